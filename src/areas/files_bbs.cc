@@ -1,0 +1,5 @@
+#include "areas/files_bbs.h"
+
+#include "run/run_state.h"
+
+void ListArea(RunState&) {}

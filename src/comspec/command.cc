@@ -1,0 +1,1 @@
+// The command shapes vellumex-comspec understands.

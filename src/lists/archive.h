@@ -1,0 +1,16 @@
+// Packing the finished lists with an outside archiver through the command
+// interpreter.
+#pragma once
+
+#include <string>
+
+struct RunState;
+
+// The archive's file name for a list base name: base + "." + Archiver, .Arc
+// for ARCA, PKARC and PKPAK, .Lzh for LHARC, proper-cased.
+std::string ArchiveName(const std::string& base_name, const std::string& archiver);
+
+// Deletes the previous archives of both lists when they exist.
+void DeletePreviousArchives(RunState& run);
+
+void ArchiveLists(RunState& run);

@@ -1,0 +1,5 @@
+#include "lists/free_space.h"
+
+#include "run/run_state.h"
+
+void CheckFreeSpace(RunState&) {}

@@ -1,0 +1,121 @@
+#include "lists/list_header.h"
+
+#include <cmath>
+
+#include "run/clock_texts.h"
+#include "run/console_log.h"
+#include "run/run_state.h"
+
+namespace {
+
+constexpr std::size_t kCopiedLineLength = 80;
+constexpr int kBoxInnerWidth = 77;
+
+void WriteLine(host::TextWriter* list, const std::string& text) {
+  host::WriteText(list, text);
+  host::WriteLineEnd(list);
+}
+
+// One line of a box: its left character, the inside, its right character.
+std::string Framed(char left, const std::string& inside, char right) {
+  return left + inside + right;
+}
+
+// "Master List of ALL files in system on Friday, May 5, 1989 at 09:30", with
+// the full weekday and month names and the 24-hour clock.
+std::string ListTitle(const char* opening, const ClockTexts& clock) {
+  return Joined(opening + clock.WeekdayName + ", " + clock.MonthName + " " + clock.DayText + ", " +
+                clock.YearText + " at " + clock.HourText + ":" + clock.MinuteText);
+}
+
+// Both titles have the same length, so one centring serves both. With an
+// odd spare width the extra blank goes to the left.
+void CentreTitles(TitleCentring& titles) {
+  titles.TitleLength = static_cast<int>(titles.MasterTitle.size());
+  titles.SpareWidth = kBoxInnerWidth - titles.TitleLength;
+  titles.HalfSpare = titles.SpareWidth / 2.0;
+  titles.LeftLength = static_cast<int>(std::round(titles.HalfSpare));  // halves away from zero
+  titles.RightLength = titles.SpareWidth - titles.LeftLength;
+  titles.LeftPad = Repeated(' ', titles.LeftLength);
+  titles.RightPad = Repeated(' ', titles.RightLength);
+}
+
+std::string DaysText(const RunSettings& settings) {
+  return RightAligned(NumberText(settings.FlagNewDays), 2);
+}
+
+void WriteMasterBox(RunState& run) {
+  const BoxStyle& box = run.Box;
+  const RunSettings& settings = run.Settings;
+  host::TextWriter* list = &run.Lists.Master;
+  const TitleCentring& titles = run.Titles;
+  WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
+  WriteLine(list, Framed(box.Vertical, titles.LeftPad + titles.MasterTitle + titles.RightPad,
+                         box.Vertical));
+  if (settings.FlagNew) {
+    // Without dates the flag follows the size column.
+    const char* column = settings.NoDate ? " following the FileSize " : " following the FileDate ";
+    WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
+    WriteLine(list, Framed(box.Vertical,
+                           "    Files marked with " + settings.FlagChar + column + "are less than " +
+                               DaysText(settings) + " days old.    ",
+                           box.Vertical));
+  }
+  WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
+}
+
+void WriteNewFilesBox(RunState& run) {
+  const BoxStyle& box = run.Box;
+  host::TextWriter* list = &run.Lists.NewFiles;
+  const TitleCentring& titles = run.Titles;
+  WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
+  WriteLine(list,
+            Framed(box.Vertical, titles.LeftPad + titles.NewTitle + titles.RightPad, box.Vertical));
+  WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
+  WriteLine(list, Framed(box.Vertical,
+                         "     This listing only contains the files that are less than " +
+                             DaysText(run.Settings) + " days old.    ",
+                         box.Vertical));
+  WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
+}
+
+}  // namespace
+
+void WriteListHeaders(RunState& run) {
+  RunSettings& settings = run.Settings;
+  ClockTexts& clock = run.Clock;
+  RefreshTimeTexts(clock);
+  RefreshDateTexts(clock);
+  clock.DayText = NumberText(clock.Day);
+  clock.YearText = NumberText(clock.Year);
+
+  run.Titles.MasterTitle = ListTitle("Master List of ALL files in system on ", clock);
+  run.Titles.NewTitle = ListTitle("Master List of NEW files in system on ", clock);
+  CentreTitles(run.Titles);
+
+  if (!host::CreateText(settings.OutFile, &run.Lists.Master))
+    FatalError("Unable to Write to selected Master File List '" + settings.OutFile + "'.", 1);
+  CopyTextFile(settings.HeaderFile, &run.Lists.Master);
+  WriteMasterBox(run);
+  CopyTextFile(settings.ExtraFile, &run.Lists.Master);
+
+  if (settings.NewFile) {
+    if (!host::CreateText(settings.NewFileName, &run.Lists.NewFiles))
+      FatalError("Unable to Write to selected New File List '" + settings.NewFileName + "'.", 1);
+    CopyTextFile(settings.HeaderFile, &run.Lists.NewFiles);
+    WriteNewFilesBox(run);
+  }
+}
+
+void CopyTextFile(const std::string& source, host::TextWriter* list) {
+  host::TextReader reader;
+  if (!host::OpenTextRead(source, &reader)) return;
+  // The read comes before the end test: an empty source still gives one
+  // empty line.
+  std::string line;
+  do {
+    host::ReadTextLine(&reader, kCopiedLineLength, &line);
+    WriteLine(list, line);
+  } while (!host::TextAtEnd(&reader));
+  host::CloseTextRead(&reader);
+}

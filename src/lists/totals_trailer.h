@@ -1,0 +1,17 @@
+// Area totals, the closing totals box and the trailer line of the lists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct RunState;
+
+enum class ListKind { Master, NewFiles };
+
+void WriteAreaTotals(RunState& run);
+
+// Shows the ORGANIZING line, writes the closing box and closes the list.
+void WriteListTrailer(RunState& run, ListKind list);
+
+// The decimal text with "0" put in front up to `width` characters.
+std::string ZeroPadded(std::int64_t value, int width);

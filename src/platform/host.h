@@ -1,0 +1,277 @@
+// The host services of Vellumex: the one interface between the program and
+// the operating system. Everything above this header sees DOS paths (drive
+// letter, backslashes), DOS names (8.3, upper case), DOS attributes, packed
+// DOS time stamps and DOS error codes; nothing above it includes a POSIX
+// header. Paths passed in may be relative to the current drive and
+// directory, may use "/" as a second separator and may be in any letter case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// ---------------------------------------------------------------- drives
+
+// Sets up the drive mapping from VELLUMEX_DRIVES and the host's working
+// directory. Returns false for a malformed value, which is then put in
+// *bad_value for the caller's message.
+bool InitDrives(std::string* bad_value);
+
+// The same from an explicit value: `is_set` false means the variable is not
+// set at all. `host_cwd` is the host working directory to take relative
+// host directories from and to find the current drive and directory.
+bool ConfigureDrives(const std::string& value, bool is_set,
+                     const std::string& host_cwd, std::string* bad_value);
+
+// The current drive letter, "A" to "Z".
+char CurrentDrive();
+
+// The current directory of `drive` (a letter in either case) as DOS reports
+// it: without the drive and without the leading backslash, upper case, ""
+// for the root. False when the drive is not mapped.
+bool CurrentDirectory(char drive, std::string* directory);
+
+// Maps a DOS path to the host path of an existing entry, resolving each
+// component without regard to case (first by host-name bytes on a tie).
+// False when the drive is unmapped or a component does not resolve.
+bool ResolveExisting(const std::string& dos_path, std::string* host_path);
+
+// Maps a DOS path to the host path a new file of that name gets: the
+// directory must resolve; the last component keeps an existing entry's host
+// name (any case) or else the spelling given.
+bool ResolveForCreate(const std::string& dos_path, std::string* host_path);
+
+// ------------------------------------------------------ directory search
+
+enum : std::uint8_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolume = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+};
+
+enum : int {
+  kDosOk = 0,
+  kDosPathNotFound = 3,
+  kDosNoMoreFiles = 18,
+};
+
+struct DirEntry {
+  std::string Name;          // 8.3 name, a to z upper-cased, dot when it has an extension
+  std::uint32_t Time = 0;    // packed DOS date and time
+  std::int64_t Size = 0;     // bytes
+  std::uint8_t Attr = 0;     // kAttr* bits
+};
+
+// A whole DOS directory search (find first and all find next) at once: every
+// entry of the pattern's directory that the search with `mask` returns and
+// whose name matches the pattern's last component, in search order (sorted
+// by name bytes). Ordinary files are always returned; directories only when
+// `mask` holds kAttrDirectory. Returns kDosOk when something was found,
+// kDosNoMoreFiles when nothing matched, kDosPathNotFound when the pattern's
+// directory cannot be resolved or read.
+int SearchDirectory(const std::string& pattern, std::uint8_t mask,
+                    std::vector<DirEntry>* found);
+
+// DOS matching of one name (a search result) against one pattern name (the
+// last component of a search pattern, "*" and "?" allowed), by the 11
+// positions of the 8.3 form, letters compared upper-cased. An empty pattern
+// matches nothing.
+bool MatchesDosPattern(const std::string& pattern, const std::string& name);
+
+// The existence test: the path resolves to a directory or an ordinary file.
+bool DirectoryOrFileExists(const std::string& dos_path);
+
+// ------------------------------------------------------- clock and times
+
+struct DosDate {
+  int Year = 1980;
+  int Month = 1;
+  int Day = 1;
+  int DayOfWeek = 2;  // 0 = Sunday
+};
+
+struct DosTime {
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+};
+
+struct DosDateTime {
+  int Year = 1980, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
+};
+
+// Today in local time (TZ respected), or the frozen clock.
+DosDate GetDate();
+DosTime GetTime();
+
+// Seconds since 1970 of the program's clock (real or frozen).
+std::int64_t ClockNow();
+
+// Freezes the clock at `epoch_seconds`, or gives back the real clock with
+// nullopt. SOURCE_DATE_EPOCH, when it holds a decimal number, freezes the
+// clock from the first use on; this seam overrides it (tests).
+void SetFixedClock(std::optional<std::int64_t> epoch_seconds);
+
+// Unpacks a packed DOS date-and-time stamp.
+DosDateTime UnpackTime(std::uint32_t packed);
+
+// Packs a host time (seconds since 1970, local time) as DOS does, clamped to
+// 1980-01-01 00:00:00 and 2107-12-31 23:59:58.
+std::uint32_t PackTime(std::int64_t epoch_seconds);
+
+// The modification time of a file, seconds since 1970. False when it does
+// not resolve.
+bool FileModifiedAt(const std::string& dos_path, std::int64_t* epoch_seconds);
+
+// ------------------------------------------------------------ free space
+
+// Free bytes on drive 1 = A to 26 = Z: statvfs f_bavail * f_frsize of the
+// drive's host directory; -1 for an unmapped drive or a failed query.
+std::int64_t FreeSpace(int drive_number);
+
+// Replaces every free-space answer for a mapped drive by `bytes` (tests);
+// nullopt gives back the real query.
+void SetFreeSpaceOverride(std::optional<std::int64_t> bytes);
+
+// ----------------------------------------------------------- environment
+
+// The value of the variable, its name upper-cased first; "" when absent.
+std::string GetEnvironment(const std::string& name);
+
+// ----------------------------------------------------- running programs
+
+enum : int {
+  kStartOk = 0,
+  kStartNotFound = 2,
+  kStartNoMemory = 8,
+};
+
+// Starts the command interpreter `program` (a host path, or a bare name
+// looked up on PATH) with exactly one argument and waits for it. Returns
+// the DOS start code: kStartOk when it ran, kStartNoMemory when the host
+// had no memory or process slot, kStartNotFound when `program` is empty,
+// missing or not executable. Its exit status is not used.
+int RunCommandInterpreter(const std::string& program, const std::string& argument);
+
+// Runs a host program (looked up on PATH) with an argument vector, never
+// through a shell, optionally with its standard output sent to /dev/null.
+// Returns its exit status, 127 when it could not be started.
+int RunHostProgram(const std::vector<std::string>& argv, bool discard_output);
+
+// ------------------------------------------------------------ text files
+
+// A text file open for reading: lines end at CR LF, a lone CR or a lone LF;
+// Ctrl-Z (byte 26) ends the text. Read through a buffer.
+struct TextReader {
+  int Handle = -1;
+  std::string Buffer;
+  std::size_t Position = 0;
+  bool Ended = false;  // physical end or Ctrl-Z reached
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+};
+
+// Opens a regular file (or a symbolic link to one) for reading. Directories,
+// fifos, sockets, devices and dangling links cannot be opened.
+bool OpenTextRead(const std::string& dos_path, TextReader* reader);
+
+// Reads one line: its first `max` bytes go into *line, the rest of the line
+// is skipped, the line end is consumed. At the end of the text *line is "".
+void ReadTextLine(TextReader* reader, std::size_t max, std::string* line);
+
+// True when no byte of the text is left (physical end or Ctrl-Z).
+bool TextAtEnd(TextReader* reader);
+
+void CloseTextRead(TextReader* reader);
+
+// A text file open for writing, through a buffer. A failed write is
+// remembered in Failed; nothing is reported while writing.
+struct TextWriter {
+  int Handle = -1;
+  std::string Buffer;
+  bool Failed = false;
+  TextWriter() = default;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter();  // flushes and closes
+};
+
+// Creates the file empty (an existing entry of any case is replaced in place
+// and keeps its host name; a new one gets the spelling given). False when it
+// cannot be created (no directory, read-only, not a regular file, dangling
+// link). A character device can be opened on a drive mapped to it.
+bool CreateText(const std::string& dos_path, TextWriter* writer);
+
+// Opens an existing file for writing at its end, as DOS's append does: when
+// its last 128 bytes hold a Ctrl-Z the file is first cut at the first one of
+// them. False when it does not exist or cannot be opened for writing.
+bool AppendText(const std::string& dos_path, TextWriter* writer);
+
+bool IsOpen(const TextWriter& writer);
+void WriteText(TextWriter* writer, const std::string& bytes);
+void WriteLineEnd(TextWriter* writer);  // bytes 13, 10
+
+// Flushes and closes; false when any write since opening failed.
+bool CloseTextWrite(TextWriter* writer);
+
+// ------------------------------------------------------------ byte files
+
+// Opens an existing regular file, reads up to `count` bytes from byte
+// `offset` into *bytes and closes it. Returns the number of bytes read, or -1
+// when the file cannot be opened.
+long ReadFileBlock(const std::string& dos_path, std::int64_t offset, std::size_t count,
+                   std::string* bytes);
+
+// True when the file can be opened for reading (a regular file).
+bool CanOpenForReading(const std::string& dos_path);
+
+// Removes a file; false when it could not be removed.
+bool DeleteFile(const std::string& dos_path);
+
+// ---------------------------------------------------------- command line
+
+// argv[1...] joined with single blanks and split again at every byte from
+// 1 to 32, as DOS splits its command tail.
+std::vector<std::string> CommandLineWords(int argc, char** argv);
+
+// --------------------------------------------------------------- console
+
+// Writes the program's bytes to standard output. On a terminal with a UTF-8
+// locale, bytes 128 to 255 are shown as the CP437 characters they stand for.
+void ConsoleWrite(const std::string& bytes);
+void ConsoleWriteLine(const std::string& bytes);
+
+// True when standard output is a terminal (or the seam says so).
+bool ConsoleIsTerminal();
+
+// Pretends standard output is (or is not) a terminal; nullopt asks the host.
+void SetConsoleTerminal(std::optional<bool> is_terminal);
+
+// Sends all console output into *capture instead of standard output
+// (tests); nullptr gives back standard output.
+void SetConsoleCapture(std::string* capture);
+
+// Cursor services. On a terminal: carriage return then the cursor forward
+// to `column` (counted from 1), and erase to the end of the line. When
+// redirected they write nothing.
+void ConsoleGoToColumn(int column);
+void ConsoleClearToEndOfLine();
+
+// Byte 7, written as it is.
+void ConsoleBell();
+
+void ConsoleFlush();
+
+// Flushes the console and ends the process with `code`.
+[[noreturn]] void ExitProcess(int code);
+
+}  // namespace host

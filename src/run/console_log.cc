@@ -1,0 +1,97 @@
+#include "run/console_log.h"
+
+#include "platform/host.h"
+#include "run/dos_path.h"
+#include "run/run_state.h"
+
+namespace {
+
+const std::string kSeparatorLine(79, '-');
+
+// The date and time pieces of the BEGIN and END lines.
+std::string DateAndTime(const ClockTexts& clock) {
+  return clock.WeekdayName + ", " + clock.MonthName + " " + clock.DayText + ", " + clock.YearText + "  " +
+         clock.HourText + ":" + clock.MinuteText + ":" + clock.SecondText;
+}
+
+void WriteLogLine(ActivityLog& log, const std::string& text) {
+  host::WriteText(&log.File, text);
+  host::WriteLineEnd(&log.File);
+}
+
+}  // namespace
+
+void ShowAndLog(RunState& run, int mode, const std::string& text) {
+  ClockTexts& clock = run.Clock;
+  RefreshTimeTexts(clock);
+  RefreshDateTexts(clock);
+  clock.MonthName = clock.MonthName.str().substr(0, 3);
+  clock.WeekdayName = clock.WeekdayName.str().substr(0, 3);
+  clock.DayText = NumberText(clock.Day);
+  clock.YearText = NumberText(clock.Year);
+
+  const std::string line = Joined(text);
+  if (mode == 1)
+    host::ConsoleWriteLine(line);
+  else
+    host::ConsoleWrite(line);
+  if (run.Log.State == LogState::Open && run.Settings.LogActivity) {
+    host::WriteText(&run.Log.File, line);
+    if (mode == 1) host::WriteLineEnd(&run.Log.File);
+  }
+}
+
+void WarnWithBell(RunState& run, const std::string& text) {
+  ShowAndLog(run, 1, text);
+  host::ConsoleBell();
+}
+
+void NoteError(RunState& run, const std::string& message) {
+  host::ConsoleWriteLine(Joined(message));
+  run.ErrorsSeen = true;
+}
+
+void FatalError(const std::string& message, int exit_code) {
+  host::ConsoleWriteLine(Joined(message));
+  throw RunStop{exit_code};
+}
+
+void OpenActivityLog(RunState& run) {
+  ActivityLog& log = run.Log;
+  if (!run.Settings.LogActivity || log.State != LogState::NotOpened) return;
+  run.Settings.LogFile = ProperCase(ExpandPath(run.Settings.LogFile));
+  if (host::AppendText(run.Settings.LogFile, &log.File) || host::CreateText(run.Settings.LogFile, &log.File)) {
+    log.State = LogState::Open;
+    WriteLogLine(log, "");
+    WriteLogLine(log, kSeparatorLine);
+  } else {
+    log.State = LogState::Unavailable;
+    host::ConsoleWriteLine("Could not Open LogFile '" + run.Settings.LogFile + "', continuing");
+  }
+}
+
+void LogRunBegin(RunState& run) {
+  ActivityLog& log = run.Log;
+  if (log.BeginWritten) return;
+  ShowAndLog(run, 0, "* BEGIN Vellumex " + run.Settings.VersionText + " - ");
+  // The pieces are taken after the call above refreshed the clock texts.
+  ShowAndLog(run, 1, DateAndTime(run.Clock) + " - DiskSpace: " + run.DiskSpaceText + "b");
+  log.RunStartSeconds = ClockSeconds(run.Clock);
+  log.BeginWritten = true;
+}
+
+void LogRunEnd(RunState& run) {
+  ActivityLog& log = run.Log;
+  RefreshDateTexts(run.Clock);
+  RefreshTimeTexts(run.Clock);
+  const std::int64_t run_time = ClockSeconds(run.Clock) - log.RunStartSeconds;
+  // A run of 10000 seconds or more is shown with all its digits.
+  const std::string run_time_text = NumberText(run_time);
+  ShowAndLog(run, 1, "");
+  ShowAndLog(run, 0, "* END Vellumex " + run.Settings.VersionText + " - ");
+  ShowAndLog(run, 1, DateAndTime(run.Clock) + " - RunTime: " + run_time_text + " Seconds");
+  if (log.State == LogState::Open) {
+    WriteLogLine(log, kSeparatorLine);
+    host::CloseTextWrite(&log.File);
+  }
+}

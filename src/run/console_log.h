@@ -1,0 +1,30 @@
+// The console and the activity log: progress lines go to both, errors to the
+// console only.
+#pragma once
+
+#include <string>
+
+struct RunState;
+
+// Mode 0 leaves the line open, mode 1 ends it. Refreshes the clock texts
+// (names cut to 3 letters) and copies the text into the log when it is open
+// and LogActivity is set.
+void ShowAndLog(RunState& run, int mode, const std::string& text);
+
+// ShowAndLog in mode 1, then the bell on the console only.
+void WarnWithBell(RunState& run, const std::string& text);
+
+// Reports a problem on the console and remembers it in ErrorsSeen.
+void NoteError(RunState& run, const std::string& message);
+
+// Reports a problem on the console and ends the run with `exit_code`.
+[[noreturn]] void FatalError(const std::string& message, int exit_code);
+
+// Opens the log once per run, in the first schedule with LogActivity set.
+void OpenActivityLog(RunState& run);
+
+// The BEGIN line and the start clock reading, once per run.
+void LogRunBegin(RunState& run);
+
+// The END line with the run time and the closing separator; closes the log.
+void LogRunEnd(RunState& run);

@@ -1,0 +1,213 @@
+#include "run/run_driver.h"
+
+#include "areas/area_heading.h"
+#include "areas/files_bbs.h"
+#include "areas/opus_areas.h"
+#include "lists/archive.h"
+#include "lists/box_style.h"
+#include "lists/free_space.h"
+#include "lists/list_header.h"
+#include "lists/totals_trailer.h"
+#include "platform/host.h"
+#include "run/console_log.h"
+#include "run/dos_path.h"
+#include "run/run_state.h"
+#include "settings/banner.h"
+#include "settings/config_file.h"
+#include "settings/switches.h"
+
+namespace {
+
+const char kNoAreas[] = "No File Area Directories were specified.";
+
+std::string MasterListMessage(const std::string& path) {
+  return "Unable to Write to selected Master File List '" + path + "'.";
+}
+
+std::string NewListMessage(const std::string& path) {
+  return "Unable to Write to selected New File List '" + path + "'.";
+}
+
+// Creates the list empty and closes it again, or ends the run.
+void TestCreateList(const std::string& path, const std::string& message) {
+  host::TextWriter list;
+  if (!host::CreateText(path, &list)) FatalError(message, 1);
+  host::CloseTextWrite(&list);
+}
+
+// Deletes a previous output; a file that cannot be opened counts as absent.
+void DeleteIfPresent(const std::string& path) {
+  if (host::CanOpenForReading(path)) host::DeleteFile(path);
+}
+
+// Expands and proper-cases a list path and derives its archive's name.
+void PrepareList(RunState& run, PathText& list_path, PathText& archive_name) {
+  list_path = ProperCase(ExpandPath(list_path));
+  if (run.Settings.Archiver.empty()) run.Settings.Archiver = "LHARC";
+  archive_name = ArchiveName(SplitPath(list_path).Name, run.Settings.Archiver);
+}
+
+std::string Figure(std::int64_t value) { return RightAligned(NumberText(value), 3); }
+
+void ShowDebugLines(const RunState& run) {
+  const ListingCounters& c = run.Listing;
+  const long dir_count = run.Files.DirCount;
+  host::ConsoleWriteLine("DEBUG-INFO: Directory = " + Figure(dir_count) + "    Files = " + Figure(c.ListedCount) +
+                         "    Comments  = " + Figure(c.CommentCount) + "    Incl  = " + Figure(c.CommentsWritten));
+  host::ConsoleWriteLine("DEBUG-INFO: OffLine   = " + Figure(c.OfflineCount) + "    Incl  = " +
+                         Figure(c.OfflineWritten) + "    Orphans   = " + Figure(dir_count - c.ListedCount) +
+                         "    Incl  = " + Figure(c.OrphansWritten));
+  host::ConsoleWriteLine("");
+}
+
+}  // namespace
+
+int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
+  std::string bad_drives;
+  if (!host::InitDrives(&bad_drives)) {
+    host::ConsoleWriteLine("Invalid VELLUMEX_DRIVES setting '" + bad_drives + "'.");
+    return 1;
+  }
+
+  run.Arguments = arguments;
+  run.ErrorsSeen = false;
+  run.Settings.ScheduleTag = "*";
+  run.Log.State = LogState::NotOpened;
+  run.Log.BeginWritten = false;
+  run.NoScheduleSections = false;
+  run.Settings.ComSpec = host::GetEnvironment("ComSpec");
+  run.Settings.VersionText = "1.50";
+  run.Settings.ConfigFile = "Vellumex.Cfg";
+
+  ShowBanner(run);
+  PreScanSwitches(run);
+  run.Settings.ConfigFile = ProperCase(ExpandPath(run.Settings.ConfigFile));
+  CountSchedules(run);
+  if (run.ScheduleCount == 0) {
+    run.ScheduleCount = 1;
+    run.NoScheduleSections = true;
+  }
+
+  for (run.ScheduleNumber = 1;; ++run.ScheduleNumber) {
+    RunSchedule(run);
+    if (run.Settings.ScheduleTag != "*" || run.ScheduleNumber >= run.ScheduleCount) break;
+  }
+
+  LogRunEnd(run);
+  return 0;
+}
+
+void RunSchedule(RunState& run) {
+  RunSettings& settings = run.Settings;
+
+  // 1. Defaults, totals, centring values and the area table.
+  ResetScheduleSettings(settings);
+  run.Counts = Totals();
+  run.Titles = TitleCentring();
+  run.Areas.AreaCount = 0;
+  run.Areas.AreaIndex = 0;
+  run.Areas.OverflowReported = false;
+
+  // 2. Configuration, then the switches over it.
+  if (!run.NoScheduleSections) ReadGlobalPart(run);
+  ReadScheduleSection(run);
+  ParseSwitches(run);
+
+  // 3. - 4.
+  settings.HeaderFile = ProperCase(ExpandPath(settings.HeaderFile));
+  settings.ExtraFile = ProperCase(ExpandPath(settings.ExtraFile));
+  ChooseBoxStyle(run);
+
+  // 5. - 6.
+  if (run.Areas.AreaCount == 0 && !settings.SystemBbs) FatalError(kNoAreas, 1);
+  if (settings.SystemBbs) {
+    if (settings.SystemBbsPath.empty() || settings.SystemBbsPath.back() != '\\')
+      settings.SystemBbsPath = settings.SystemBbsPath + "\\";
+    CheckSystemBbs(run);
+  }
+
+  // 7. - 9. The list names and their archives.
+  PrepareList(run, settings.OutFile, settings.MasterArchive);
+  if (settings.NewFile) {
+    PrepareList(run, settings.NewFileName, settings.NewArchive);
+    const PathParts master = SplitPath(settings.OutFile);
+    const PathParts new_files = SplitPath(settings.NewFileName);
+    if (master.Name + master.Extension == new_files.Name + new_files.Extension)
+      FatalError("OutFile and NewFile names cannot be the same.", 1);
+  }
+
+  // 10. - 12.
+  CheckFreeSpace(run);
+  if (settings.SystemBbs) ReadOpusAreas(run);
+  if (run.ErrorsSeen) throw RunStop{1};
+
+  // 13. The lists must be creatable before anything is deleted.
+  TestCreateList(settings.OutFile, MasterListMessage(settings.OutFile));
+  if (settings.NewFile) TestCreateList(settings.NewFileName, NewListMessage(settings.NewFileName));
+
+  // 14. - 16.
+  OpenActivityLog(run);
+  LogRunBegin(run);
+  ShowAndLog(run, 1, "");
+  ShowSettingsReport(run);
+
+  // 17. The previous outputs.
+  DeleteIfPresent(settings.OutFile);
+  if (settings.NewFile) DeleteIfPresent(settings.NewFileName);
+  if (settings.Archive) DeletePreviousArchives(run);
+
+  // 18. - 21.
+  WriteListHeaders(run);
+  ListAreas(run);
+  ShowAndLog(run, 1, "");
+  WriteListTrailer(run, ListKind::Master);
+  if (settings.NewFile) WriteListTrailer(run, ListKind::NewFiles);
+  if (settings.Archive) ArchiveLists(run);
+}
+
+void ListAreas(RunState& run) {
+  run.Areas.AreaIndex = 0;
+  do {
+    if (run.Areas.AreaCount == 0) FatalError(kNoAreas, 1);
+    ++run.Areas.AreaIndex;
+    ListOneArea(run, run.Areas.AreaIndex);
+  } while (run.Areas.AreaIndex < run.Areas.AreaCount);
+}
+
+void ListOneArea(RunState& run, int area_number) {
+  Totals& counts = run.Counts;
+  AreaWork& area = run.Area;
+
+  counts.AreaNewFiles = -1;
+  counts.AreaNewBytes = 0;
+  counts.AreaFiles = 0;
+  counts.AreaBytes = 0;
+
+  area.AreaDirectory = run.Areas.Entries[area_number - 1].Path;
+  if (area.AreaDirectory.empty() || area.AreaDirectory.front() == ';' || area.AreaDirectory.front() == ' ')
+    return;
+  if (area.AreaDirectory.back() == '\\') area.AreaDirectory = area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1);
+
+  // Built before the expansion: a relative area path gives relative paths.
+  area.FilesBbsPath = area.AreaDirectory + "\\Files.Bbs";
+  area.DirBbsPath = area.AreaDirectory + "\\Dir.Bbs";
+
+  if (area.AreaDirectory.empty() || area.AreaDirectory.back() != '\\') area.AreaDirectory = area.AreaDirectory + "\\";
+  area.AreaDirectory = ProperCase(ExpandPath(area.AreaDirectory));
+  const long length = static_cast<long>(area.AreaDirectory.size());
+  area.ProgressDots = Repeated('.', 38 - length);
+
+  ShowAndLog(run, 0, "PROCESSING: ");
+  WriteAreaHeading(run);
+  ListArea(run);
+  WriteAreaTotals(run);
+
+  host::ConsoleGoToColumn(13);
+  host::ConsoleClearToEndOfLine();
+  if (area.AreaDirectory.empty() || area.AreaDirectory.back() != '\\') area.AreaDirectory = area.AreaDirectory + "\\";
+  ShowAndLog(run, 1,
+             area.AreaDirectory + " " + area.ProgressDots + " Files=" + ZeroPadded(counts.AreaFiles, 5) +
+                 " Bytes=" + ZeroPadded(counts.AreaBytes, 9));
+
+  if (run.Settings.DebugInfo) ShowDebugLines(run);
+}

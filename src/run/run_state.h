@@ -1,0 +1,81 @@
+// RunState: the one record of a run. The driver owns it and passes it by
+// reference to every routine; a test builds one, runs a routine on it and
+// looks at the result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "areas/area_table.h"
+#include "areas/file_table.h"
+#include "lists/box_style.h"
+#include "platform/host.h"
+#include "run/clock_texts.h"
+#include "run/text.h"
+#include "settings/run_settings.h"
+
+enum class LogState { NotOpened, Open, Unavailable };
+
+struct ActivityLog {
+  LogState State = LogState::NotOpened;
+  host::TextWriter File;
+  bool BeginWritten = false;
+  std::int64_t RunStartSeconds = 0;
+};
+
+// The working texts of the area being listed.
+struct AreaWork {
+  PathText AreaDirectory;  // expanded, proper-cased, ending in a backslash
+  PathText FilesBbsPath;
+  PathText DirBbsPath;
+  Text<60> ProgressDots;
+  Text<65> AreaTitle;
+};
+
+// Area and schedule totals. Counts and byte totals are 64-bit.
+struct Totals {
+  std::int64_t AreaFiles = 0;
+  std::int64_t AreaBytes = 0;
+  std::int64_t AreaNewFiles = -1;  // -1 until the area's Files.Bbs was opened
+  std::int64_t AreaNewBytes = 0;
+  std::int64_t TotalFiles = 0;
+  std::int64_t TotalBytes = 0;
+  std::int64_t TotalNewFiles = 0;
+  std::int64_t TotalNewBytes = 0;
+};
+
+// The two lists, open from WriteListHeaders to WriteListTrailer.
+struct ListFiles {
+  host::TextWriter Master;
+  host::TextWriter NewFiles;
+};
+
+struct RunState {
+  RunSettings Settings;
+  ClockTexts Clock;
+  ActivityLog Log;
+  bool ErrorsSeen = false;
+
+  std::vector<std::string> Arguments;  // the words of the command line
+  int ScheduleCount = 0;
+  bool NoScheduleSections = false;
+  int ScheduleNumber = 0;
+
+  AreaTable Areas;
+  FileTable Files;
+  ListingCounters Listing;
+  AreaWork Area;
+  Totals Counts;
+
+  BoxStyle Box;
+  TitleCentring Titles;
+  ListFiles Lists;
+  std::string DiskSpaceText;
+};
+
+// Thrown to end the run with an exit code (FatalError, the usage screen,
+// the stop on remembered errors); the entry point catches it and exits.
+struct RunStop {
+  int ExitCode;
+};

@@ -1,0 +1,6 @@
+#include "settings/banner.h"
+
+#include "run/run_state.h"
+
+void ShowBanner(const RunState&) {}
+void ShowSettingsReport(const RunState&) {}

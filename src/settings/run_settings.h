@@ -1,0 +1,49 @@
+// RunSettings: every setting in force for the current schedule. A few fields
+// are run-wide (set at start-up and by the command-line pre-scan); all others
+// get their schedule defaults from ResetScheduleSettings at every schedule.
+#pragma once
+
+#include "run/text.h"
+
+struct RunSettings {
+  // Run-wide.
+  PathText ConfigFile = "Vellumex.Cfg";
+  Text<12> ScheduleTag = "*";
+  Text<80> ComSpec;
+  Text<4> VersionText = "1.50";
+  Text<7> VersionSuffix;
+
+  // Per schedule (see ResetScheduleSettings for the defaults).
+  bool Archive = false;
+  Text<7> Archiver = "LHARC";
+  Text<1> BoxType = "4";
+  bool NoComments = false;
+  bool NoDate = false;
+  PathText ExtraFile = "Vellumex.Exi";
+  PathText HeaderFile = "Vellumex.Hdr";
+  bool FlagNew = false;
+  int FlagNewDays = 7;  // 16-bit signed in the file format's terms
+  Text<2> FlagNewText;  // FLAGNEW's modifier until it is converted
+  Text<1> FlagChar = "*";
+  bool KillOffline = false;
+  bool ShowOrphan = false;
+  bool LogActivity = false;
+  PathText LogFile = "Vellumex.Log";
+  bool Move = false;
+  bool Verbose = false;
+  bool NoBigTitle = false;
+  bool NoTotal = false;
+  bool NoSpaceCheck = false;
+  bool NewFile = false;
+  PathText NewFileName;
+  PathText OutFile;
+  bool SystemBbs = false;
+  PathText SystemBbsPath = "\\";
+  bool DebugInfo = false;
+  PathText MasterArchive;
+  PathText NewArchive;
+};
+
+// Gives every per-schedule field its schedule default; run-wide fields and
+// FlagNewText are left as they are.
+void ResetScheduleSettings(RunSettings& settings);

@@ -1,0 +1,26 @@
+// Running the real binaries from end-to-end tests.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int ExitCode = -1;   // exit status, or 128 + signal
+  std::string Output;  // standard output (and standard error when merged)
+  std::string Errors;  // standard error
+};
+
+struct RunOptions {
+  std::string WorkingDirectory;             // host cwd of the run ("" = unchanged)
+  std::map<std::string, std::string> Env;   // added to a clean environment
+  std::vector<std::string> Unset;           // names removed from the environment
+  std::string Program = VELLUMEX_BINARY;
+};
+
+// Runs the program with `args` (argv[1...]) and a clean environment holding
+// PATH, TZ=UTC, LANG=C and Options.Env. Standard input is /dev/null.
+RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// The CR LF joined lines, each followed by CR LF.
+std::string CrLfLines(const std::vector<std::string>& lines);
