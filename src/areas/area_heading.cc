@@ -1,5 +1,59 @@
 #include "areas/area_heading.h"
 
+#include <string>
+
+#include "run/dos_path.h"
 #include "run/run_state.h"
 
-void WriteAreaHeading(RunState&) {}
+namespace {
+
+void WriteLine(host::TextWriter* list, const std::string& text) {
+  host::WriteText(list, text);
+  host::WriteLineEnd(list);
+}
+
+// The first line of Dir.Bbs, at most as long as a title; "" when the file
+// cannot be opened or its first line is empty.
+std::string DirBbsTitle(const std::string& dir_bbs_path) {
+  host::TextReader reader;
+  if (!host::OpenTextRead(dir_bbs_path, &reader)) return std::string();
+  std::string line;
+  host::ReadTextLine(&reader, decltype(AreaWork::AreaTitle)::max_size(), &line);
+  host::CloseTextRead(&reader);
+  return line;
+}
+
+void WriteHeadingBox(host::TextWriter* list, const BoxStyle& box, const std::string& title) {
+  const std::string bar(title.size() + 4, box.Horizontal);
+  WriteLine(list, "");
+  WriteLine(list, box.TopLeft + bar + box.TopRight);
+  WriteLine(list, box.Vertical + ("  " + title + "  ") + box.Vertical);
+  WriteLine(list, box.BottomLeft + bar + box.BottomRight);
+}
+
+}  // namespace
+
+void WriteAreaHeading(RunState& run) {
+  const RunSettings& settings = run.Settings;
+  AreaWork& area = run.Area;
+  const int index = run.Areas.AreaIndex;
+  const std::string description =
+      index >= 1 && index <= kAreaTableSize ? run.Areas.Entries[index - 1].Description.str()
+                                            : std::string();
+
+  if (!description.empty() && !settings.SystemBbs) {
+    area.AreaTitle = description;
+  } else {
+    // With SYSTEMBBS every title comes from Dir.Bbs, or else the path.
+    area.AreaTitle = DirBbsTitle(area.DirBbsPath);
+    if (area.AreaTitle.empty()) area.AreaTitle = area.AreaDirectory;
+  }
+  if (!settings.NoBigTitle) area.AreaTitle = UpperText(area.AreaTitle);
+
+  // The title stands behind "PROCESSING: " on a screen only, until the
+  // progress line wipes it; redirected output carries no title.
+  if (host::ConsoleIsTerminal()) host::ConsoleWrite(area.AreaTitle);
+
+  WriteHeadingBox(&run.Lists.Master, run.Box, area.AreaTitle);
+  if (settings.NewFile) WriteHeadingBox(&run.Lists.NewFiles, run.Box, area.AreaTitle);
+}

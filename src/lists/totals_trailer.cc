@@ -1,7 +1,83 @@
 #include "lists/totals_trailer.h"
 
+#include "run/console_log.h"
 #include "run/run_state.h"
 
-void WriteAreaTotals(RunState&) {}
-void WriteListTrailer(RunState&, ListKind) {}
-std::string ZeroPadded(std::int64_t value, int) { return std::to_string(value); }
+namespace {
+
+constexpr int kBoxInnerWidth = 77;
+
+void WriteLine(host::TextWriter* list, const std::string& text) {
+  host::WriteText(list, text);
+  host::WriteLineEnd(list);
+}
+
+std::string Framed(char left, const std::string& inside, char right) {
+  return left + inside + right;
+}
+
+const char* UnitWord(std::int64_t count) { return count == 1 ? "file" : "files"; }
+
+}  // namespace
+
+void WriteAreaTotals(RunState& run) {
+  const RunSettings& settings = run.Settings;
+  const Totals& counts = run.Counts;
+  if (settings.NewFile && counts.AreaNewFiles == 0)
+    WriteLine(&run.Lists.NewFiles, "> No NEW files in this area.");
+  if (counts.AreaFiles == 0 || settings.NoTotal) return;
+
+  WriteLine(&run.Lists.Master, "");
+  WriteLine(&run.Lists.Master, "> Total of " + NumberText(counts.AreaFiles) + " " +
+                                   UnitWord(counts.AreaFiles) + " (" + NumberText(counts.AreaBytes) +
+                                   " bytes) in this Area");
+  // AreaNewFiles is -1 only for an area whose Files.Bbs was not opened,
+  // which lists no file; it never makes a NEW total line.
+  if (settings.NewFile && counts.AreaNewFiles > 0) {
+    WriteLine(&run.Lists.NewFiles, "");
+    WriteLine(&run.Lists.NewFiles, "> Total of " + NumberText(counts.AreaNewFiles) + " NEW " +
+                                       UnitWord(counts.AreaNewFiles) + " (" +
+                                       NumberText(counts.AreaNewBytes) + " bytes) in this Area");
+  }
+}
+
+void WriteListTrailer(RunState& run, ListKind kind) {
+  const bool master = kind == ListKind::Master;
+  const std::int64_t files = master ? run.Counts.TotalFiles : run.Counts.TotalNewFiles;
+  const std::int64_t bytes = master ? run.Counts.TotalBytes : run.Counts.TotalNewBytes;
+  host::TextWriter* list = master ? &run.Lists.Master : &run.Lists.NewFiles;
+
+  ShowAndLog(run, 0,
+             master ? "ORGANIZING: Master Files List ..................... "
+                    : "ORGANIZING: New Files List ........................ ");
+  ShowAndLog(run, 1, "Files=" + ZeroPadded(files, 5) + " Bytes=" + ZeroPadded(bytes, 9));
+
+  const BoxStyle& box = run.Box;
+  WriteLine(list, "");
+  WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
+  WriteLine(list, Framed(box.Vertical,
+                         " Total number of files = " + RightAligned(NumberText(files), 5) +
+                             "             Total number of bytes = " +
+                             RightAligned(NumberText(bytes), 9) + " ",
+                         box.Vertical));
+  WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
+  WriteLine(list, Framed(box.Vertical,
+                         " Compiled using Vellumex v" + run.Settings.VersionText + MakerNotice + " ",
+                         box.Vertical));
+  WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
+
+  // A list the disk did not take whole (a full disk) is no finished list:
+  // the run ends here, before anything is archived or moved.
+  if (!host::CloseTextWrite(list)) {
+    if (master)
+      FatalError("Unable to Write to selected Master File List '" + run.Settings.OutFile + "'.", 1);
+    FatalError("Unable to Write to selected New File List '" + run.Settings.NewFileName + "'.", 1);
+  }
+}
+
+std::string ZeroPadded(std::int64_t value, int width) {
+  std::string text = NumberText(value);
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+  return text;
+}

@@ -8,9 +8,13 @@ struct RunState;
 
 enum class ListKind { Master, NewFiles };
 
+// The maker's words on the trailer line, 46 characters after the version.
+constexpr char MakerNotice[] = " - Freeware for the Sysops of Opus and FidoNet";
+
 void WriteAreaTotals(RunState& run);
 
 // Shows the ORGANIZING line, writes the closing box and closes the list.
+// A list that could not be written whole ends the run (exit code 1).
 void WriteListTrailer(RunState& run, ListKind list);
 
 // The decimal text with "0" put in front up to `width` characters.
