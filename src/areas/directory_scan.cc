@@ -1,5 +1,45 @@
 #include "areas/directory_scan.h"
 
+#include "platform/host.h"
 #include "run/run_state.h"
 
-void ScanDirectory(RunState&) {}
+namespace {
+
+// The BBS's own files (FILES.BBS, DIR.BBS), backups and temporary files are
+// no downloads: their names end in BBS, $$$ or BAK, or have a tilde third
+// from the end. The whole name is looked at, not the extension alone, so
+// ARCBAK is left out as well.
+bool IsLeftOutOfTable(const std::string& name) {
+  if (name.empty()) return false;
+  const std::string last = name.size() < 3 ? name : name.substr(name.size() - 3);
+  return last == "BBS" || last == "$$$" || last == "BAK" || last[0] == '~';
+}
+
+}  // namespace
+
+void ScanDirectory(RunState& run) {
+  FileTable& table = run.Files;
+  table.DirCount = 0;
+  table.Entries.clear();
+  table.Directory.clear();
+
+  // One search per area; the reading is kept whole, since a Files.Bbs line
+  // may name a file that the table leaves out.
+  const int result = host::SearchDirectory(run.Area.AreaDirectory + "*.*",
+                                           host::kAttrReadOnly | host::kAttrArchive, &table.Directory);
+  if (result != host::kDosOk) {
+    table.Directory.clear();
+    return;
+  }
+
+  table.Entries.reserve(table.Directory.size());
+  for (const host::DirEntry& found : table.Directory) {
+    if (IsLeftOutOfTable(found.Name)) continue;
+    FileEntry entry;
+    entry.Name = found.Name;
+    entry.Time = found.Time;
+    entry.Size = found.Size;
+    table.Entries.push_back(entry);
+  }
+  table.DirCount = static_cast<long>(table.Entries.size());
+}

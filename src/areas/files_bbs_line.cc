@@ -1,0 +1,47 @@
+#include "areas/files_bbs_line.h"
+
+#include <algorithm>
+
+const char kNoDescription[] = "No description given at upload";
+
+namespace {
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// How far past the separator the start of the description is looked for.
+constexpr std::size_t kDescriptionLookAhead = 60;
+constexpr std::size_t kNameSearchWidth = 13;
+constexpr std::size_t kDatedDescription = 48;
+constexpr std::size_t kUndatedDescription = 57;
+
+}  // namespace
+
+bool IsCommentLine(const std::string& line) {
+  return line.empty() || line[0] == '-' || line[0] == ' ';
+}
+
+FileLineParts SplitFileLine(const std::string& line, bool no_date) {
+  FileLineParts parts;
+  const std::size_t width = std::min(line.size(), kNameSearchWidth);
+  std::size_t separator = 0;
+  while (separator < width && !IsBlankOrTab(line[separator])) ++separator;
+
+  if (separator == width) {
+    // No blank or tab among the first 13 characters: a name of 13 or more
+    // characters loses its description as well.
+    parts.Name = line;
+    parts.Description = kNoDescription;
+    return parts;
+  }
+
+  parts.Name = line.substr(0, separator);
+  // When the look-ahead holds nothing but blanks and tabs, the description
+  // starts right after them, whatever follows.
+  const std::size_t look_end = std::min(line.size(), separator + 1 + kDescriptionLookAhead);
+  std::size_t start = separator + 1;
+  while (start < look_end && IsBlankOrTab(line[start])) ++start;
+  const std::size_t length = no_date ? kUndatedDescription : kDatedDescription;
+  const std::string description = start < line.size() ? line.substr(start, length) : std::string();
+  parts.Description = description.empty() ? std::string(kNoDescription) : description;
+  return parts;
+}
