@@ -1,0 +1,82 @@
+// DOS names: which host names a search can see, and DOS wildcard matching
+// by the 11 positions of the 8.3 form.
+#include <cstring>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+
+namespace host {
+namespace internal {
+namespace {
+
+bool IsNameByte(unsigned char c) {
+  if (c < 32 || c == 127 || c == ' ' || c == '.') return false;
+  return std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
+}
+
+char UpperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Writes one part of a name into `width` positions: "*" fills the rest with
+// "?", the part is cut to the width, blanks pad it.
+void FillPart(const char* text, std::size_t length, std::size_t width, char* form) {
+  std::size_t i = 0;
+  for (; i < length && i < width; ++i) {
+    if (text[i] == '*') {
+      for (; i < width; ++i) form[i] = '?';
+      return;
+    }
+    form[i] = UpperByte(text[i]);
+  }
+  for (; i < width; ++i) form[i] = ' ';
+}
+
+}  // namespace
+
+bool IsDosName(const std::string& name) {
+  std::size_t dot = name.find('.');
+  std::size_t base = dot == std::string::npos ? name.size() : dot;
+  if (base < 1 || base > 8) return false;
+  for (std::size_t i = 0; i < base; ++i) {
+    if (!IsNameByte(static_cast<unsigned char>(name[i]))) return false;
+  }
+  if (dot == std::string::npos) return true;
+  std::size_t extension = name.size() - dot - 1;
+  if (extension < 1 || extension > 3) return false;
+  for (std::size_t i = dot + 1; i < name.size(); ++i) {
+    if (!IsNameByte(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+void DosNameForm(const std::string& name, char form[11]) {
+  const char* text = name.data();
+  std::size_t dot = name.find('.');
+  if (dot == std::string::npos) {
+    FillPart(text, name.size(), 8, form);
+    FillPart(text, 0, 3, form + 8);
+  } else {
+    FillPart(text, dot, 8, form);
+    FillPart(text + dot + 1, name.size() - dot - 1, 3, form + 8);
+  }
+}
+
+bool FormsMatch(const char pattern[11], const char name[11]) {
+  for (int i = 0; i < 11; ++i) {
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace internal
+
+bool MatchesDosPattern(const std::string& pattern, const std::string& name) {
+  if (pattern.empty() || name.empty()) return false;
+  char pattern_form[11];
+  char name_form[11];
+  internal::DosNameForm(pattern, pattern_form);
+  internal::DosNameForm(name, name_form);
+  return internal::FormsMatch(pattern_form, name_form);
+}
+
+}  // namespace host

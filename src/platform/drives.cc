@@ -1,0 +1,153 @@
+// The drive mapping: VELLUMEX_DRIVES, the current drive and directory.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+
+namespace host {
+namespace internal {
+namespace {
+
+DriveTable g_table;
+bool g_configured = false;
+
+// The host's working directory, "/" when it cannot be read.
+std::string HostWorkingDirectory() {
+  std::vector<char> buffer(PATH_MAX + 1);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// True when `dir` holds `path` (or is it), matched at a "/" boundary.
+bool Contains(const std::string& dir, const std::string& path) {
+  if (dir == "/") return true;
+  if (path.compare(0, dir.size(), dir) != 0) return false;
+  return path.size() == dir.size() || path[dir.size()] == '/';
+}
+
+}  // namespace
+
+DriveTable& Drives() {
+  if (!g_configured) {
+    std::string ignored;
+    if (!InitDrives(&ignored)) ConfigureDrives("", false, HostWorkingDirectory(), &ignored);
+  }
+  return g_table;
+}
+
+const Drive* DriveFor(char letter) {
+  if (!IsLetter(letter)) return nullptr;
+  const Drive& drive = Drives().Drives[UpperChar(letter) - 'A'];
+  return drive.Mapped ? &drive : nullptr;
+}
+
+std::string NormaliseHostPath(const std::string& path, const std::string& base) {
+  std::string whole = (!path.empty() && path[0] == '/') ? path : base + "/" + path;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string::npos) end = whole.size();
+    std::string part = whole.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += "/" + part;
+  return result.empty() ? "/" : result;
+}
+
+}  // namespace internal
+
+bool ConfigureDrives(const std::string& value, bool is_set, const std::string& host_cwd,
+                     std::string* bad_value) {
+  using internal::Drive;
+  internal::DriveTable table;
+  std::string cwd = internal::NormaliseHostPath(host_cwd, "/");
+  bool any = false;
+  if (is_set) {
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      std::size_t end = value.find(';', start);
+      if (end == std::string::npos) end = value.size();
+      std::string piece = value.substr(start, end - start);
+      start = end + 1;
+      if (piece.empty()) continue;
+      std::size_t equals = piece.find('=');
+      bool good = equals == 1 && internal::IsLetter(piece[0]) && piece.size() > 2;
+      Drive* drive = good ? &table.Drives[internal::UpperChar(piece[0]) - 'A'] : nullptr;
+      if (!good || drive->Mapped) {
+        if (bad_value != nullptr) *bad_value = value;
+        return false;
+      }
+      drive->Mapped = true;
+      drive->HostDir = internal::NormaliseHostPath(piece.substr(2), cwd);
+      any = true;
+    }
+  }
+  if (!any) {
+    table.Drives['C' - 'A'].Mapped = true;
+    table.Drives['C' - 'A'].HostDir = "/";
+  }
+
+  // The current drive holds the working directory in the longest host
+  // directory; on equal ones the lower letter stays.
+  int best = -1;
+  for (int i = 0; i < 26; ++i) {
+    const Drive& drive = table.Drives[i];
+    if (!drive.Mapped || !internal::Contains(drive.HostDir, cwd)) continue;
+    if (best < 0 || drive.HostDir.size() > table.Drives[best].HostDir.size()) best = i;
+  }
+  if (best >= 0) {
+    Drive& drive = table.Drives[best];
+    std::string rest = drive.HostDir == "/" ? cwd.substr(1) : cwd.substr(drive.HostDir.size());
+    if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+    for (char& c : rest) c = c == '/' ? '\\' : internal::UpperChar(c);
+    drive.Current = rest;
+    table.CurrentLetter = static_cast<char>('A' + best);
+  } else {
+    for (int i = 0; i < 26; ++i) {
+      if (table.Drives[i].Mapped) {
+        table.CurrentLetter = static_cast<char>('A' + i);
+        break;
+      }
+    }
+  }
+  internal::g_table = table;
+  internal::g_configured = true;
+  return true;
+}
+
+bool InitDrives(std::string* bad_value) {
+  const char* value = std::getenv("VELLUMEX_DRIVES");
+  return ConfigureDrives(value != nullptr ? value : "", value != nullptr,
+                         internal::HostWorkingDirectory(), bad_value);
+}
+
+char CurrentDrive() { return internal::Drives().CurrentLetter; }
+
+bool CurrentDirectory(char drive, std::string* directory) {
+  const internal::Drive* mapped = internal::DriveFor(drive);
+  if (mapped == nullptr) return false;
+  *directory = mapped->Current;
+  return true;
+}
+
+}  // namespace host

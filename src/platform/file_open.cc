@@ -1,0 +1,44 @@
+// Opening host files without blocking, and writing them whole.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/host_internal.h"
+
+namespace host {
+namespace internal {
+
+int OpenRegularForReading(const std::string& host_path) {
+  // O_NONBLOCK keeps a fifo from waiting for a writer; the type is then
+  // checked on the open descriptor itself.
+  int handle = open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return -1;
+  struct stat st;
+  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(handle);
+    return -1;
+  }
+  int flags = fcntl(handle, F_GETFL);
+  if (flags >= 0) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
+  return handle;
+}
+
+bool WriteAll(int handle, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = write(handle, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace internal
+}  // namespace host

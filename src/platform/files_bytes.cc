@@ -1,0 +1,52 @@
+// Byte files: block reads at an offset, the open test, deletion.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+
+namespace host {
+
+long ReadFileBlock(const std::string& dos_path, std::int64_t offset, std::size_t count,
+                   std::string* bytes) {
+  bytes->clear();
+  std::string host_path;
+  if (offset < 0 || !ResolveExisting(dos_path, &host_path)) return -1;
+  int handle = internal::OpenRegularForReading(host_path);
+  if (handle < 0) return -1;
+  bytes->resize(count);
+  std::size_t got = 0;
+  while (got < count) {
+    ssize_t step = pread(handle, &(*bytes)[got], count - got, static_cast<off_t>(offset + got));
+    if (step < 0 && errno == EINTR) continue;
+    if (step <= 0) break;
+    got += static_cast<std::size_t>(step);
+  }
+  close(handle);
+  bytes->resize(got);
+  return static_cast<long>(got);
+}
+
+bool CanOpenForReading(const std::string& dos_path) {
+  std::string host_path;
+  if (!ResolveExisting(dos_path, &host_path)) return false;
+  int handle = internal::OpenRegularForReading(host_path);
+  if (handle < 0) return false;
+  close(handle);
+  return true;
+}
+
+bool DeleteFile(const std::string& dos_path) {
+  std::string host_path;
+  if (!ResolveExisting(dos_path, &host_path)) return false;
+  struct stat st;
+  if (lstat(host_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // As on DOS, a read-only file is not removed.
+  if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;
+  return unlink(host_path.c_str()) == 0;
+}
+
+}  // namespace host

@@ -1,0 +1,87 @@
+// Shared inside the platform layer only: the drive table, DOS path
+// resolution on the host, DOS name forms and the open helpers. Nothing
+// outside src/platform includes this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace internal {
+
+// One mapped drive: its host directory (normalised, no trailing "/" except
+// for "/" itself) and its current directory as DOS reports it.
+struct Drive {
+  bool Mapped = false;
+  std::string HostDir;
+  std::string Current;  // "" for the root, else "BBS\FILES"
+};
+
+struct DriveTable {
+  Drive Drives[26];
+  char CurrentLetter = 'C';
+};
+
+// The table in force; set up from VELLUMEX_DRIVES on first use when nobody
+// configured it (a malformed value then falls back to C=/).
+DriveTable& Drives();
+
+// The drive for a letter in either case; nullptr when unmapped or no letter.
+const Drive* DriveFor(char letter);
+
+// "/" and "/a/b" with "." and ".." and doubled "/" removed; a relative path
+// is taken from `base` first. Symbolic links are not resolved.
+std::string NormaliseHostPath(const std::string& path, const std::string& base);
+
+// A DOS path taken apart: its drive letter (upper case) and its components
+// from the root of that drive, "." and ".." resolved, empty ones skipped.
+// `trailing_separator` is set when the path ends in "\" or "/" (or names
+// only a drive). False when the drive is unmapped or the path holds a NUL.
+struct DosPathParts {
+  char Letter = 'C';
+  std::vector<std::string> Components;
+  bool TrailingSeparator = false;
+};
+bool SplitDosPath(const std::string& dos_path, DosPathParts* parts);
+
+// Joins a host directory and an entry name.
+std::string JoinHost(const std::string& dir, const std::string& name);
+
+// The host entry of `dir` whose name equals `component` when a to z are
+// upper-cased on both sides; the first by host-name bytes on a tie. False
+// when the directory cannot be read or holds no such entry.
+bool FindEntry(const std::string& dir, const std::string& component, std::string* host_name);
+
+// Resolves the first `count` components below the drive's host directory,
+// each of them a directory (or a link to one). False when one does not
+// resolve or is not a directory.
+bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& components,
+                      std::size_t count, std::string* host_dir);
+
+// a to z upper-cased, every other byte kept.
+std::string UpperAscii(const std::string& text);
+
+// True when the (already upper-cased) name is a valid DOS 8.3 name.
+bool IsDosName(const std::string& name);
+
+// The 11 positions of a name or pattern in 8.3 form: base cut to 8 and
+// extension to 3, "*" filling the rest of its part with "?", blanks after,
+// letters upper-cased.
+void DosNameForm(const std::string& name, char form[11]);
+bool FormsMatch(const char pattern[11], const char name[11]);
+
+// Opens a host path without blocking: for reading only a regular file, for
+// writing a regular file or a character device. Returns the descriptor or
+// -1.
+int OpenRegularForReading(const std::string& host_path);
+
+// Writes all bytes to a descriptor, retrying short writes; false on error.
+bool WriteAll(int handle, const char* data, std::size_t size);
+
+// Flushes every text file still open for writing (the process is about to
+// end without closing them).
+void FlushOpenWriters();
+
+}  // namespace internal
+}  // namespace host

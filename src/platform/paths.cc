@@ -1,0 +1,152 @@
+// DOS paths on the host: drive letter, "\" and "/" as separators, each
+// component matched against the host entries without regard to the case of
+// a to z.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+
+namespace host {
+namespace internal {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Appends the components of `text` to `components`, "." and ".." resolved
+// (".." at the root stays there). Returns true when the last component
+// written was "." or "..", which names a directory.
+bool AddComponents(const std::string& text, std::vector<std::string>* components) {
+  bool names_directory = false;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = start;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    std::string part = text.substr(start, end - start);
+    if (part == "..") {
+      if (!components->empty()) components->pop_back();
+      names_directory = true;
+    } else if (part == ".") {
+      names_directory = true;
+    } else if (!part.empty()) {
+      components->push_back(part);
+      names_directory = false;
+    }
+    start = end + 1;
+  }
+  return names_directory;
+}
+
+bool IsDirectory(const std::string& host_path) {
+  struct stat st;
+  return stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string UpperAscii(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool SplitDosPath(const std::string& dos_path, DosPathParts* parts) {
+  if (dos_path.find('\0') != std::string::npos) return false;
+  std::string rest = dos_path;
+  char letter = CurrentDrive();
+  if (dos_path.size() >= 2 && dos_path[1] == ':') {
+    letter = dos_path[0];
+    rest = dos_path.substr(2);
+  }
+  const Drive* drive = DriveFor(letter);
+  if (drive == nullptr) return false;
+  parts->Letter = UpperAscii(std::string(1, letter))[0];
+  parts->Components.clear();
+  if (rest.empty() || !IsSeparator(rest[0])) AddComponents(drive->Current, &parts->Components);
+  bool names_directory = AddComponents(rest, &parts->Components);
+  parts->TrailingSeparator = rest.empty() || IsSeparator(rest.back()) || names_directory;
+  return true;
+}
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool FindEntry(const std::string& dir, const std::string& component, std::string* host_name) {
+  DIR* handle = opendir(dir.c_str());
+  if (handle == nullptr) return false;
+  const std::string wanted = UpperAscii(component);
+  bool found = false;
+  while (const dirent* entry = readdir(handle)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    if (std::strlen(name) != wanted.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < wanted.size() && same; ++i) {
+      char c = name[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      same = c == wanted[i];
+    }
+    if (!same) continue;
+    if (!found || std::strcmp(name, host_name->c_str()) < 0) *host_name = name;
+    found = true;
+  }
+  closedir(handle);
+  return found;
+}
+
+bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& components,
+                      std::size_t count, std::string* host_dir) {
+  std::string current = drive.HostDir;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name;
+    if (!FindEntry(current, components[i], &name)) return false;
+    current = JoinHost(current, name);
+    if (!IsDirectory(current)) return false;
+  }
+  if (count == 0 && !IsDirectory(current)) return false;
+  *host_dir = current;
+  return true;
+}
+
+}  // namespace internal
+
+bool ResolveExisting(const std::string& dos_path, std::string* host_path) {
+  internal::DosPathParts parts;
+  if (dos_path.empty() || !internal::SplitDosPath(dos_path, &parts)) return false;
+  const internal::Drive& drive = *internal::DriveFor(parts.Letter);
+  const std::size_t count = parts.Components.size();
+  if (count == 0 || parts.TrailingSeparator) {
+    return internal::ResolveDirectory(drive, parts.Components, count, host_path);
+  }
+  std::string dir;
+  std::string name;
+  if (!internal::ResolveDirectory(drive, parts.Components, count - 1, &dir)) return false;
+  if (!internal::FindEntry(dir, parts.Components.back(), &name)) return false;
+  *host_path = internal::JoinHost(dir, name);
+  return true;
+}
+
+bool ResolveForCreate(const std::string& dos_path, std::string* host_path) {
+  internal::DosPathParts parts;
+  if (dos_path.empty() || !internal::SplitDosPath(dos_path, &parts)) return false;
+  if (parts.Components.empty() || parts.TrailingSeparator) return false;
+  const internal::Drive& drive = *internal::DriveFor(parts.Letter);
+  std::string dir;
+  if (!internal::ResolveDirectory(drive, parts.Components, parts.Components.size() - 1, &dir)) {
+    return false;
+  }
+  std::string name;
+  if (!internal::FindEntry(dir, parts.Components.back(), &name)) name = parts.Components.back();
+  *host_path = internal::JoinHost(dir, name);
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,95 @@
+// Running other programs: the command interpreter with DOS's start codes,
+// and host programs with an argument vector, never through a shell.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The program as a host path: itself when it holds a "/", else the first
+// executable of that name on PATH. "" when there is none.
+std::string FindProgram(const std::string& program) {
+  if (program.empty() || program.find('\0') != std::string::npos) return "";
+  if (program.find('/') != std::string::npos) return IsExecutableFile(program) ? program : "";
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    start = end + 1;
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+    if (IsExecutableFile(candidate)) return candidate;
+  }
+  return "";
+}
+
+// Waits for the child; its exit status, 128 + the signal when killed.
+int WaitFor(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return 127;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 127;
+}
+
+}  // namespace
+
+int RunCommandInterpreter(const std::string& program, const std::string& argument) {
+  const std::string path = FindProgram(program);
+  if (path.empty() || argument.find('\0') != std::string::npos) return kStartNotFound;
+  ConsoleFlush();
+  std::vector<char*> args = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(argument.c_str()), nullptr};
+  pid_t child = 0;
+  int error = posix_spawn(&child, path.c_str(), nullptr, nullptr, args.data(), environ);
+  if (error == EAGAIN || error == ENOMEM) return kStartNoMemory;
+  if (error != 0) return kStartNotFound;
+  WaitFor(child);
+  return kStartOk;
+}
+
+int RunHostProgram(const std::vector<std::string>& argv, bool discard_output) {
+  if (argv.empty()) return 127;
+  const std::string path = FindProgram(argv[0]);
+  if (path.empty()) return 127;
+  std::vector<char*> args;
+  for (const std::string& arg : argv) {
+    if (arg.find('\0') != std::string::npos) return 127;
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  ConsoleFlush();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (discard_output) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t child = 0;
+  int error = posix_spawn(&child, path.c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return 127;
+  return WaitFor(child);
+}
+
+}  // namespace host
