@@ -1,0 +1,119 @@
+#include "run/console_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/host.h"
+#include "run/run_state.h"
+#include "support/run_binary.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+const std::string kDashes(79, '-');
+
+class ActivityLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root(), true, tree_.Root(), &bad));
+    host::SetConsoleCapture(&console_);
+    host::SetConsoleTerminal(false);
+  }
+  void TearDown() override {
+    host::SetConsoleCapture(nullptr);
+    host::SetConsoleTerminal(std::nullopt);
+    host::SetFixedClock(std::nullopt);
+    std::string bad;
+    host::ConfigureDrives("", false, "/", &bad);
+  }
+
+  // One run of one schedule: open, BEGIN, a progress line, END.
+  void OneRun(std::int64_t begin, std::int64_t end, const std::string& log_name) {
+    RunState run;
+    run.Settings.LogActivity = true;
+    run.Settings.LogFile = log_name;
+    run.DiskSpaceText = "1234567";
+    host::SetFixedClock(begin);
+    OpenActivityLog(run);
+    LogRunBegin(run);
+    ShowAndLog(run, 1, "");
+    ShowAndLog(run, 0, "PROCESSING: ");
+    ShowAndLog(run, 1, "C:\\Files\\");
+    host::SetFixedClock(end);
+    LogRunEnd(run);
+  }
+
+  TempTree tree_;
+  std::string console_;
+};
+
+TEST_F(ActivityLogTest, TwoRunsMakeTwoBlocksInOneFile) {
+  OneRun(UtcSeconds(1989, 12, 2, 23, 5, 9), UtcSeconds(1989, 12, 3, 0, 0, 1), "vellumex.log");
+  OneRun(UtcSeconds(2026, 1, 5, 7, 8, 9), UtcSeconds(2026, 1, 5, 7, 8, 9), "VELLUMEX.LOG");
+  const std::string block1 = CrLfLines({"", kDashes,
+                                        "* BEGIN Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - DiskSpace: 1234567b",
+                                        "", "PROCESSING: C:\\Files\\", "",
+                                        "* END Vellumex 1.50 - Sun, Dec 3, 1989  00:00:01 - RunTime: 3292 Seconds",
+                                        kDashes});
+  const std::string block2 = CrLfLines({"", kDashes,
+                                        "* BEGIN Vellumex 1.50 - Mon, Jan 5, 2026  07:08:09 - DiskSpace: 1234567b",
+                                        "", "PROCESSING: C:\\Files\\", "",
+                                        "* END Vellumex 1.50 - Mon, Jan 5, 2026  07:08:09 - RunTime: 0 Seconds",
+                                        kDashes});
+  // The file keeps the name it was created with; the second run appends to it.
+  EXPECT_EQ(tree_.Read("Vellumex.Log"), block1 + block2);
+  EXPECT_FALSE(tree_.Exists("VELLUMEX.LOG"));
+}
+
+TEST_F(ActivityLogTest, CtrlZInTheLastBytesIsCutBeforeAppending) {
+  tree_.Write("OLD.LOG", "old line\r\n\x1A\x1A\x1A");
+  OneRun(UtcSeconds(2026, 1, 5, 7, 8, 9), UtcSeconds(2026, 1, 5, 7, 8, 10), "old.log");
+  const std::string log = tree_.Read("OLD.LOG");
+  EXPECT_EQ(log.substr(0, 12), "old line\r\n\r\n");
+  EXPECT_EQ(log.find('\x1A'), std::string::npos);
+}
+
+TEST_F(ActivityLogTest, ConsoleGetsTheSameLinesAndErrorsStayOutOfTheLog) {
+  RunState run;
+  run.Settings.LogActivity = true;
+  run.Settings.LogFile = "RUN.LOG";
+  host::SetFixedClock(UtcSeconds(2026, 1, 5, 7, 8, 9));
+  OpenActivityLog(run);
+  NoteError(run, "Something is wrong.");
+  EXPECT_TRUE(run.ErrorsSeen);
+  WarnWithBell(run, "!Not Enough Memory to Load Archiver.");
+  EXPECT_THROW(FatalError("Fatal problem.", 2), RunStop);
+  host::CloseTextWrite(&run.Log.File);
+  EXPECT_EQ(console_, "Something is wrong.\r\n!Not Enough Memory to Load Archiver.\r\n\x07" "Fatal problem.\r\n");
+  EXPECT_EQ(tree_.Read("Run.Log"), CrLfLines({"", kDashes, "!Not Enough Memory to Load Archiver."}));
+}
+
+TEST_F(ActivityLogTest, LogThatCannotBeCreatedIsReportedOnce) {
+  RunState run;
+  run.Settings.LogActivity = true;
+  run.Settings.LogFile = "nodir\\x.log";
+  OpenActivityLog(run);
+  EXPECT_EQ(console_, "Could not Open LogFile 'C:\\Nodir\\X.Log', continuing\r\n");
+  EXPECT_EQ(run.Log.State, LogState::Unavailable);
+  console_.clear();
+  OpenActivityLog(run);  // never tried again
+  ShowAndLog(run, 1, "line");
+  EXPECT_EQ(console_, "line\r\n");
+}
+
+TEST_F(ActivityLogTest, ScheduleWithoutLoggingWritesNothingToTheLog) {
+  RunState run;
+  run.Settings.LogActivity = true;
+  run.Settings.LogFile = "A.LOG";
+  host::SetFixedClock(UtcSeconds(2026, 1, 5, 7, 8, 9));
+  OpenActivityLog(run);
+  run.Settings.LogActivity = false;  // the next schedule does not ask for a log
+  ShowAndLog(run, 1, "not logged");
+  host::CloseTextWrite(&run.Log.File);
+  EXPECT_EQ(tree_.Read("A.Log"), CrLfLines({"", kDashes}));
+}
+
+}  // namespace
