@@ -3,6 +3,12 @@
 
 struct RunState;
 
+// The maker's credit (52 characters) and the two parts of the notice (46
+// and 20 characters).
+extern const char kBannerCredit[];
+extern const char kBannerNotice[];
+extern const char kBannerNoticeEnd[];
+
 void ShowBanner(const RunState& run);
 
 // Does nothing unless Verbose is set.

@@ -1,7 +1,295 @@
 #include "settings/config_file.h"
 
+#include "areas/opus_areas.h"
+#include "platform/host.h"
+#include "run/console_log.h"
+#include "run/dos_path.h"
 #include "run/run_state.h"
+#include "settings/config_line.h"
 
-void CountSchedules(RunState&) {}
-void ReadGlobalPart(RunState&) {}
-void ReadScheduleSection(RunState&) {}
+namespace {
+
+const char* const kArchiverNames[] = {"ARC", "ARCA", "DWC", "LHARC", "PAK", "PKARC", "PKPAK", "ZIP", "ZOO"};
+
+[[noreturn]] void CannotOpen(const RunState& run) {
+  FatalError("Unable to Open Configuration File '" + run.Settings.ConfigFile + "'.", 1);
+}
+
+[[noreturn]] void ScheduleNotFound(const RunState& run) {
+  FatalError("Unable to Locate Schedule '" + ProperCase(run.Settings.ScheduleTag) + "' in Configuration File.", 1);
+}
+
+void OpenConfigFile(const RunState& run, host::TextReader* reader) {
+  if (!host::OpenTextRead(run.Settings.ConfigFile, reader)) CannotOpen(run);
+}
+
+// Applies a keyword that the global part and a section both accept (LOGFILE
+// and SCHED aside). False when the keyword is not one of them.
+bool ApplySharedKeyword(RunSettings& settings, const std::string& keyword, const std::string& modifier) {
+  if (keyword == "ARCHIVE") {
+    settings.Archive = true;
+    settings.Archiver = modifier;
+  } else if (keyword == "BOXTYPE") {
+    settings.BoxType = modifier;
+  } else if (keyword == "EXTRA") {
+    settings.ExtraFile = modifier;
+  } else if (keyword == "FLAGCHAR") {
+    settings.FlagChar = modifier;
+  } else if (keyword == "FLAGNEW") {
+    settings.FlagNew = true;
+    settings.FlagNewText = modifier;
+  } else if (keyword == "HEADER") {
+    settings.HeaderFile = modifier;
+  } else if (keyword == "KILLOFFLINE") {
+    settings.KillOffline = true;
+  } else if (keyword == "MOVE") {
+    settings.Move = true;
+  } else if (keyword == "NOBIGTITLE") {
+    settings.NoBigTitle = true;
+  } else if (keyword == "NOCOMMENTS") {
+    settings.NoComments = true;
+  } else if (keyword == "NODATE") {
+    settings.NoDate = true;
+  } else if (keyword == "NOSPACECHECK") {
+    settings.NoSpaceCheck = true;
+  } else if (keyword == "NOTOTAL") {
+    settings.NoTotal = true;
+  } else if (keyword == "SHOWORPHAN") {
+    settings.ShowOrphan = true;
+  } else if (keyword == "VERBOSE") {
+    settings.Verbose = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The keywords that only a schedule section accepts (AREA aside).
+bool ApplySectionOnlyKeyword(RunSettings& settings, const std::string& keyword, const std::string& modifier) {
+  if (keyword == "NEWFILE") {
+    settings.NewFile = true;
+    settings.NewFileName = modifier;
+  } else if (keyword == "OUTFILE") {
+    settings.OutFile = modifier;
+  } else if (keyword == "SYSTEMBBS") {
+    settings.SystemBbs = true;
+    settings.SystemBbsPath = modifier;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ApplyLogFile(RunSettings& settings, const std::string& modifier) {
+  settings.LogActivity = true;
+  settings.LogFile = modifier;
+}
+
+// An AREA statement: the directory up to the first blank or TAB, then the
+// description. The entry is stored before its directory is tested and stays
+// when the test fails.
+void ApplyAreaStatement(RunState& run, const std::string& modifier) {
+  std::string directory;
+  std::string description;
+  SplitAtBlank(modifier, &directory, &description);
+  if (!AppendArea(run, directory, description) && !run.Areas.OverflowReported) {
+    NoteError(run, "Too Many AREA Statements (the Limit is " + NumberText(kAreaTableSize) + ").");
+    run.Areas.OverflowReported = true;
+  }
+
+  std::string path = ExpandPath(directory);
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+  if (!DirectoryTest(path)) NoteError(run, "Invalid Directory '" + ProperCase(path) + "' in AREA Statement.");
+}
+
+// Turbo-style number conversion: leading blanks, an optional sign, decimal
+// digits or hexadecimal digits after "$"; any other character fails.
+bool ConvertWholeNumber(const std::string& text, int* value) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i == text.size()) return false;
+  long number = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      return false;
+    number = number * base + digit;
+    if (number > 32767) return false;  // cannot happen with a two-character text
+  }
+  *value = static_cast<int>(negative ? -number : number);
+  return true;
+}
+
+bool IsAcceptedArchiver(const std::string& name) {
+  if (name.empty()) return true;
+  for (const char* accepted : kArchiverNames)
+    if (name == accepted) return true;
+  return false;
+}
+
+// The checks after every section, in their order; each failing one is
+// reported and the next still runs.
+void CheckSectionSettings(RunState& run) {
+  RunSettings& s = run.Settings;
+  if (s.LogFile.empty()) NoteError(run, "You MUST Provide a FileName following the LOGFILE keyword.");
+  if (s.ExtraFile.empty()) NoteError(run, "You MUST Provide an Input FileName following the EXTRA keyword.");
+  if (s.HeaderFile.empty()) NoteError(run, "You MUST Provide an Input FileName following the HEADER keyword.");
+  if (!IsAcceptedArchiver(s.Archiver))
+    NoteError(run, "The ARCHIVE keyword modifier '" + s.Archiver + "' is invalid.");
+  if (s.NewFile && !s.FlagNew)
+    NoteError(run, "The NEWFILE keyword was selected without the the FLAGNEW keyword.");
+  if (s.NewFile && s.NewFileName.empty())
+    NoteError(run, "You MUST Provide an Output FileName following the NEWFILE keyword.");
+  if (s.FlagNew && !s.FlagNewText.empty()) {
+    int days = 0;
+    if (ConvertWholeNumber(s.FlagNewText, &days)) {
+      s.FlagNewDays = days;
+    } else {
+      s.FlagNewDays = 0;
+      NoteError(run, "The FLAGNEW keyword was modified, but not with a valid interger.");
+    }
+  }
+  const std::string& box = s.BoxType;
+  if (!(box.size() == 1 && box[0] >= '0' && box[0] <= '4'))
+    NoteError(run, "The BOXTYPE keyword modifier '" + box + "' is out of range.");
+  if (s.FlagChar.empty()) NoteError(run, "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.");
+  if (s.SystemBbsPath.empty())
+    NoteError(run, "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.");
+}
+
+// Positions the reader behind the line that opens the schedule's section.
+// In a file without schedule lines the section starts at the first line.
+void FindSection(RunState& run, host::TextReader* reader) {
+  const RunSettings& s = run.Settings;
+  std::string line;
+  if (s.ScheduleTag != "*") {
+    const std::string wanted = "SCHED " + UpperText(s.ScheduleTag);
+    for (;;) {
+      if (host::TextAtEnd(reader)) ScheduleNotFound(run);
+      host::ReadTextLine(reader, kConfigLineLength, &line);
+      if (PartOf(UpperText(line), 1, static_cast<long>(wanted.size())) == wanted) return;
+    }
+  }
+  if (run.NoScheduleSections) return;
+
+  // The ScheduleNumber-th schedule line, starting over at the end of the
+  // file. A pass from the top that finds none means the file has none (it
+  // changed since it was counted): the section is then the whole file.
+  bool found_in_pass = false;
+  for (int found = 0; found < run.ScheduleNumber;) {
+    if (host::TextAtEnd(reader)) {
+      host::CloseTextRead(reader);
+      OpenConfigFile(run, reader);
+      if (!found_in_pass) return;
+      found_in_pass = false;
+      continue;
+    }
+    host::ReadTextLine(reader, kConfigLineLength, &line);
+    if (IsScheduleLine(line)) {
+      ++found;
+      found_in_pass = true;
+    }
+  }
+}
+
+}  // namespace
+
+void CountSchedules(RunState& run) {
+  host::TextReader reader;
+  OpenConfigFile(run, &reader);
+  host::ConsoleWriteLine(Joined("Reading Configuration File '" + run.Settings.ConfigFile + "'..."));
+
+  const std::string tag = UpperText(run.Settings.ScheduleTag);
+  const bool tag_named = tag != "*";
+  bool tag_found = false;
+  run.ScheduleCount = 0;
+  std::string line;
+  while (!host::TextAtEnd(&reader)) {
+    host::ReadTextLine(&reader, kCountLineLength, &line);
+    line = UpperText(line);
+    if (tag_named && PartOf(line, 7, 12) == tag) tag_found = true;
+    if (IsScheduleLine(line)) ++run.ScheduleCount;
+  }
+  host::CloseTextRead(&reader);
+
+  if (tag_named && !tag_found) ScheduleNotFound(run);
+}
+
+void ReadGlobalPart(RunState& run) {
+  RunSettings& s = run.Settings;
+  host::TextReader reader;
+  OpenConfigFile(run, &reader);
+
+  std::string line;
+  while (!host::TextAtEnd(&reader)) {
+    host::ReadTextLine(&reader, kConfigLineLength, &line);
+    if (IsIgnoredLine(line)) continue;
+    const ConfigLine parts = SplitConfigLine(line);
+    const std::string& keyword = parts.Keyword;
+    const std::string modifier = UpperText(parts.Modifier);
+    if (keyword == "SCHED") break;
+    if (keyword == "LOGFILE")
+      ApplyLogFile(s, modifier);
+    else if (!ApplySharedKeyword(s, keyword, modifier))
+      NoteError(run, "'" + keyword + "' is an invalid GLOBAL Configuration File keyword.");
+  }
+  host::CloseTextRead(&reader);
+  s.SystemBbsPath = ExpandPath(s.SystemBbsPath);
+}
+
+void ReadScheduleSection(RunState& run) {
+  RunSettings& s = run.Settings;
+  host::TextReader reader;
+  OpenConfigFile(run, &reader);
+  host::ConsoleWriteLine("");
+  run.Areas.AreaIndex = 0;
+  run.Areas.AreaCount = 0;
+  run.Areas.OverflowReported = false;
+
+  FindSection(run, &reader);
+
+  std::string line;
+  while (!host::TextAtEnd(&reader)) {
+    host::ReadTextLine(&reader, kConfigLineLength, &line);
+    if (IsIgnoredLine(line)) continue;
+    const ConfigLine parts = SplitConfigLine(line);
+    const std::string& keyword = parts.Keyword;
+    if (keyword == "SCHED") break;
+    if (keyword == "AREA") {
+      ApplyAreaStatement(run, parts.Modifier);
+      continue;
+    }
+    const std::string modifier = UpperText(parts.Modifier);
+    if (keyword == "LOGFILE") {
+      if (run.NoScheduleSections)
+        ApplyLogFile(s, modifier);
+      else
+        NoteError(run, "'" + keyword + "' must be a GLOBAL Configuration File keyword.");
+    } else if (!ApplySharedKeyword(s, keyword, modifier) && !ApplySectionOnlyKeyword(s, keyword, modifier)) {
+      NoteError(run, "'" + keyword + "' is an invalid Configuration File keyword.");
+    }
+  }
+  host::CloseTextRead(&reader);
+  run.Areas.AreaCount = run.Areas.AreaIndex;
+  run.Areas.AreaIndex = 0;
+
+  CheckSectionSettings(run);
+  s.SystemBbsPath = ExpandPath(s.SystemBbsPath);
+}

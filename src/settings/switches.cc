@@ -1,7 +1,142 @@
 #include "settings/switches.h"
 
+#include "platform/host.h"
+#include "run/console_log.h"
+#include "run/dos_path.h"
 #include "run/run_state.h"
 
-void PreScanSwitches(RunState&) {}
-void ParseSwitches(RunState&) {}
-void ShowUsage() { throw RunStop{0}; }
+namespace {
+
+constexpr std::size_t kMostArguments = 8;
+
+// One argument taken apart: its option letter (0 when the
+// argument is the prefix alone) and the value written after the letter.
+struct Switch {
+  char Letter = 0;
+  std::string Value;
+};
+
+// Upper-cases the argument and takes it apart; an argument that does not
+// start with "-" or "/" ends the run. Arguments are texts of the usual
+// 255-byte limit, so a file name given with a switch is never cut.
+Switch TakeApart(const std::string& argument) {
+  const std::string text = UpperText(Joined(argument));
+  Switch result;
+  if (text.empty() || (text[0] != '-' && text[0] != '/'))
+    FatalError("Command Line Options MUST be preceded with / or -.", 1);
+  if (text.size() >= 2) {
+    result.Letter = text[1];
+    result.Value = text.substr(2);
+  }
+  return result;
+}
+
+void CheckArgumentCount(const RunState& run) {
+  if (run.Arguments.size() > kMostArguments) FatalError("Too Many Command Line Options were used.", 1);
+}
+
+}  // namespace
+
+void PreScanSwitches(RunState& run) {
+  CheckArgumentCount(run);
+  if (run.Arguments.empty()) return;
+
+  RunSettings& s = run.Settings;
+  for (const std::string& argument : run.Arguments) {
+    const Switch option = TakeApart(argument);
+    switch (option.Letter) {
+      case '?':
+        ShowUsage();
+      case 'C':
+        s.ConfigFile = option.Value;
+        break;
+      case 'S':
+        s.ScheduleTag = option.Value;
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (s.ConfigFile.empty()) NoteError(run, "You MUST provide a Config FileName following the -R switch.");
+  if (s.ScheduleTag.empty()) NoteError(run, "You MUST provide a Schedule Tag following the -S switch.");
+}
+
+void ParseSwitches(RunState& run) {
+  CheckArgumentCount(run);
+  if (run.Arguments.empty()) return;
+
+  RunSettings& s = run.Settings;
+  for (const std::string& argument : run.Arguments) {
+    const Switch option = TakeApart(argument);
+    switch (option.Letter) {
+      case '?':
+        ShowUsage();
+      case '!':
+        s.DebugInfo = true;
+        break;
+      case 'C':
+        s.ConfigFile = option.Value;
+        break;
+      case 'E':
+        s.ExtraFile = option.Value;
+        break;
+      case 'H':
+        s.HeaderFile = option.Value;
+        break;
+      case 'L':
+        s.LogActivity = true;
+        s.LogFile = option.Value;
+        break;
+      case 'N':
+        s.NewFile = true;
+        s.NewFileName = option.Value;
+        break;
+      case 'O':
+        s.OutFile = option.Value;
+        break;
+      case 'S':
+        s.ScheduleTag = option.Value;
+        break;
+      case 'V':
+        s.Verbose = true;
+        break;
+      default: {
+        // The prefix alone has no letter and shows as "'-'".
+        const std::string letter = option.Letter ? std::string(1, option.Letter) : std::string();
+        NoteError(run, "'-" + letter + "' is an invalid Command Line Option.");
+        break;
+      }
+    }
+  }
+
+  if (s.ConfigFile.empty()) NoteError(run, "You MUST provide a Config FileName following the -R switch.");
+  if (s.OutFile.empty()) NoteError(run, "The -O switch MUST be followed by a Legal FileName.");
+  if (s.LogFile.empty()) NoteError(run, "The -L switch MUST be followed by a Legal FileName.");
+  if (s.ExtraFile.empty()) NoteError(run, "You MUST Provide an Input FileName following the -E switch.");
+  if (s.HeaderFile.empty()) NoteError(run, "You MUST Provide an Input FileName following the -H switch.");
+  if (s.NewFile && !s.FlagNew)
+    NoteError(run, "The -N Parameter was selected without the presence of the FLAGNEW keyword.");
+  if (s.NewFile && s.NewFileName.empty())
+    NoteError(run, "You MUST Provide an Output FileName following the -N Switch.");
+}
+
+void ShowUsage() {
+  static const char* const kUsageLines[] = {
+      "Syntax/Usage: Vellumex <Switches>",
+      "",
+      "Switches:",
+      "",
+      " -?         Display this Syntax Screen, then Exit with nothing done.",
+      " -Cconfig   Use this Configuration File instead of VELLUMEX.CFG.",
+      " -Efilespec Use this 'Extra Info' file instead of VELLUMEX.EXI.",
+      " -Hfilespec Use this 'Header' file instead of VELLUMEX.HDR.",
+      " -Llogfile  Log Activity to this LogFile. Overrides Config File.",
+      " -Noutfile  Override NewFile list from the Configuration File.",
+      " -Ooutfile  Override Master list from the Configuration File.",
+      " -Stag      Schedule Tag to execute.  If not specified, all Tags execute.",
+      " -V         Causes Vellumex to run off at the mouth, display settings.",
+  };
+  for (const char* line : kUsageLines) host::ConsoleWriteLine(line);
+  throw RunStop{0};
+}
