@@ -1,7 +1,129 @@
 #include "lists/archive.h"
 
-#include "run/run_state.h"
+#include <cstdint>
 
-std::string ArchiveName(const std::string& base_name, const std::string&) { return base_name; }
-void DeletePreviousArchives(RunState&) {}
-void ArchiveLists(RunState&) {}
+#include "platform/host.h"
+#include "run/console_log.h"
+#include "run/dos_path.h"
+#include "run/run_state.h"
+#include "run/text.h"
+
+namespace {
+
+// The archiver command line keeps at most this many characters.
+constexpr std::size_t kCommandLimit = 127;
+
+// Builds the verb that stands between the archiver and the archive path;
+// ZIP is run as PKZIP.
+std::string BuildArchiverVerb(RunSettings& settings) {
+  std::string verb = "a ";
+  const std::string archiver = settings.Archiver;
+  if (archiver == "ARCA") verb = "";
+  if (archiver == "LHARC") verb = verb + "/m ";
+  if (archiver == "ZIP") {
+    verb = "-" + verb + "-ex ";
+    settings.Archiver = "PKZIP";
+  }
+  if (archiver == "ZOO") verb = "a: ";
+  return verb;
+}
+
+// Deletes a file when it can be opened for reading; a failed deletion is
+// not reported.
+void DeleteWhenPresent(const std::string& path) {
+  if (host::CanOpenForReading(path)) host::DeleteFile(path);
+}
+
+// True when the two DOS paths name the same file: the same text once
+// upper-cased, or the same host entry.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (UpperText(a) == UpperText(b)) return true;
+  std::string host_a, host_b;
+  return host::ResolveForCreate(a, &host_a) && host::ResolveForCreate(b, &host_b) &&
+         host_a == host_b;
+}
+
+// True when the archive is an ordinary file written at or after
+// `start_second` of the host clock.
+bool WrittenSince(const std::string& archive, std::int64_t start_second) {
+  std::int64_t modified = 0;
+  return host::CanOpenForReading(archive) && host::FileModifiedAt(archive, &modified) &&
+         modified >= start_second;
+}
+
+// Packs one list into list directory + archive name and, under MOVE,
+// deletes the list once its archive is there. `archive_field` holds the
+// archive's file name on entry and its full path on return.
+void ArchiveOneList(RunState& run, const std::string& verb, const std::string& list_path,
+                    PathText& archive_field) {
+  RunSettings& settings = run.Settings;
+  const PathParts list_parts = SplitPath(list_path);
+  const PathText archive = ProperCase(Joined(list_parts.Directory + archive_field));
+  archive_field = archive;
+
+  ShowAndLog(run, 0, settings.Archiver + ": " + list_parts.Name + list_parts.Extension + " -=> " +
+                         archive + "  (");
+  ShowAndLog(run, 1, settings.Move ? "MOVE)" : "ADD)");
+
+  std::string whole = Joined(settings.Archiver + " " + verb + archive + " " + list_path);
+  Text<kCommandLimit> command = whole;
+  if (settings.DebugInfo) {
+    host::ConsoleWriteLine("");
+    host::ConsoleWriteLine(">" + command);
+    host::ConsoleWriteLine("");
+  } else {
+    whole = command + " >Nul";
+    command = whole;
+  }
+
+  // A command cut at its limit would name other files; an archive that is
+  // one of the lists would be written over the list itself. Neither is run.
+  const bool cut = whole.size() > kCommandLimit;
+  const bool is_a_list = SameFile(archive, settings.OutFile) ||
+                         (settings.NewFile && SameFile(archive, settings.NewFileName));
+  if (cut || is_a_list) {
+    WarnWithBell(run, "!Archive was not Created.");
+    return;
+  }
+
+  // The host clock, not the program's (which SOURCE_DATE_EPOCH may freeze):
+  // file times are stamped from it.
+  const std::int64_t start_second = host::HostClockNow();
+  const int start_code = host::RunCommandInterpreter(settings.ComSpec, "/c " + command);
+  if (start_code == host::kStartOk) {
+    if (!WrittenSince(archive, start_second)) {
+      WarnWithBell(run, "!Archive was not Created.");
+    } else if (settings.Move) {
+      host::DeleteFile(list_path);
+    }
+  } else if (start_code == host::kStartNoMemory) {
+    WarnWithBell(run, "!Not Enough Memory to Load Archiver.");
+  } else if (start_code == host::kStartNotFound) {
+    WarnWithBell(run, "!Unable to Run the Command Interpreter '" + settings.ComSpec + "'.");
+  }
+}
+
+}  // namespace
+
+std::string ArchiveName(const std::string& base_name, const std::string& archiver) {
+  std::string name = Joined(base_name + "." + archiver);
+  if (archiver == "ARCA" || archiver == "PKARC" || archiver == "PKPAK") name = Joined(base_name + ".ARC");
+  if (archiver == "LHARC") name = Joined(base_name + ".LZH");
+  return Text<79>(ProperCase(name));
+}
+
+void DeletePreviousArchives(RunState& run) {
+  const RunSettings& settings = run.Settings;
+  DeleteWhenPresent(Joined(SplitPath(settings.OutFile).Directory + settings.MasterArchive));
+  if (settings.NewFile) {
+    DeleteWhenPresent(Joined(SplitPath(settings.NewFileName).Directory + settings.NewArchive));
+  }
+}
+
+void ArchiveLists(RunState& run) {
+  RunSettings& settings = run.Settings;
+  const std::string verb = BuildArchiverVerb(settings);
+  ShowAndLog(run, 1, "");
+  ArchiveOneList(run, verb, settings.OutFile, settings.MasterArchive);
+  if (settings.NewFile) ArchiveOneList(run, verb, settings.NewFileName, settings.NewArchive);
+}

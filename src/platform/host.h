@@ -119,6 +119,11 @@ std::int64_t ClockNow();
 // clock from the first use on; this seam overrides it (tests).
 void SetFixedClock(std::optional<std::int64_t> epoch_seconds);
 
+// Seconds since 1970 of the host's own clock, never frozen: the clock the
+// host stamps file times with (used to tell whether a file was written
+// after a given moment).
+std::int64_t HostClockNow();
+
 // Unpacks a packed DOS date-and-time stamp.
 DosDateTime UnpackTime(std::uint32_t packed);
 
@@ -164,6 +169,11 @@ int RunCommandInterpreter(const std::string& program, const std::string& argumen
 // through a shell, optionally with its standard output sent to /dev/null.
 // Returns its exit status, 127 when it could not be started.
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output);
+
+// The same, run with `host_directory` (a host path) as its working
+// directory. Returns 127 when it could not be started there.
+int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
+                     bool discard_output);
 
 // ------------------------------------------------------------ text files
 
