@@ -170,11 +170,11 @@ void ListAreas(RunState& run) {
   do {
     if (run.Areas.AreaCount == 0) FatalError(kNoAreas, 1);
     ++run.Areas.AreaIndex;
-    ListOneArea(run, run.Areas.AreaIndex);
+    ListOneArea(run);
   } while (run.Areas.AreaIndex < run.Areas.AreaCount);
 }
 
-void ListOneArea(RunState& run, int area_number) {
+void ListOneArea(RunState& run) {
   Totals& counts = run.Counts;
   AreaWork& area = run.Area;
 
@@ -183,7 +183,7 @@ void ListOneArea(RunState& run, int area_number) {
   counts.AreaFiles = 0;
   counts.AreaBytes = 0;
 
-  area.AreaDirectory = run.Areas.Entries[area_number - 1].Path;
+  area.AreaDirectory = run.Areas.Entries[run.Areas.AreaIndex - 1].Path;
   if (area.AreaDirectory.empty() || area.AreaDirectory.front() == ';' || area.AreaDirectory.front() == ' ')
     return;
   if (area.AreaDirectory.back() == '\\') area.AreaDirectory = area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1);

@@ -16,5 +16,6 @@ void RunSchedule(RunState& run);
 // The area loop of one schedule.
 void ListAreas(RunState& run);
 
-// One area: heading, listing, totals, progress line and debug lines.
-void ListOneArea(RunState& run, int area_number);
+// The area at AreaIndex: heading, listing, totals, progress line and debug
+// lines.
+void ListOneArea(RunState& run);

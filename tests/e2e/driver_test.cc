@@ -1,0 +1,205 @@
+// End-to-end runs of the real program: the schedule loop, the area loop,
+// the progress lines and the end of the run.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+// 2 December 1989, 23:05:09 UTC: a Saturday.
+const std::int64_t kNow = UtcSeconds(1989, 12, 2, 23, 5, 9);
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.MakeDir("LISTS");
+    tree_.Write("FILES/A/ONE.TXT", "12345");
+    tree_.SetTime("FILES/A/ONE.TXT", kNow - 86400 * 30);
+    tree_.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
+  }
+
+  RunResult Run(const std::vector<std::string>& args = {}) {
+    RunOptions options;
+    options.WorkingDirectory = tree_.Root();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree_.Root();
+    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(kNow);
+    return RunProgram(args, options);
+  }
+
+  // The console lines after the banner, without their CR LF.
+  static std::vector<std::string> LinesAfterBanner(const std::string& output) {
+    std::vector<std::string> lines;
+    const std::size_t start = output.find("Reading Configuration File");
+    if (start == std::string::npos) return lines;
+    std::size_t pos = start;
+    while (pos < output.size()) {
+      const std::size_t end = output.find("\r\n", pos);
+      if (end == std::string::npos) {
+        lines.push_back(output.substr(pos));
+        break;
+      }
+      lines.push_back(output.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    return lines;
+  }
+
+  TempTree tree_;
+};
+
+TEST_F(DriverTest, ProgressLinesPadThePathWithDotsTo79Columns) {
+  tree_.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZA");   // path of 37 characters
+  tree_.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZAB");  // 38
+  tree_.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH");
+  tree_.Write("VELLUMEX.CFG",
+              "OUTFILE C:\\LISTS\\ALL.LST\r\n"
+              "AREA C:\\FILES\\A\r\n"
+              "AREA C:\\FILES\\ABCDEFGHIJKLMNOPQRSTUVWXYZA\r\n"
+              "AREA C:\\FILES\\ABCDEFGHIJKLMNOPQRSTUVWXYZAB\\\r\n"
+              "AREA files\\abcdefghijklmnopqrstuvwxyzabcdefgh\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  const std::vector<std::string> lines = LinesAfterBanner(result.Output);
+  const std::vector<std::string> expected_progress = {
+      "PROCESSING: C:\\Files\\A\\ ........................... Files=00001 Bytes=000000005",
+      "PROCESSING: C:\\Files\\Abcdefghijklmnopqrstuvwxyza\\ . Files=00000 Bytes=000000000",
+      "PROCESSING: C:\\Files\\Abcdefghijklmnopqrstuvwxyzab\\  Files=00000 Bytes=000000000",
+      "PROCESSING: C:\\Files\\Abcdefghijklmnopqrstuvwxyzabcdefgh\\  Files=00000 Bytes=000000000",
+  };
+  std::vector<std::string> progress;
+  for (const auto& line : lines)
+    if (line.rfind("PROCESSING: ", 0) == 0) progress.push_back(line);
+  EXPECT_EQ(progress, expected_progress);
+  EXPECT_EQ(progress[0].size(), 79u);
+  EXPECT_EQ(progress[1].size(), 79u);
+}
+
+TEST_F(DriverTest, ConsoleOfOneScheduleInOrder) {
+  tree_.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nAREA C:\\FILES\\A\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  const std::vector<std::string> lines = LinesAfterBanner(result.Output);
+  ASSERT_EQ(lines.size(), 9u) << result.Output;
+  EXPECT_EQ(lines[0], "Reading Configuration File 'C:\\Vellumex.Cfg'...");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(\* BEGIN Vellumex 1\.50 - Sat, Dec 2, 1989  23:05:09 - DiskSpace: [0-9]+b)")))
+      << lines[2];
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "PROCESSING: C:\\Files\\A\\ ........................... Files=00001 Bytes=000000005");
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[6], "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005");
+  EXPECT_EQ(lines[7], "");
+  EXPECT_EQ(lines[8], "* END Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - RunTime: 0 Seconds");
+  EXPECT_EQ(result.Output.substr(result.Output.size() - 2), "\r\n");
+}
+
+TEST_F(DriverTest, EntriesStartingWithSemicolonAreSkippedWithoutOutput) {
+  tree_.MakeDir(";OLD");
+  tree_.Write(";OLD/FILES.BBS", "SECRET.ZIP Not listed\r\n");
+  tree_.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nAREA ;OLD\r\nAREA C:\\FILES\\A\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(result.Output.find("OLD"), std::string::npos) << result.Output;
+  const std::string list = tree_.Read("LISTS/All.Lst");
+  EXPECT_EQ(list.find("SECRET"), std::string::npos);
+  EXPECT_NE(list.find("ONE.TXT"), std::string::npos);
+}
+
+TEST_F(DriverTest, DebugSwitchShowsTheCountersAfterEachArea) {
+  tree_.Write("FILES/A/TWO.TXT", "xy");
+  tree_.SetTime("FILES/A/TWO.TXT", kNow - 86400 * 30);
+  tree_.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n-- comment\r\nGONE.ZIP Missing\r\n");
+  tree_.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nSHOWORPHAN\r\nAREA C:\\FILES\\A\r\n");
+  const RunResult result = Run({"-!"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_NE(result.Output.find(
+                "PROCESSING: C:\\Files\\A\\ ........................... Files=00002 Bytes=000000007\r\n"
+                "DEBUG-INFO: Directory =   2    Files =   1    Comments  =   1    Incl  =   1\r\n"
+                "DEBUG-INFO: OffLine   =   1    Incl  =   1    Orphans   =   1    Incl  =   1\r\n"
+                "\r\n"),
+            std::string::npos)
+      << result.Output;
+}
+
+TEST_F(DriverTest, ErrorInSecondScheduleStopsAfterTheFirstListsAreComplete) {
+  tree_.Write("VELLUMEX.CFG",
+              "LOGFILE C:\\LISTS\\RUN.LOG\r\n"
+              "SCHED ONE\r\n"
+              "OUTFILE C:\\LISTS\\ONE.LST\r\n"
+              "AREA C:\\FILES\\A\r\n"
+              "SCHED TWO\r\n"
+              "OUTFILE C:\\LISTS\\TWO.LST\r\n"
+              "AREA C:\\FILES\\MISSING\r\n");
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 1) << result.Output;
+  const std::vector<std::string> lines = LinesAfterBanner(result.Output);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "");  // the empty line that opens the second section
+  EXPECT_EQ(lines.back(), "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.");
+  EXPECT_EQ(result.Output.substr(result.Output.size() - 2), "\r\n");
+  EXPECT_EQ(result.Output.find("END Vellumex"), std::string::npos);
+
+  // The first schedule's list is finished; the second one was never created.
+  const std::string one = tree_.Read("LISTS/One.Lst");
+  EXPECT_NE(one.find("Compiled using Vellumex v1.50"), std::string::npos);
+  EXPECT_FALSE(tree_.Exists("LISTS/Two.Lst"));
+
+  // The log holds one BEGIN line, the first schedule's lines and no END.
+  const std::string log = tree_.Read("LISTS/Run.Log");
+  const std::string dashes(79, '-');
+  EXPECT_EQ(log.substr(0, 83), "\r\n" + dashes + "\r\n");
+  EXPECT_NE(log.find("* BEGIN Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - DiskSpace: "), std::string::npos);
+  EXPECT_NE(log.find("\r\n\r\nPROCESSING: C:\\Files\\A\\ ........................... Files=00001 Bytes=000000005\r\n"
+                     "\r\nORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("END"), std::string::npos);
+  EXPECT_EQ(log.rfind(dashes), 2u);
+}
+
+TEST_F(DriverTest, EveryScheduleRunsInFileOrderWithOneBeginAndOneEnd) {
+  tree_.Write("VELLUMEX.CFG",
+              "LOGFILE C:\\LISTS\\RUN.LOG\r\n"
+              "SCHED ONE\r\nOUTFILE C:\\LISTS\\ONE.LST\r\nAREA C:\\FILES\\A\r\n"
+              "SCHED TWO\r\nOUTFILE C:\\LISTS\\TWO.LST\r\nAREA C:\\FILES\\A\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_TRUE(tree_.Exists("LISTS/One.Lst"));
+  EXPECT_TRUE(tree_.Exists("LISTS/Two.Lst"));
+  const std::string log = tree_.Read("LISTS/Run.Log");
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t pos = log.find(what); pos != std::string::npos; pos = log.find(what, pos + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("* BEGIN"), 1u);
+  EXPECT_EQ(count("* END"), 1u);
+  EXPECT_EQ(count("PROCESSING: "), 2u);
+  EXPECT_EQ(count(std::string(79, '-')), 2u);
+  EXPECT_EQ(log.substr(log.size() - 83), "\r\n" + std::string(79, '-') + "\r\n");
+
+  // With -S only the tagged schedule runs.
+  const RunResult tagged = Run({"-STWO"});
+  EXPECT_EQ(tagged.ExitCode, 0) << tagged.Output;
+  std::size_t processing = 0;
+  for (std::size_t pos = tagged.Output.find("PROCESSING: "); pos != std::string::npos;
+       pos = tagged.Output.find("PROCESSING: ", pos + 1))
+    ++processing;
+  EXPECT_EQ(processing, 1u);
+}
+
+TEST_F(DriverTest, MalformedDriveMappingStopsBeforeTheBanner) {
+  RunOptions options;
+  options.WorkingDirectory = tree_.Root();
+  options.Env["VELLUMEX_DRIVES"] = "C=/tmp;C=/var";
+  const RunResult result = RunProgram({}, options);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Output, "Invalid VELLUMEX_DRIVES setting 'C=/tmp;C=/var'.\r\n");
+}
+
+}  // namespace
