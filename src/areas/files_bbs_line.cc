@@ -42,6 +42,9 @@ FileLineParts SplitFileLine(const std::string& line, bool no_date) {
   while (start < look_end && IsBlankOrTab(line[start])) ++start;
   const std::size_t length = no_date ? kUndatedDescription : kDatedDescription;
   const std::string description = start < line.size() ? line.substr(start, length) : std::string();
-  parts.Description = description.empty() ? std::string(kNoDescription) : description;
+  // A name followed by nothing but blanks and tabs has no description, also
+  // when they run on past the look-ahead.
+  const bool blank = description.find_first_not_of(" \t") == std::string::npos;
+  parts.Description = blank ? std::string(kNoDescription) : description;
   return parts;
 }

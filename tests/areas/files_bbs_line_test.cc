@@ -1,0 +1,75 @@
+#include "areas/files_bbs_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kNone = "No description given at upload";
+
+TEST(FilesBbsLineTest, CommentLines) {
+  EXPECT_TRUE(IsCommentLine(""));
+  EXPECT_TRUE(IsCommentLine("-- Utilities --"));
+  EXPECT_TRUE(IsCommentLine("-"));
+  EXPECT_TRUE(IsCommentLine(" "));
+  EXPECT_TRUE(IsCommentLine("   | continued description"));
+  EXPECT_FALSE(IsCommentLine("\tTab-led"));
+  EXPECT_FALSE(IsCommentLine("FOO.ZIP"));
+  EXPECT_FALSE(IsCommentLine("+ plus"));
+  EXPECT_FALSE(IsCommentLine("\xB0\xB1 shade"));
+}
+
+struct SplitCase {
+  const char* Label;
+  std::string Line;
+  std::string Name;
+  std::string Dated;    // description with dates
+  std::string Undated;  // description with NODATE
+};
+
+class SplitFileLineTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitFileLineTest, NameAndDescription) {
+  const SplitCase& c = GetParam();
+  const FileLineParts dated = SplitFileLine(c.Line, false);
+  EXPECT_EQ(dated.Name.str(), c.Name);
+  EXPECT_EQ(dated.Description.str(), c.Dated);
+  const FileLineParts undated = SplitFileLine(c.Line, true);
+  EXPECT_EQ(undated.Name.str(), c.Name);
+  EXPECT_EQ(undated.Description.str(), c.Undated);
+}
+
+const std::string k60 = "123456789a123456789b123456789c123456789d123456789e123456789f";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitFileLineTest,
+    ::testing::Values(
+        SplitCase{"NameAlone", "FOO.ZIP", "FOO.ZIP", kNone, kNone},
+        SplitCase{"NameAndBlanks", "FOO.ZIP     ", "FOO.ZIP", kNone, kNone},
+        SplitCase{"NameBlanksAndTabs", "FOO.ZIP \t \t", "FOO.ZIP", kNone, kNone},
+        SplitCase{"TabSeparator", "FOO.ZIP\tSome text", "FOO.ZIP", "Some text", "Some text"},
+        SplitCase{"LowerCaseAndBlanks", "foo.zip   Some text", "foo.zip", "Some text", "Some text"},
+        SplitCase{"MixedBlanksAndTabs", "A.ZIP \t \tText  with  gaps ", "A.ZIP", "Text  with  gaps ",
+                  "Text  with  gaps "},
+        SplitCase{"TabLed", "\tTab-led line", "", "Tab-led line", "Tab-led line"},
+        SplitCase{"TwelveThenBlank", "ABCDEFGH.ZIP Desc", "ABCDEFGH.ZIP", "Desc", "Desc"},
+        SplitCase{"TwelveThenTab", "ABCDEFGH.ZIP\tDesc", "ABCDEFGH.ZIP", "Desc", "Desc"},
+        // The blank at position 14 is beyond the first 13 characters.
+        SplitCase{"ThirteenThenBlank", "ABCDEFGHI.ZIP Desc", "ABCDEFGHI.ZI", kNone, kNone},
+        SplitCase{"LongNameNoBlank", "LONGFILENAME.ZIP", "LONGFILENAME", kNone, kNone},
+        SplitCase{"SixtyCharacters", "A.ZIP " + k60, "A.ZIP",
+                  "123456789a123456789b123456789c123456789d12345678",
+                  "123456789a123456789b123456789c123456789d123456789e1234567"},
+        // The start is looked for among the 60 characters after the blank.
+        SplitCase{"TextAtTheSixtiethPlace", "A " + std::string(59, ' ') + "X", "A", "X", "X"},
+        SplitCase{"TextRightAfterTheLookAhead", "A " + std::string(60, ' ') + "X", "A", "X", "X"},
+        SplitCase{"BlanksPastTheLookAheadStay", "A " + std::string(61, ' ') + "XY", "A", " XY", " XY"},
+        // Blanks that run on past the look-ahead are still no description.
+        SplitCase{"OnlyBlanksPastTheLookAhead", "FOO.ZIP" + std::string(71, ' '), "FOO.ZIP", kNone, kNone},
+        SplitCase{"OnlyTabsPastTheLookAhead", "FOO.ZIP" + std::string(71, '\t'), "FOO.ZIP", kNone, kNone},
+        SplitCase{"HighBytesKept", "\xB0\xB1\xB2\xDB Enhanced \xDB", "\xB0\xB1\xB2\xDB", "Enhanced \xDB",
+                  "Enhanced \xDB"}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.Label); });
+
+}  // namespace
