@@ -2,23 +2,17 @@
 // SOURCE_DATE_EPOCH or the test seam.
 #include <time.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 
 namespace host {
-namespace {
 
-bool g_seam_set = false;
-std::optional<std::int64_t> g_seam;
-bool g_environment_read = false;
-std::optional<std::int64_t> g_environment;
-
-// SOURCE_DATE_EPOCH when it is a decimal number of seconds that fits.
-std::optional<std::int64_t> EpochFromEnvironment() {
-  const char* value = std::getenv("SOURCE_DATE_EPOCH");
+std::optional<std::int64_t> internal::ParseSourceDateEpoch(const char* value) {
   if (value == nullptr || *value == '\0') return std::nullopt;
   std::int64_t seconds = 0;
   for (const char* p = value; *p != '\0'; ++p) {
@@ -28,6 +22,13 @@ std::optional<std::int64_t> EpochFromEnvironment() {
   }
   return seconds;
 }
+
+namespace {
+
+bool g_seam_set = false;
+std::optional<std::int64_t> g_seam;
+bool g_environment_read = false;
+std::optional<std::int64_t> g_environment;
 
 struct tm LocalTime(std::int64_t seconds) {
   time_t when = static_cast<time_t>(seconds);
@@ -43,7 +44,7 @@ std::int64_t ClockNow() {
     if (g_seam) return *g_seam;
   } else {
     if (!g_environment_read) {
-      g_environment = EpochFromEnvironment();
+      g_environment = internal::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"));
       g_environment_read = true;
     }
     if (g_environment) return *g_environment;

@@ -1,9 +1,10 @@
 // Shared inside the platform layer only: the drive table, DOS path
 // resolution on the host, DOS name forms and the open helpers. Nothing
-// outside src/platform includes this header.
+// outside src/platform (and its own tests) includes this header.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ int OpenRegularForReading(const std::string& host_path);
 
 // Writes all bytes to a descriptor, retrying short writes; false on error.
 bool WriteAll(int handle, const char* data, std::size_t size);
+
+// The seconds of a SOURCE_DATE_EPOCH value: a decimal number that fits,
+// nothing else.
+std::optional<std::int64_t> ParseSourceDateEpoch(const char* value);
 
 // Flushes every text file still open for writing (the process is about to
 // end without closing them).

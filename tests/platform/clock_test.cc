@@ -1,0 +1,109 @@
+// The clock and packed DOS time stamps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseZone("UTC"); }
+  void TearDown() override {
+    UseZone("UTC");
+    host::SetFixedClock(std::nullopt);
+  }
+  static void UseZone(const char* zone) {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+};
+
+std::vector<int> Fields(std::uint32_t packed) {
+  const host::DosDateTime t = host::UnpackTime(packed);
+  return {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second};
+}
+
+TEST_F(ClockTest, PacksAsDosDoesWithSecondsHalved) {
+  const std::uint32_t packed = host::PackTime(UtcSeconds(1994, 7, 15, 13, 45, 31));
+  EXPECT_EQ(packed, (14u << 25) | (7u << 21) | (15u << 16) | (13u << 11) | (45u << 5) | 15u);
+  EXPECT_EQ(Fields(packed), std::vector<int>({1994, 7, 15, 13, 45, 30}));
+  EXPECT_EQ(Fields(host::PackTime(UtcSeconds(2024, 2, 29, 23, 59, 59))),
+            std::vector<int>({2024, 2, 29, 23, 59, 58}));
+}
+
+TEST_F(ClockTest, PackingClampsToTheDosRange) {
+  const std::vector<int> earliest = {1980, 1, 1, 0, 0, 0};
+  const std::vector<int> latest = {2107, 12, 31, 23, 59, 58};
+  EXPECT_EQ(Fields(host::PackTime(UtcSeconds(1980, 1, 1))), earliest);
+  EXPECT_EQ(Fields(host::PackTime(UtcSeconds(1979, 12, 31, 23, 59, 59))), earliest);
+  EXPECT_EQ(Fields(host::PackTime(0)), earliest);
+  EXPECT_EQ(Fields(host::PackTime(-1000000000000LL)), earliest);
+  EXPECT_EQ(Fields(host::PackTime(UtcSeconds(2107, 12, 31, 23, 59, 59))), latest);
+  EXPECT_EQ(Fields(host::PackTime(UtcSeconds(2108, 1, 1))), latest);
+  EXPECT_EQ(Fields(host::PackTime(INT64_MAX)), latest);
+  EXPECT_EQ(Fields(host::PackTime(INT64_MIN)), earliest);
+}
+
+TEST_F(ClockTest, PackingUsesTheLocalZone) {
+  UseZone("EST5");  // five hours behind, no summer time
+  EXPECT_EQ(Fields(host::PackTime(UtcSeconds(1994, 7, 15, 3, 0, 0))),
+            std::vector<int>({1994, 7, 14, 22, 0, 0}));
+  // Local 1979 is clamped even when UTC is already 1980.
+  EXPECT_EQ(Fields(host::PackTime(UtcSeconds(1980, 1, 1, 2, 0, 0))),
+            std::vector<int>({1980, 1, 1, 0, 0, 0}));
+}
+
+TEST_F(ClockTest, AFixedClockGivesDateTimeAndDayOfWeek) {
+  host::SetFixedClock(UtcSeconds(1994, 7, 17, 8, 5, 9));  // a Sunday
+  EXPECT_EQ(host::ClockNow(), UtcSeconds(1994, 7, 17, 8, 5, 9));
+  const host::DosDate date = host::GetDate();
+  EXPECT_EQ(std::vector<int>({date.Year, date.Month, date.Day, date.DayOfWeek}),
+            std::vector<int>({1994, 7, 17, 0}));
+  const host::DosTime time = host::GetTime();
+  EXPECT_EQ(std::vector<int>({time.Hour, time.Minute, time.Second}), std::vector<int>({8, 5, 9}));
+  host::SetFixedClock(UtcSeconds(2000, 3, 4));  // a Saturday
+  EXPECT_EQ(host::GetDate().DayOfWeek, 6);
+}
+
+TEST_F(ClockTest, TheRealClockRuns) {
+  host::SetFixedClock(std::nullopt);
+  const std::int64_t now = host::ClockNow();
+  EXPECT_GT(now, UtcSeconds(2020, 1, 1));
+}
+
+TEST_F(ClockTest, FileModificationTimes) {
+  TempTree tree;
+  tree.Write("Some.Txt", "x");
+  tree.SetTime("Some.Txt", UtcSeconds(1999, 12, 31, 23, 59, 59));
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root(), true, tree.Root(), &bad));
+  std::int64_t seconds = 0;
+  ASSERT_TRUE(host::FileModifiedAt("C:\\SOME.TXT", &seconds));
+  EXPECT_EQ(seconds, UtcSeconds(1999, 12, 31, 23, 59, 59));
+  EXPECT_FALSE(host::FileModifiedAt("C:\\NONE.TXT", &seconds));
+}
+
+TEST(SourceDateEpoch, OnlyADecimalNumberOfSecondsFreezesTheClock) {
+  struct EpochCase {
+    const char* Value;
+    std::optional<std::int64_t> Seconds;
+  };
+  const EpochCase cases[] = {
+      {"774000000", 774000000},  {"0", 0}, {"0001", 1}, {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", std::nullopt},  // does not fit
+      {"12ab", std::nullopt},  {"-5", std::nullopt}, {"+5", std::nullopt},
+      {"", std::nullopt},      {" 774000000", std::nullopt}, {"774000000 ", std::nullopt},
+      {"1.5", std::nullopt},
+  };
+  for (const EpochCase& c : cases) {
+    EXPECT_EQ(host::internal::ParseSourceDateEpoch(c.Value), c.Seconds) << "'" << c.Value << "'";
+  }
+  EXPECT_EQ(host::internal::ParseSourceDateEpoch(nullptr), std::nullopt);
+}
+
+}  // namespace

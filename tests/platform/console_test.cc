@@ -1,0 +1,143 @@
+// The console: bytes as given when redirected, CP437 shown as UTF-8 on a
+// UTF-8 terminal, cursor codes on a terminal only.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/host.h"
+
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    setenv("LANG", "en_US.UTF-8", 1);
+    host::SetConsoleCapture(&out_);
+  }
+  void TearDown() override {
+    host::SetConsoleCapture(nullptr);
+    host::SetConsoleTerminal(std::nullopt);
+    unsetenv("LANG");
+  }
+  std::string out_;
+};
+
+TEST_F(ConsoleTest, RedirectedOutputKeepsTheBytesAndWritesNoCursorCodes) {
+  EXPECT_FALSE(host::ConsoleIsTerminal());
+  host::ConsoleWrite("PROCESSING: ");
+  host::ConsoleGoToColumn(13);
+  host::ConsoleClearToEndOfLine();
+  host::ConsoleWriteLine("\xC9\xCD\xBB \x84");
+  host::ConsoleBell();
+  EXPECT_EQ(out_, "PROCESSING: \xC9\xCD\xBB \x84\r\n\x07");
+}
+
+TEST_F(ConsoleTest, ATerminalGetsTheCursorCodes) {
+  host::SetConsoleTerminal(true);
+  host::ConsoleGoToColumn(13);
+  host::ConsoleClearToEndOfLine();
+  host::ConsoleGoToColumn(1);
+  host::ConsoleBell();
+  EXPECT_EQ(out_, "\r\x1B[12C\x1B[K\r\x07");
+}
+
+TEST_F(ConsoleTest, AUtf8TerminalShowsTheCp437Characters) {
+  host::SetConsoleTerminal(true);
+  // Box corners and lines, a umlaut, a Greek alpha, the no-break space.
+  host::ConsoleWrite("\xC9\xCD\xBB\x84\xE0\xFF" "A\xB0");
+  EXPECT_EQ(out_,
+            "\xE2\x95\x94"   // U+2554
+            "\xE2\x95\x90"   // U+2550
+            "\xE2\x95\x97"   // U+2557
+            "\xC3\xA4"       // U+00E4
+            "\xCE\xB1"       // U+03B1
+            "\xC2\xA0"       // U+00A0
+            "A"
+            "\xE2\x96\x91");  // U+2591
+}
+
+TEST_F(ConsoleTest, TheLocaleDecidesTheCharacterSet) {
+  host::SetConsoleTerminal(true);
+  struct LocaleCase {
+    const char* All;
+    const char* Ctype;
+    const char* Lang;
+    bool Utf8;
+  };
+  const LocaleCase cases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", true},
+      {nullptr, nullptr, "de_DE.utf8", true},
+      {nullptr, nullptr, "C", false},
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, "C.UTF-8", "C", true},
+      {"C", "C.UTF-8", "en_US.UTF-8", false},  // LC_ALL comes first
+      {"", "POSIX", "en_US.UTF-8", false},     // an empty one does not count
+  };
+  for (const LocaleCase& c : cases) {
+    auto set = [](const char* name, const char* value) {
+      if (value != nullptr) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    };
+    set("LC_ALL", c.All);
+    set("LC_CTYPE", c.Ctype);
+    set("LANG", c.Lang);
+    out_.clear();
+    host::ConsoleWrite("\x84");
+    EXPECT_EQ(out_, c.Utf8 ? "\xC3\xA4" : "\x84") << (c.Lang ? c.Lang : "-");
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LC_CTYPE");
+}
+
+TEST_F(ConsoleTest, RedirectedOutputIsNeverTranslated) {
+  host::SetConsoleTerminal(false);
+  host::ConsoleWrite("\xC4\xC4");
+  EXPECT_EQ(out_, "\xC4\xC4");
+}
+
+TEST(ConsoleTable, EveryHighByteHasItsCharacter) {
+  // The 128 CP437 characters from byte 128 on, as code points.
+  const unsigned expected[128] = {
+      0xC7,   0xFC,   0xE9,   0xE2,   0xE4,   0xE0,   0xE5,   0xE7,   0xEA,   0xEB,   0xE8,
+      0xEF,   0xEE,   0xEC,   0xC4,   0xC5,   0xC9,   0xE6,   0xC6,   0xF4,   0xF6,   0xF2,
+      0xFB,   0xF9,   0xFF,   0xD6,   0xDC,   0xA2,   0xA3,   0xA5,   0x20A7, 0x192,  0xE1,
+      0xED,   0xF3,   0xFA,   0xF1,   0xD1,   0xAA,   0xBA,   0xBF,   0x2310, 0xAC,   0xBD,
+      0xBC,   0xA1,   0xAB,   0xBB,   0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+      0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+      0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+      0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x3B1,  0xDF,   0x393,
+      0x3C0,  0x3A3,  0x3C3,  0xB5,   0x3C4,  0x3A6,  0x398,  0x3A9,  0x3B4,  0x221E, 0x3C6,
+      0x3B5,  0x2229, 0x2261, 0xB1,   0x2265, 0x2264, 0x2320, 0x2321, 0xF7,   0x2248, 0xB0,
+      0x2219, 0xB7,   0x221A, 0x207F, 0xB2,   0x25A0, 0xA0,
+  };
+  setenv("LANG", "C.UTF-8", 1);
+  std::string out;
+  host::SetConsoleCapture(&out);
+  host::SetConsoleTerminal(true);
+  for (int byte = 128; byte < 256; ++byte) {
+    out.clear();
+    host::ConsoleWrite(std::string(1, static_cast<char>(byte)));
+    // Decode the one UTF-8 character written.
+    unsigned code = 0;
+    const unsigned char lead = static_cast<unsigned char>(out[0]);
+    if (out.size() == 2 && (lead & 0xE0) == 0xC0) {
+      code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(out[1]) & 0x3Fu);
+    } else if (out.size() == 3 && (lead & 0xF0) == 0xE0) {
+      code = ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(out[1]) & 0x3Fu) << 6) |
+             (static_cast<unsigned char>(out[2]) & 0x3Fu);
+    }
+    EXPECT_EQ(code, expected[byte - 128]) << "byte " << byte;
+  }
+  host::SetConsoleCapture(nullptr);
+  host::SetConsoleTerminal(std::nullopt);
+  unsetenv("LANG");
+}
+
+}  // namespace

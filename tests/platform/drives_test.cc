@@ -1,0 +1,161 @@
+// The drive mapping: parsing VELLUMEX_DRIVES and the current drive and
+// directory it gives.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/host.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+std::string CurrentDirectoryOf(char drive) {
+  std::string directory = "unset";
+  return host::CurrentDirectory(drive, &directory) ? directory : "<unmapped>";
+}
+
+TEST(DriveMapping, UnsetEmptyOrOnlyEmptyPiecesMeanCOnRoot) {
+  for (const auto& [value, is_set] : {std::pair<std::string, bool>{"", false},
+                                      {"", true},
+                                      {";", true},
+                                      {";;;", true}}) {
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives(value, is_set, "/usr/share", &bad)) << value;
+    EXPECT_EQ(host::CurrentDrive(), 'C') << value;
+    EXPECT_EQ(CurrentDirectoryOf('C'), "USR\\SHARE") << value;
+    EXPECT_EQ(CurrentDirectoryOf('D'), "<unmapped>") << value;
+  }
+}
+
+TEST(DriveMapping, MalformedValuesAreRefusedWithTheRawValue) {
+  const char* const cases[] = {
+      "C",              // no "="
+      "C=/srv;D",       // second pair without "="
+      "1=/srv",         // not a letter
+      "CD=/srv",        // more than one letter
+      "=/srv",          // no letter
+      " C=/srv",        // blanks are not trimmed
+      "C=/srv;c=/mnt",  // a letter twice, in either case
+      "C=",             // empty host directory
+      "C=/srv;D=",      // empty host directory later on
+      "\xC4=/srv",      // a byte beyond the alphabet
+  };
+  for (const char* value : cases) {
+    std::string bad;
+    EXPECT_FALSE(host::ConfigureDrives(value, true, "/", &bad)) << value;
+    EXPECT_EQ(bad, value);
+  }
+}
+
+TEST(DriveMapping, LettersInEitherCaseAndEmptyPiecesSkipped) {
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives(";d=/mnt/cd;;C=/srv/bbs;", true, "/srv/bbs/files", &bad));
+  EXPECT_EQ(host::CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectoryOf('C'), "FILES");
+  EXPECT_EQ(CurrentDirectoryOf('d'), "");
+  EXPECT_EQ(CurrentDirectoryOf('D'), "");
+  EXPECT_EQ(CurrentDirectoryOf('E'), "<unmapped>");
+}
+
+TEST(DriveMapping, RelativeHostDirectoriesComeFromTheWorkingDirectoryNormalised) {
+  TempTree tree;
+  tree.MakeDir("files/new/Sub");
+  const std::string cwd = tree.Path("files/new/Sub");
+  std::string bad;
+  // From files/new/Sub: "..//../new/./Sub/../" is files/new.
+  ASSERT_TRUE(host::ConfigureDrives("C=/nowhere;D=..//../new/./Sub/../", true, cwd, &bad));
+  std::string host_path;
+  ASSERT_TRUE(host::ResolveExisting("D:\\", &host_path));
+  EXPECT_EQ(host_path, tree.Path("files/new"));
+  EXPECT_EQ(host::CurrentDrive(), 'D');
+  EXPECT_EQ(CurrentDirectoryOf('D'), "SUB");
+  // "." alone is the working directory itself.
+  ASSERT_TRUE(host::ConfigureDrives("E=.", true, cwd, &bad));
+  ASSERT_TRUE(host::ResolveExisting("E:\\", &host_path));
+  EXPECT_EQ(host_path, cwd);
+  EXPECT_EQ(CurrentDirectoryOf('E'), "");
+  // Symbolic links are kept as they stand.
+  ASSERT_EQ(symlink(cwd.c_str(), tree.Path("link").c_str()), 0);
+  ASSERT_TRUE(host::ConfigureDrives("F=link/.", true, tree.Root(), &bad));
+  ASSERT_TRUE(host::ResolveExisting("F:\\", &host_path));
+  EXPECT_EQ(host_path, tree.Path("link"));
+}
+
+TEST(DriveMapping, CurrentDriveHoldsTheWorkingDirectoryInTheLongestHostDirectory) {
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=/;D=/srv/bbs;E=/srv", true, "/srv/bbs/Files/utIl", &bad));
+  EXPECT_EQ(host::CurrentDrive(), 'D');
+  EXPECT_EQ(CurrentDirectoryOf('D'), "FILES\\UTIL");  // a to z upper-cased
+  EXPECT_EQ(CurrentDirectoryOf('C'), "");             // other drives: the root
+  EXPECT_EQ(CurrentDirectoryOf('E'), "");
+}
+
+TEST(DriveMapping, HostDirectoriesMatchOnlyAtASlashBoundary) {
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=/;D=/srv/bb", true, "/srv/bbs", &bad));
+  EXPECT_EQ(host::CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectoryOf('C'), "SRV\\BBS");
+  EXPECT_EQ(CurrentDirectoryOf('D'), "");
+}
+
+TEST(DriveMapping, OnTheSameHostDirectoryTheLowerLetterWins) {
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("F=/srv/;E=/srv", true, "/srv/a", &bad));
+  EXPECT_EQ(host::CurrentDrive(), 'E');
+  EXPECT_EQ(CurrentDirectoryOf('E'), "A");
+  EXPECT_EQ(CurrentDirectoryOf('F'), "");
+}
+
+TEST(DriveMapping, NoDriveHoldingTheWorkingDirectoryGivesTheLowestLetterAtItsRoot) {
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("Q=/mnt/q;G=/srv/g", true, "/home/sysop", &bad));
+  EXPECT_EQ(host::CurrentDrive(), 'G');
+  EXPECT_EQ(CurrentDirectoryOf('G'), "");
+  EXPECT_EQ(CurrentDirectoryOf('Q'), "");
+}
+
+TEST(DriveMapping, UnmappedDrivesHaveNoFreeSpaceAndNothingOnThem) {
+  TempTree tree;
+  tree.Write("A.TXT", "x");
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root(), true, tree.Root(), &bad));
+  EXPECT_EQ(host::FreeSpace(4), -1);   // D
+  EXPECT_EQ(host::FreeSpace(0), -1);   // no drive
+  EXPECT_EQ(host::FreeSpace(27), -1);  // no drive
+  EXPECT_GE(host::FreeSpace(3), 0);    // C, a real file system
+  std::string host_path;
+  EXPECT_TRUE(host::ResolveExisting("C:\\A.TXT", &host_path));
+  EXPECT_FALSE(host::ResolveExisting("D:\\A.TXT", &host_path));
+  EXPECT_FALSE(host::ResolveForCreate("D:\\NEW.TXT", &host_path));
+  std::vector<host::DirEntry> found;
+  EXPECT_EQ(host::SearchDirectory("D:\\*.*", host::kAttrArchive, &found), host::kDosPathNotFound);
+  host::TextWriter writer;
+  EXPECT_FALSE(host::CreateText("D:\\NEW.TXT", &writer));
+  EXPECT_FALSE(host::DeleteFile("D:\\A.TXT"));
+}
+
+TEST(DriveMapping, FreeSpaceOverrideAnswersForMappedDrivesOnly) {
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=/", true, "/", &bad));
+  host::SetFreeSpaceOverride(5000000000LL);
+  EXPECT_EQ(host::FreeSpace(3), 5000000000LL);
+  EXPECT_EQ(host::FreeSpace(4), -1);
+  host::SetFreeSpaceOverride(std::nullopt);
+  EXPECT_NE(host::FreeSpace(3), 5000000000LL);
+}
+
+TEST(DriveMapping, InitDrivesReadsTheEnvironment) {
+  std::string bad;
+  setenv("VELLUMEX_DRIVES", "C=/srv;C=/mnt", 1);
+  EXPECT_FALSE(host::InitDrives(&bad));
+  EXPECT_EQ(bad, "C=/srv;C=/mnt");
+  setenv("VELLUMEX_DRIVES", "K=/", 1);
+  EXPECT_TRUE(host::InitDrives(&bad));
+  EXPECT_EQ(host::CurrentDrive(), 'K');
+  unsetenv("VELLUMEX_DRIVES");
+  EXPECT_TRUE(host::InitDrives(&bad));
+  EXPECT_EQ(host::CurrentDrive(), 'C');
+}
+
+}  // namespace

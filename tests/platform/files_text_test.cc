@@ -1,0 +1,225 @@
+// Text files: reading lines in every line-end form, writing with failures
+// remembered, appending after a Ctrl-Z cut, and what cannot be opened.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+class TextFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";E=/dev", true, tree_.Root(), &bad));
+  }
+
+  // Every line of the file as "repeat ReadTextLine until TextAtEnd" reads
+  // them.
+  std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max = 255) {
+    tree_.Write("IN.TXT", bytes);
+    host::TextReader reader;
+    EXPECT_TRUE(host::OpenTextRead("C:\\IN.TXT", &reader));
+    std::vector<std::string> lines;
+    do {
+      std::string line;
+      host::ReadTextLine(&reader, max, &line);
+      lines.push_back(line);
+    } while (!host::TextAtEnd(&reader) && lines.size() < 100);
+    host::CloseTextRead(&reader);
+    return lines;
+  }
+
+  using Lines = std::vector<std::string>;
+  TempTree tree_;
+};
+
+TEST_F(TextFilesTest, LinesEndAtCrLfLoneCrOrLoneLf) {
+  EXPECT_EQ(ReadAll("A\r\nB\rC\nD"), Lines({"A", "B", "C", "D"}));
+  EXPECT_EQ(ReadAll("A\r\n"), Lines({"A"}));
+  EXPECT_EQ(ReadAll("A\n\nB\n"), Lines({"A", "", "B"}));
+  EXPECT_EQ(ReadAll("A\r\rB"), Lines({"A", "", "B"}));
+  EXPECT_EQ(ReadAll("A\n\rB"), Lines({"A", "", "B"}));  // LF then CR: two line ends
+  EXPECT_EQ(ReadAll("\r\n\r\n"), Lines({"", ""}));
+}
+
+TEST_F(TextFilesTest, AnEmptyFileIsAtItsEndAndReadsOneEmptyLine) {
+  tree_.Write("EMPTY.TXT", "");
+  host::TextReader reader;
+  ASSERT_TRUE(host::OpenTextRead("C:\\EMPTY.TXT", &reader));
+  EXPECT_TRUE(host::TextAtEnd(&reader));
+  EXPECT_EQ(ReadAll(""), Lines({""}));
+}
+
+TEST_F(TextFilesTest, CtrlZEndsTheText) {
+  EXPECT_EQ(ReadAll("A\r\nB\x1A\r\nC\r\n"), Lines({"A", "B"}));
+  EXPECT_EQ(ReadAll("A\r\n\x1A"), Lines({"A"}));
+  EXPECT_EQ(ReadAll("\x1A" "A"), Lines({""}));
+  EXPECT_EQ(ReadAll("A\r\x1A\n"), Lines({"A"}));
+}
+
+TEST_F(TextFilesTest, ALineLongerThanTheMaximumIsCutAndItsRestSkipped) {
+  EXPECT_EQ(ReadAll("ABCDEFGH\r\nIJ\r\n", 3), Lines({"ABC", "IJ"}));
+  EXPECT_EQ(ReadAll("ABC\r\n", 3), Lines({"ABC"}));
+  EXPECT_EQ(ReadAll("ABCD\r\n", 0), Lines({""}));
+  // Longer than any read buffer: the rest is skipped without being kept,
+  // and line ends on buffer boundaries are still seen whole.
+  const std::string huge(10 * 1024 * 1024, 'x');
+  EXPECT_EQ(ReadAll(huge + "\r\nNEXT\r\n", 5), Lines({"xxxxx", "NEXT"}));
+  for (std::size_t cut : {65535u, 65536u, 65537u}) {
+    EXPECT_EQ(ReadAll(std::string(cut, 'y') + "\r\nZ", 2), Lines({"yy", "Z"})) << cut;
+  }
+}
+
+TEST_F(TextFilesTest, OnlyRegularFilesOpenForReading) {
+  tree_.MakeDir("DIR");
+  ASSERT_EQ(mkfifo(tree_.Path("FIFO").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("nowhere", tree_.Path("DANGLING").c_str()), 0);
+  tree_.Write("real.txt", "R\r\n");
+  ASSERT_EQ(symlink("real.txt", tree_.Path("LINK").c_str()), 0);
+  host::TextReader reader;
+  EXPECT_FALSE(host::OpenTextRead("C:\\DIR", &reader));
+  EXPECT_FALSE(host::OpenTextRead("C:\\FIFO", &reader));  // must not wait for a writer
+  EXPECT_FALSE(host::OpenTextRead("C:\\DANGLING", &reader));
+  EXPECT_FALSE(host::OpenTextRead("C:\\MISSING", &reader));
+  EXPECT_FALSE(host::OpenTextRead("E:\\NULL", &reader));  // a device never reads
+  EXPECT_FALSE(host::CanOpenForReading("C:\\FIFO"));
+  EXPECT_FALSE(host::CanOpenForReading("E:\\ZERO"));
+  ASSERT_TRUE(host::OpenTextRead("C:\\LINK", &reader));
+  std::string line;
+  host::ReadTextLine(&reader, 80, &line);
+  EXPECT_EQ(line, "R");
+}
+
+TEST_F(TextFilesTest, WritingCreatesWithTheSpellingGivenOrReplacesInPlace) {
+  host::TextWriter writer;
+  ASSERT_TRUE(host::CreateText("C:\\Allfiles.Lst", &writer));
+  host::WriteText(&writer, "Line one");
+  host::WriteLineEnd(&writer);
+  host::WriteText(&writer, "\xC9\xCD\xBB");
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+  EXPECT_EQ(tree_.Read("Allfiles.Lst"), "Line one\r\n\xC9\xCD\xBB");
+
+  tree_.Write("old.lst", "a much longer old content");
+  ASSERT_TRUE(host::CreateText("C:\\OLD.LST", &writer));
+  host::WriteText(&writer, "new");
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+  EXPECT_EQ(tree_.Read("old.lst"), "new");
+  EXPECT_FALSE(tree_.Exists("OLD.LST"));
+}
+
+TEST_F(TextFilesTest, LargeOutputsArriveWhole) {
+  std::string expected;
+  host::TextWriter writer;
+  ASSERT_TRUE(host::CreateText("C:\\BIG.LST", &writer));
+  for (int i = 0; i < 20000; ++i) {
+    const std::string line = "Line number " + std::to_string(i);
+    host::WriteText(&writer, line);
+    host::WriteLineEnd(&writer);
+    expected += line + "\r\n";
+  }
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+  EXPECT_EQ(tree_.Read("BIG.LST"), expected);
+}
+
+TEST_F(TextFilesTest, WhatCannotBeCreated) {
+  tree_.MakeDir("DIR");
+  ASSERT_EQ(mkfifo(tree_.Path("FIFO").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("elsewhere.txt", tree_.Path("DANGLING").c_str()), 0);
+  host::TextWriter writer;
+  EXPECT_FALSE(host::CreateText("C:\\DIR", &writer));
+  EXPECT_FALSE(host::CreateText("C:\\FIFO", &writer));
+  EXPECT_FALSE(host::CreateText("C:\\DANGLING", &writer));
+  EXPECT_FALSE(tree_.Exists("elsewhere.txt"));  // the link was not followed
+  EXPECT_FALSE(host::CreateText("C:\\NODIR\\A.LST", &writer));
+  EXPECT_FALSE(host::IsOpen(writer));
+}
+
+TEST_F(TextFilesTest, AFifoWithAReaderIsStillRefusedForWriting) {
+  ASSERT_EQ(mkfifo(tree_.Path("FIFO").c_str(), 0644), 0);
+  int reader = open(tree_.Path("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  host::TextWriter writer;
+  EXPECT_FALSE(host::CreateText("C:\\FIFO", &writer));
+  EXPECT_FALSE(host::AppendText("C:\\FIFO", &writer));
+  close(reader);
+}
+
+TEST_F(TextFilesTest, AReadOnlyFileCannotBeCreated) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  tree_.Write("LOCKED.LST", "keep");
+  ASSERT_EQ(chmod(tree_.Path("LOCKED.LST").c_str(), 0444), 0);
+  host::TextWriter writer;
+  EXPECT_FALSE(host::CreateText("C:\\LOCKED.LST", &writer));
+  EXPECT_EQ(tree_.Read("LOCKED.LST"), "keep");
+}
+
+TEST_F(TextFilesTest, WritingOnAFullDeviceFailsAtClose) {
+  host::TextWriter writer;
+  ASSERT_TRUE(host::CreateText("E:\\FULL", &writer));
+  host::WriteText(&writer, "a few bytes that stay in the buffer");
+  host::WriteLineEnd(&writer);
+  EXPECT_FALSE(host::CloseTextWrite(&writer));
+
+  ASSERT_TRUE(host::CreateText("E:\\full", &writer));
+  host::WriteText(&writer, std::string(200000, 'x'));  // fails while writing
+  EXPECT_TRUE(writer.Failed);
+  EXPECT_FALSE(host::CloseTextWrite(&writer));
+
+  ASSERT_TRUE(host::CreateText("E:\\NULL", &writer));
+  host::WriteText(&writer, "gone");
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+}
+
+TEST_F(TextFilesTest, AppendingCutsAtTheFirstCtrlZOfTheLast128Bytes) {
+  struct AppendCase {
+    std::string Before;
+    std::string After;
+  };
+  const std::string long_head(200, 'h');
+  const AppendCase cases[] = {
+      {"LOG\r\n", "LOG\r\nMORE\r\n"},
+      {"LOG\r\n\x1A", "LOG\r\nMORE\r\n"},
+      {"LOG\r\n\x1A\x1A\x1A", "LOG\r\nMORE\r\n"},
+      {"A\x1A" "B\x1A" "C", "AMORE\r\n"},  // the first Ctrl-Z of them
+      {"", "MORE\r\n"},
+      // A Ctrl-Z before the last 128 bytes is left alone.
+      {"\x1A" + long_head, "\x1A" + long_head + "MORE\r\n"},
+      {long_head + "\x1A" + std::string(127, 't'), long_head + "MORE\r\n"},
+  };
+  for (const AppendCase& c : cases) {
+    tree_.Write("activity.log", c.Before);
+    host::TextWriter writer;
+    ASSERT_TRUE(host::AppendText("C:\\ACTIVITY.LOG", &writer));
+    host::WriteText(&writer, "MORE");
+    host::WriteLineEnd(&writer);
+    EXPECT_TRUE(host::CloseTextWrite(&writer));
+    EXPECT_EQ(tree_.Read("activity.log"), c.After);
+  }
+}
+
+TEST_F(TextFilesTest, AppendingNeedsAnExistingFile) {
+  host::TextWriter writer;
+  EXPECT_FALSE(host::AppendText("C:\\NEW.LOG", &writer));
+  EXPECT_FALSE(tree_.Exists("NEW.LOG"));
+  tree_.MakeDir("DIR");
+  EXPECT_FALSE(host::AppendText("C:\\DIR", &writer));
+}
+
+TEST_F(TextFilesTest, AWriteOnAClosedWriterIsAFailure) {
+  host::TextWriter writer;
+  host::WriteText(&writer, "nowhere");
+  EXPECT_TRUE(writer.Failed);
+  EXPECT_FALSE(host::CloseTextWrite(&writer));
+  ASSERT_TRUE(host::CreateText("C:\\FRESH.TXT", &writer));
+  EXPECT_FALSE(writer.Failed);  // a new file starts clean
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+}
+
+}  // namespace

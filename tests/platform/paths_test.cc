@@ -1,0 +1,121 @@
+// DOS paths on the host: separators, relative paths, "." and "..", and the
+// case-blind match of each component.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/host.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.MakeDir("Bbs/Files/Util");
+    tree_.Write("Bbs/Files/Util/Pkzip.Exe", "z");
+    tree_.Write("Bbs/Long File Name.text", "l");
+    tree_.Write("other/x", "x");
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";D=" + tree_.Path("other"), true,
+                                      tree_.Path("Bbs/Files"), &bad));
+  }
+
+  std::string Resolve(const std::string& dos_path) {
+    std::string host_path;
+    return host::ResolveExisting(dos_path, &host_path) ? host_path : "<none>";
+  }
+
+  std::string ForCreate(const std::string& dos_path) {
+    std::string host_path;
+    return host::ResolveForCreate(dos_path, &host_path) ? host_path : "<none>";
+  }
+
+  TempTree tree_;
+};
+
+TEST_F(PathsTest, ComponentsMatchWithoutRegardToCase) {
+  const std::string util = tree_.Path("Bbs/Files/Util");
+  EXPECT_EQ(Resolve("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE"), util + "/Pkzip.Exe");
+  EXPECT_EQ(Resolve("c:\\bbs\\files\\util\\pkzip.exe"), util + "/Pkzip.Exe");
+  EXPECT_EQ(Resolve("C:\\BBS\\LONG FILE NAME.TEXT"), tree_.Path("Bbs/Long File Name.text"));
+  EXPECT_EQ(Resolve("C:\\BBS\\NOPE"), "<none>");
+  EXPECT_EQ(Resolve("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE\\X"), "<none>");  // a file is no directory
+}
+
+TEST_F(PathsTest, SlashIsASecondSeparatorAndEmptyComponentsAreSkipped) {
+  const std::string zip = tree_.Path("Bbs/Files/Util/Pkzip.Exe");
+  EXPECT_EQ(Resolve("C:/bbs/files/util/pkzip.exe"), zip);
+  EXPECT_EQ(Resolve("/BBS\\\\FILES//UTIL\\PKZIP.EXE"), zip);
+  EXPECT_EQ(Resolve("C:\\BBS\\FILES\\UTIL\\"), tree_.Path("Bbs/Files/Util"));
+  EXPECT_EQ(Resolve("C:\\"), tree_.Root());
+  EXPECT_EQ(Resolve("D:\\"), tree_.Path("other"));
+}
+
+TEST_F(PathsTest, RelativePathsStartAtTheDrivesCurrentDirectory) {
+  const std::string zip = tree_.Path("Bbs/Files/Util/Pkzip.Exe");
+  EXPECT_EQ(Resolve("UTIL\\PKZIP.EXE"), zip);
+  EXPECT_EQ(Resolve("C:UTIL\\PKZIP.EXE"), zip);
+  EXPECT_EQ(Resolve(".\\UTIL\\.\\PKZIP.EXE"), zip);
+  EXPECT_EQ(Resolve("..\\FILES\\UTIL\\PKZIP.EXE"), zip);
+  EXPECT_EQ(Resolve("D:X"), tree_.Path("other/x"));  // D's current directory is its root
+  EXPECT_EQ(Resolve("X"), "<none>");
+}
+
+TEST_F(PathsTest, DotDotAtTheRootStaysAtTheRoot) {
+  EXPECT_EQ(Resolve("C:\\..\\..\\BBS\\FILES\\UTIL\\PKZIP.EXE"),
+            tree_.Path("Bbs/Files/Util/Pkzip.Exe"));
+  EXPECT_EQ(Resolve("D:..\\X"), tree_.Path("other/x"));
+}
+
+TEST_F(PathsTest, OnACaseTieTheFirstByHostNameBytesIsTakenWhateverItsType) {
+  tree_.Write("tie/README", "upper");
+  tree_.Write("tie/ReadMe", "mixed");
+  tree_.Write("tie/readme", "lower");
+  EXPECT_EQ(Resolve("C:\\TIE\\readme"), tree_.Path("tie/README"));
+  // "DOCS" (a file) sorts before "docs" (a directory): the path through it
+  // does not resolve.
+  tree_.Write("tie/DOCS", "file");
+  tree_.Write("tie/docs/inner.txt", "inner");
+  EXPECT_EQ(Resolve("C:\\TIE\\DOCS"), tree_.Path("tie/DOCS"));
+  EXPECT_EQ(Resolve("C:\\TIE\\docs\\INNER.TXT"), "<none>");
+}
+
+TEST_F(PathsTest, OnlyAToZAreMatchedWithoutCase) {
+  tree_.Write("cp/\x84.TXT", "a-umlaut");  // CP437 a umlaut
+  EXPECT_EQ(Resolve("C:\\CP\\\x84.txt"), tree_.Path("cp/\x84.TXT"));
+  EXPECT_EQ(Resolve("C:\\CP\\\x8E.TXT"), "<none>");  // A umlaut is another byte
+}
+
+TEST_F(PathsTest, CreationKeepsAnExistingHostNameOrTakesTheSpellingGiven) {
+  EXPECT_EQ(ForCreate("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE"), tree_.Path("Bbs/Files/Util/Pkzip.Exe"));
+  EXPECT_EQ(ForCreate("C:\\BBS\\Allfiles.Lst"), tree_.Path("Bbs/Allfiles.Lst"));
+  EXPECT_EQ(ForCreate("c:/bbs/files/New.Lst"), tree_.Path("Bbs/Files/New.Lst"));
+  EXPECT_EQ(ForCreate("NEW.LST"), tree_.Path("Bbs/Files/NEW.LST"));
+  EXPECT_EQ(ForCreate("C:\\NODIR\\A.LST"), "<none>");
+  EXPECT_EQ(ForCreate("C:\\BBS\\"), "<none>");
+  EXPECT_EQ(ForCreate("C:\\BBS\\."), "<none>");
+  EXPECT_EQ(ForCreate(""), "<none>");
+}
+
+TEST_F(PathsTest, ANulByteNeverReachesTheHost) {
+  EXPECT_EQ(Resolve(std::string("C:\\BBS\0\\X", 9)), "<none>");
+  EXPECT_EQ(ForCreate(std::string("C:\\BBS\\A\0B", 10)), "<none>");
+}
+
+TEST_F(PathsTest, TheExistenceTestPassesForDirectoriesAndOrdinaryFiles) {
+  EXPECT_TRUE(host::DirectoryOrFileExists("C:\\BBS\\FILES\\UTIL"));
+  EXPECT_TRUE(host::DirectoryOrFileExists("C:\\BBS\\FILES\\UTIL\\"));
+  EXPECT_TRUE(host::DirectoryOrFileExists("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE"));
+  EXPECT_TRUE(host::DirectoryOrFileExists("C:\\BBS\\LONG FILE NAME.TEXT"));
+  EXPECT_TRUE(host::DirectoryOrFileExists("C:\\"));
+  EXPECT_FALSE(host::DirectoryOrFileExists("C:\\BBS\\MISSING"));
+  ASSERT_EQ(mkfifo(tree_.Path("Bbs/pipe").c_str(), 0644), 0);
+  EXPECT_FALSE(host::DirectoryOrFileExists("C:\\BBS\\PIPE"));
+  ASSERT_EQ(symlink("nowhere", tree_.Path("Bbs/dangling").c_str()), 0);
+  EXPECT_FALSE(host::DirectoryOrFileExists("C:\\BBS\\DANGLING"));
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Running the command interpreter and host programs.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/host.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+class ProcessesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A script that records its arguments, one per line.
+    tree_.Write("bin/recorder", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                    tree_.Path("args.txt") + "\"\nexit 3\n");
+    chmod(tree_.Path("bin/recorder").c_str(), 0755);
+    tree_.Write("bin/plain", "#!/bin/sh\nexit 0\n");
+    chmod(tree_.Path("bin/plain").c_str(), 0644);
+    const char* path = std::getenv("PATH");
+    saved_path_ = path != nullptr ? path : "";
+    setenv("PATH", (tree_.Path("bin") + ":" + saved_path_).c_str(), 1);
+  }
+  void TearDown() override { setenv("PATH", saved_path_.c_str(), 1); }
+
+  TempTree tree_;
+  std::string saved_path_;
+};
+
+TEST_F(ProcessesTest, TheInterpreterGetsExactlyOneArgument) {
+  EXPECT_EQ(host::RunCommandInterpreter(tree_.Path("bin/recorder"), "/c PKZIP -a X.ZIP  *.LST"),
+            host::kStartOk);
+  EXPECT_EQ(tree_.Read("args.txt"), "/c PKZIP -a X.ZIP  *.LST\n");
+  EXPECT_EQ(host::RunCommandInterpreter("recorder", "/c ARC a \"x y\""), host::kStartOk);
+  EXPECT_EQ(tree_.Read("args.txt"), "/c ARC a \"x y\"\n");
+}
+
+TEST_F(ProcessesTest, AnInterpreterThatCannotStartIsCodeTwo) {
+  EXPECT_EQ(host::RunCommandInterpreter("", "/c X"), host::kStartNotFound);
+  EXPECT_EQ(host::RunCommandInterpreter(tree_.Path("bin/missing"), "/c X"), host::kStartNotFound);
+  EXPECT_EQ(host::RunCommandInterpreter("no-such-interpreter-here", "/c X"),
+            host::kStartNotFound);
+  EXPECT_EQ(host::RunCommandInterpreter(tree_.Path("bin"), "/c X"), host::kStartNotFound);
+  if (geteuid() != 0) {
+    EXPECT_EQ(host::RunCommandInterpreter(tree_.Path("bin/plain"), "/c X"), host::kStartNotFound);
+  }
+  EXPECT_EQ(host::RunCommandInterpreter("plain", "/c X"), host::kStartNotFound);
+}
+
+TEST_F(ProcessesTest, HostProgramsGiveTheirExitStatus) {
+  EXPECT_EQ(host::RunHostProgram({"recorder", "a b", "", "c"}, false), 3);
+  EXPECT_EQ(tree_.Read("args.txt"), "a b\n\nc\n");
+  EXPECT_EQ(host::RunHostProgram({"true"}, true), 0);
+  EXPECT_EQ(host::RunHostProgram({"false"}, true), 1);
+  EXPECT_EQ(host::RunHostProgram({"no-such-program-here"}, true), 127);
+  EXPECT_EQ(host::RunHostProgram({}, true), 127);
+}
+
+// Runs the talker with the test's standard output sent to a file; what
+// arrived there.
+std::string TalkerOutput(const TempTree& tree, bool discard) {
+  const std::string file = tree.Path("stdout.txt");
+  fflush(stdout);
+  const int saved = dup(1);
+  const int target = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(target, 1);
+  close(target);
+  const int status = host::RunHostProgram({"talker"}, discard);
+  dup2(saved, 1);
+  close(saved);
+  EXPECT_EQ(status, 0);
+  return tree.Read("stdout.txt");
+}
+
+TEST_F(ProcessesTest, DiscardedOutputGoesNowhere) {
+  tree_.Write("bin/talker", "#!/bin/sh\necho spoken\n");
+  chmod(tree_.Path("bin/talker").c_str(), 0755);
+  EXPECT_EQ(TalkerOutput(tree_, false), "spoken\n");
+  EXPECT_EQ(TalkerOutput(tree_, true), "");
+}
+
+}  // namespace
