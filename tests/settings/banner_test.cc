@@ -1,0 +1,176 @@
+#include "settings/banner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "settings/settings_fixture.h"
+
+namespace {
+
+using BannerTest = SettingsFixture;
+
+TEST_F(BannerTest, MakerTextsHaveTheLengthsTheLayoutNeeds) {
+  EXPECT_EQ(std::strlen(kBannerCredit), 52u);
+  EXPECT_EQ(std::strlen(kBannerNotice), 46u);
+  EXPECT_EQ(std::strlen(kBannerNoticeEnd), 20u);
+}
+
+TEST_F(BannerTest, BannerLinesEndInTheSameColumn) {
+  ShowBanner(run);
+  const std::string line2 = std::string("Vellumex v1.50") + kBannerCredit;
+  const std::string line3 = std::string(kBannerNotice) + kBannerNoticeEnd;
+  EXPECT_EQ(console, "\r\n" + line2 + "\r\n" + line3 + "\r\n\r\n");
+  EXPECT_EQ(line2.size(), 66u);
+  EXPECT_EQ(line3.size(), 66u);
+}
+
+TEST_F(BannerTest, LongerVersionPushesTheNoticeEndRight) {
+  run.Settings.VersionSuffix = "-beta3";  // 4 + 6 characters: 6 blanks
+  ShowBanner(run);
+  EXPECT_EQ(console, std::string("\r\nVellumex v1.50-beta3") + kBannerCredit + "\r\n" + kBannerNotice + "      " +
+                         kBannerNoticeEnd + "\r\n\r\n");
+}
+
+class SettingsReportTest : public SettingsFixture {
+ protected:
+  // As the driver leaves the settings before the report.
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    ResetScheduleSettings(run.Settings);
+    RunSettings& s = run.Settings;
+    s.Verbose = true;
+    s.HeaderFile = "C:\\Bbs\\Vellumex.Hdr";
+    s.ExtraFile = "C:\\Bbs\\Vellumex.Exi";
+    s.OutFile = "C:\\Lists\\Allfiles.Lst";
+    s.NewFileName = "D:\\New\\Newfiles.Lst";
+    s.MasterArchive = "Allfiles.Lzh";
+    s.NewArchive = "Newfiles.Lzh";
+  }
+  static const std::string& Head() {
+    static const std::string head =
+        "RunTime Configuration...\r\n"
+        "\r\n"
+        "Header File:      C:\\Bbs\\Vellumex.Hdr\r\n"
+        "Extra Info File:  C:\\Bbs\\Vellumex.Exi\r\n"
+        "Master List:      C:\\Lists\\Allfiles.Lst\r\n";
+    return head;
+  }
+};
+
+TEST_F(SettingsReportTest, NothingWithoutVerbose) {
+  run.Settings.Verbose = false;
+  run.Settings.Archive = true;
+  ShowSettingsReport(run);
+  EXPECT_EQ(console, "");
+}
+
+TEST_F(SettingsReportTest, DefaultsGiveTheSingularArchiveLine) {
+  ShowSettingsReport(run);
+  EXPECT_EQ(console, Head() +
+                         "\r\n"
+                         "Vellumex will create header blocks using BoxType 4\r\n"
+                         "Vellumex will NOT keep a LogFile of activity.\r\n"
+                         "Vellumex will NOT create a NewFile list\r\n"
+                         "Vellumex will NOT archive the finished list\r\n"
+                         "Vellumex will include files.bbs comments in master list\r\n"
+                         "Vellumex will include file dates in master list\r\n"
+                         "Vellumex will NOT flag new files\r\n"
+                         "Vellumex will include missing or offline files in master list\r\n"
+                         "Vellumex will NOT include Orphan files in final lists\r\n"
+                         "Vellumex will report files/bytes totals for each area\r\n"
+                         "\r\n");
+}
+
+TEST_F(SettingsReportTest, NewFileWithoutArchive) {
+  RunSettings& s = run.Settings;
+  s.NewFile = true;
+  s.FlagNew = true;
+  s.FlagNewDays = 14;
+  s.FlagChar = "+";
+  s.Move = true;  // without ARCHIVE no MOVE line
+  ShowSettingsReport(run);
+  EXPECT_EQ(console, Head() +
+                         "NewFile List:     D:\\New\\Newfiles.Lst\r\n"
+                         "\r\n"
+                         "Vellumex will create header blocks using BoxType 4\r\n"
+                         "Vellumex will NOT keep a LogFile of activity.\r\n"
+                         "Vellumex will NOT archive the finished lists\r\n"
+                         "Vellumex will include files.bbs comments in master list\r\n"
+                         "Vellumex will include file dates in master list\r\n"
+                         "Vellumex will flag files less than 14 days old\r\n"
+                         "Vellumex will use the '+' character to mark New Files\r\n"
+                         "Vellumex will include missing or offline files in master list\r\n"
+                         "Vellumex will NOT include Orphan files in final lists\r\n"
+                         "Vellumex will report files/bytes totals for each area\r\n"
+                         "\r\n");
+}
+
+TEST_F(SettingsReportTest, ArchiveWithoutMoveAndEveryOtherFlagTurned) {
+  RunSettings& s = run.Settings;
+  s.Archive = true;
+  s.Archiver = "ZIP";
+  s.MasterArchive = "Allfiles.Zip";
+  s.NewArchive = "Newfiles.Zip";
+  s.OutFile = "C:\\LISTS\\Allfiles.Lst";  // the archive line proper-cases the directory
+  s.NewFile = true;
+  s.FlagNew = true;
+  s.FlagNewDays = -3;
+  s.BoxType = "0";
+  s.SystemBbs = true;
+  s.LogActivity = true;
+  s.LogFile = "C:\\Vellumex.Log";
+  s.NoComments = true;
+  s.NoDate = true;
+  s.KillOffline = true;
+  s.ShowOrphan = true;
+  s.NoTotal = true;
+  ShowSettingsReport(run);
+  EXPECT_EQ(console,
+            "RunTime Configuration...\r\n"
+            "\r\n"
+            "Header File:      C:\\Bbs\\Vellumex.Hdr\r\n"
+            "Extra Info File:  C:\\Bbs\\Vellumex.Exi\r\n"
+            "Master List:      C:\\LISTS\\Allfiles.Lst\r\n"
+            "Master Archive:   C:\\Lists\\Allfiles.Zip\r\n"
+            "NewFile List:     D:\\New\\Newfiles.Lst\r\n"
+            "NewFile Archive:  D:\\New\\Newfiles.Zip\r\n"
+            "\r\n"
+            "Vellumex will create header blocks using BoxType 0\r\n"
+            "Vellumex will use Opus System.Bbs files for Path Information\r\n"
+            "Vellumex will keep a LogFile of activity (C:\\Vellumex.Log).\r\n"
+            "Vellumex will use ZIP for archiving\r\n"
+            "Vellumex will NOT delete the original after archiving\r\n"
+            "Vellumex will NOT include files.bbs comments in master list\r\n"
+            "Vellumex will NOT include file dates in master list\r\n"
+            "Vellumex will flag files less than -3 days old\r\n"
+            "Vellumex will use the '*' character to mark New Files\r\n"
+            "Vellumex will NOT include missing or offline files in master list\r\n"
+            "Vellumex will include Orphan files in final lists\r\n"
+            "Vellumex will NOT report files/bytes totals for each area\r\n"
+            "\r\n");
+}
+
+TEST_F(SettingsReportTest, ArchiveWithMoveAndWithoutNewFile) {
+  RunSettings& s = run.Settings;
+  s.Archive = true;
+  s.Move = true;
+  ShowSettingsReport(run);
+  EXPECT_EQ(console, Head() +
+                         "Master Archive:   C:\\Lists\\Allfiles.Lzh\r\n"
+                         "\r\n"
+                         "Vellumex will create header blocks using BoxType 4\r\n"
+                         "Vellumex will NOT keep a LogFile of activity.\r\n"
+                         "Vellumex will NOT create a NewFile list\r\n"
+                         "Vellumex will use LHARC for archiving\r\n"
+                         "Vellumex will delete the original after archiving\r\n"
+                         "Vellumex will include files.bbs comments in master list\r\n"
+                         "Vellumex will include file dates in master list\r\n"
+                         "Vellumex will NOT flag new files\r\n"
+                         "Vellumex will include missing or offline files in master list\r\n"
+                         "Vellumex will NOT include Orphan files in final lists\r\n"
+                         "Vellumex will report files/bytes totals for each area\r\n"
+                         "\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,479 @@
+#include "settings/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include "run/dos_path.h"
+#include "settings/settings_fixture.h"
+
+namespace {
+
+using ConfigFileTest = SettingsFixture;
+
+// ------------------------------------------------------------ counting
+
+TEST_F(ConfigFileTest, CountShowsTheReadingLineAndCountsScheduleLinesOnly) {
+  WriteConfig(
+      "VERBOSE\r\n"
+      "SCHED DAILY\r\n"
+      "sched weekly\r\n"
+      " SCHED INDENTED\r\n"
+      "SCHED\tTABBED\r\n"
+      "SCHED\r\n"
+      "SCHEDULE X\r\n");
+  CountSchedules(run);
+  EXPECT_EQ(run.ScheduleCount, 2);
+  EXPECT_EQ(console, "Reading Configuration File 'C:\\Vellumex.Cfg'...\r\n");
+}
+
+TEST_F(ConfigFileTest, MissingFileEndsTheRunInEveryReader) {
+  run.Settings.ConfigFile = "C:\\Missing.Cfg";
+  const std::string message = "Unable to Open Configuration File 'C:\\Missing.Cfg'.\r\n";
+  EXPECT_EQ(StopCode([&] { CountSchedules(run); }), 1);
+  EXPECT_EQ(console, message);
+  console.clear();
+  EXPECT_EQ(StopCode([&] { ReadGlobalPart(run); }), 1);
+  EXPECT_EQ(console, message);
+  console.clear();
+  EXPECT_EQ(StopCode([&] { ReadScheduleSection(run); }), 1);
+  EXPECT_EQ(console, message);
+}
+
+TEST_F(ConfigFileTest, NamedTagMustFillColumnsSevenToEighteen) {
+  WriteConfig("SCHED WEEKLY remark\r\nOUTFILE W.LST\r\n");
+  run.Settings.ScheduleTag = "WEEKLY";
+  EXPECT_EQ(StopCode([&] { CountSchedules(run); }), 1);
+  EXPECT_EQ(console,
+            "Reading Configuration File 'C:\\Vellumex.Cfg'...\r\n"
+            "Unable to Locate Schedule 'Weekly' in Configuration File.\r\n");
+}
+
+TEST_F(ConfigFileTest, TagTestLooksAtEveryLineButTheSectionSearchDoesNot) {
+  // "OUTFILDAILY" holds the tag in columns 7 to 18: the count is satisfied,
+  // but no schedule line opens a DAILY section.
+  WriteConfig("SCHED OTHER\r\nOUTFILDAILY\r\n");
+  run.Settings.ScheduleTag = "DAILY";
+  Count();
+  EXPECT_EQ(run.ScheduleCount, 1);
+  console.clear();
+  EXPECT_EQ(StopCode([&] { ReadSchedule(1); }), 1);
+  EXPECT_EQ(console, "\r\nUnable to Locate Schedule 'Daily' in Configuration File.\r\n");
+}
+
+// ------------------------------------------------------ finding sections
+
+TEST_F(ConfigFileTest, SchedulesByNumberEachReadTheGlobalPartAfresh) {
+  WriteConfig(
+      "; global options\r\n"
+      "\r\n"
+      "NODATE\r\n"
+      "SCHED DAILY\r\n"
+      "OUTFILE DAILY.LST\r\n"
+      "VERBOSE\r\n"
+      "SCHED WEEKLY\r\n"
+      "; the weekly list\r\n"
+      "OUTFILE WEEKLY.LST\r\n");
+  Count();
+  EXPECT_EQ(run.ScheduleCount, 2);
+  ReadSchedule(1);
+  EXPECT_EQ(run.Settings.OutFile, "DAILY.LST");
+  EXPECT_TRUE(run.Settings.NoDate);
+  EXPECT_TRUE(run.Settings.Verbose);
+  ReadSchedule(2);
+  EXPECT_EQ(run.Settings.OutFile, "WEEKLY.LST");
+  EXPECT_TRUE(run.Settings.NoDate);
+  EXPECT_FALSE(run.Settings.Verbose);  // nothing leaks from the first schedule
+  EXPECT_FALSE(run.ErrorsSeen);
+}
+
+TEST_F(ConfigFileTest, SearchByNumberStartsOverAtTheEndOfTheFile) {
+  WriteConfig("SCHED A\r\nOUTFILE A.LST\r\nSCHED B\r\nOUTFILE B.LST\r\n");
+  Count();
+  ReadSchedule(3);  // the third schedule line, counting round: A again
+  EXPECT_EQ(run.Settings.OutFile, "A.LST");
+}
+
+TEST_F(ConfigFileTest, FileWithoutScheduleLinesIsOneSectionFromTheFirstLine) {
+  WriteConfig("OUTFILE ALL.LST\r\nLOGFILE c:\\logs\\run.log\r\nVERBOSE");  // no final line end
+  Count();
+  EXPECT_TRUE(run.NoScheduleSections);
+  console.clear();
+  ReadSchedule(1);
+  EXPECT_EQ(run.Settings.OutFile, "ALL.LST");
+  EXPECT_TRUE(run.Settings.LogActivity);  // LOGFILE is accepted in such a file
+  EXPECT_EQ(run.Settings.LogFile, "C:\\LOGS\\RUN.LOG");
+  EXPECT_TRUE(run.Settings.Verbose);
+  EXPECT_EQ(console, "\r\n");
+  EXPECT_FALSE(run.ErrorsSeen);
+}
+
+TEST_F(ConfigFileTest, FileThatLostItsScheduleLinesIsReadWhole) {
+  // Counted with schedule lines, then rewritten without any before the
+  // section is read: the search gives up after one pass instead of
+  // reopening the file for ever.
+  WriteConfig("SCHED A\r\nOUTFILE A.LST\r\n");
+  Count();
+  WriteConfig("OUTFILE WHOLE.LST\r\n");
+  ReadSchedule(1);
+  EXPECT_EQ(run.Settings.OutFile, "WHOLE.LST");
+}
+
+TEST_F(ConfigFileTest, TagSelectsTheFirstSectionItBegins) {
+  WriteConfig("SCHED WEEKLY\r\nOUTFILE W1.LST\r\nSCHED WEEK\r\nOUTFILE W2.LST\r\n");
+  run.Settings.ScheduleTag = "WEEK";
+  CountAndRead();
+  EXPECT_EQ(run.Settings.OutFile, "W1.LST");
+}
+
+TEST_F(ConfigFileTest, TagWithRemarkRunsWhenAllSchedulesRun) {
+  WriteConfig("SCHED WEEKLY remark\r\nOUTFILE W.LST\r\n");
+  CountAndRead();
+  EXPECT_EQ(run.ScheduleCount, 1);
+  EXPECT_EQ(run.Settings.OutFile, "W.LST");
+}
+
+TEST_F(ConfigFileTest, LinesNamedSchedEndAPartWithoutBeingSchedules) {
+  WriteConfig(
+      "VERBOSE\r\n"
+      "SCHED\tODD\r\n"
+      "NODATE\r\n"
+      "  SCHED INDENTED\r\n"
+      "NOTOTAL\r\n"
+      "SCHED DAILY\r\n"
+      "OUTFILE D.LST\r\n"
+      "SCHED\r\n"
+      "MOVE\r\n");
+  CountAndRead();
+  EXPECT_EQ(run.ScheduleCount, 1);
+  EXPECT_TRUE(run.Settings.Verbose);
+  EXPECT_FALSE(run.Settings.NoDate);
+  EXPECT_FALSE(run.Settings.NoTotal);
+  EXPECT_EQ(run.Settings.OutFile, "D.LST");
+  EXPECT_FALSE(run.Settings.Move);  // "SCHED" alone ended the section
+  EXPECT_FALSE(run.ErrorsSeen);
+}
+
+TEST_F(ConfigFileTest, ScheduleLineAtTheEndGivesAnEmptySection) {
+  WriteConfig("VERBOSE\r\nSCHED LAST\r\n");
+  CountAndRead();
+  EXPECT_TRUE(run.Settings.Verbose);
+  EXPECT_EQ(run.Settings.OutFile, "");
+  EXPECT_EQ(run.Areas.AreaCount, 0);
+  EXPECT_EQ(console, "\r\n");
+}
+
+TEST_F(ConfigFileTest, EmptyFileIsOneScheduleWithTheDefaults) {
+  WriteConfig("");
+  CountAndRead();
+  EXPECT_TRUE(run.NoScheduleSections);
+  EXPECT_EQ(run.ScheduleCount, 1);
+  EXPECT_EQ(run.Areas.AreaCount, 0);
+  EXPECT_EQ(run.Settings.BoxType, "4");
+  EXPECT_EQ(run.Settings.SystemBbsPath, "C:\\");
+  EXPECT_EQ(console, "\r\n");
+  EXPECT_FALSE(run.ErrorsSeen);
+}
+
+// ------------------------------------------------------------ keywords
+
+TEST_F(ConfigFileTest, EveryKeywordSetsItsField) {
+  WriteConfig(
+      "ARCHIVE zip\r\n"
+      "BOXTYPE 2\r\n"
+      "EXTRA c:\\bbs\\extra.txt\r\n"
+      "FLAGCHAR #\r\n"
+      "FLAGNEW 14\r\n"
+      "HEADER c:\\bbs\\top.hdr\r\n"
+      "KILLOFFLINE\r\n"
+      "LOGFILE vx.log\r\n"
+      "MOVE\r\n"
+      "NOBIGTITLE\r\n"
+      "NOCOMMENTS\r\n"
+      "NODATE\r\n"
+      "NOSPACECHECK\r\n"
+      "NOTOTAL\r\n"
+      "SHOWORPHAN\r\n"
+      "VERBOSE\r\n"
+      "SCHED ALL\r\n"
+      "NEWFILE c:\\lists\\new.lst\r\n"
+      "OUTFILE c:\\lists\\all.lst\r\n"
+      "SYSTEMBBS c:\\opus\r\n");
+  CountAndRead();
+  const RunSettings& s = run.Settings;
+  EXPECT_TRUE(s.Archive);
+  EXPECT_EQ(s.Archiver, "ZIP");
+  EXPECT_EQ(s.BoxType, "2");
+  EXPECT_EQ(s.ExtraFile, "C:\\BBS\\EXTRA.TXT");
+  EXPECT_EQ(s.FlagChar, "#");
+  EXPECT_TRUE(s.FlagNew);
+  EXPECT_EQ(s.FlagNewDays, 14);
+  EXPECT_EQ(s.HeaderFile, "C:\\BBS\\TOP.HDR");
+  EXPECT_TRUE(s.KillOffline);
+  EXPECT_TRUE(s.LogActivity);
+  EXPECT_EQ(s.LogFile, "VX.LOG");
+  EXPECT_TRUE(s.Move);
+  EXPECT_TRUE(s.NoBigTitle);
+  EXPECT_TRUE(s.NoComments);
+  EXPECT_TRUE(s.NoDate);
+  EXPECT_TRUE(s.NoSpaceCheck);
+  EXPECT_TRUE(s.NoTotal);
+  EXPECT_TRUE(s.ShowOrphan);
+  EXPECT_TRUE(s.Verbose);
+  EXPECT_TRUE(s.NewFile);
+  EXPECT_EQ(s.NewFileName, "C:\\LISTS\\NEW.LST");
+  EXPECT_EQ(s.OutFile, "C:\\LISTS\\ALL.LST");
+  EXPECT_TRUE(s.SystemBbs);
+  EXPECT_EQ(s.SystemBbsPath, "C:\\OPUS");
+  EXPECT_EQ(console, "\r\n");
+  EXPECT_FALSE(run.ErrorsSeen);
+}
+
+TEST_F(ConfigFileTest, KeywordsInTheWrongPlaceAreReportedAndNotApplied) {
+  WriteConfig(
+      "OUTFILE G.LST\r\n"
+      "AREA C:\\\r\n"
+      "NEWFILE G.NEW\r\n"
+      "SYSTEMBBS C:\\\r\n"
+      "FROBNICATE now\r\n"
+      "SCHED ONE\r\n"
+      "LOGFILE S.LOG\r\n"
+      "frobnicate\r\n"
+      "  ; indented remark\r\n"
+      " \t \r\n"
+      "NOTOTAL \r\n");
+  CountAndRead();
+  EXPECT_EQ(console,
+            "'OUTFILE' is an invalid GLOBAL Configuration File keyword.\r\n"
+            "'AREA' is an invalid GLOBAL Configuration File keyword.\r\n"
+            "'NEWFILE' is an invalid GLOBAL Configuration File keyword.\r\n"
+            "'SYSTEMBBS' is an invalid GLOBAL Configuration File keyword.\r\n"
+            "'FROBNICATE' is an invalid GLOBAL Configuration File keyword.\r\n"
+            "\r\n"
+            "'LOGFILE' must be a GLOBAL Configuration File keyword.\r\n"
+            "'FROBNICATE' is an invalid Configuration File keyword.\r\n"
+            "';' is an invalid Configuration File keyword.\r\n"
+            "'' is an invalid Configuration File keyword.\r\n");
+  const RunSettings& s = run.Settings;
+  EXPECT_EQ(s.OutFile, "");
+  EXPECT_FALSE(s.NewFile);
+  EXPECT_FALSE(s.SystemBbs);
+  EXPECT_FALSE(s.LogActivity);
+  EXPECT_EQ(s.LogFile, "Vellumex.Log");
+  EXPECT_TRUE(s.NoTotal);
+  EXPECT_EQ(run.Areas.AreaCount, 0);
+  EXPECT_TRUE(run.ErrorsSeen);
+}
+
+TEST_F(ConfigFileTest, KeywordInAMessageIsUpperCasedAndCutToThirty) {
+  WriteConfig(std::string(45, 'x') + " value\r\n");
+  CountAndRead();
+  EXPECT_EQ(console, "\r\n'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\r\n");
+}
+
+TEST_F(ConfigFileTest, ModifiersAreCutToTheirSettings) {
+  WriteConfig(
+      "BOXTYPE 12\r\n"
+      "FLAGCHAR ab\r\n"
+      "ARCHIVE lharcxyz\r\n"
+      "OUTFILE " + std::string(110, 'a') + "\r\n");
+  CountAndRead();
+  EXPECT_EQ(run.Settings.BoxType, "1");
+  EXPECT_EQ(run.Settings.FlagChar, "A");
+  EXPECT_EQ(run.Settings.Archiver, "LHARCXY");
+  EXPECT_EQ(run.Settings.OutFile, std::string(110, 'A'));  // a file name is kept whole
+  EXPECT_EQ(console, "\r\nThe ARCHIVE keyword modifier 'LHARCXY' is invalid.\r\n");
+}
+
+TEST_F(ConfigFileTest, ArchiverNames) {
+  struct Case {
+    std::string Modifier;
+    bool Accepted;
+  };
+  const Case cases[] = {{"", true},       {"lharc", true}, {"ARC", true},  {"ARCA", true},   {"DWC", true},
+                        {"PAK", true},    {"PKARC", true}, {"PKPAK", true}, {"ZIP", true},   {"ZOO", true},
+                        {"PKZIP", false}, {"LZH", false},  {"ZIP ", false}};
+  for (const Case& c : cases) {
+    WriteConfig("ARCHIVE " + c.Modifier + "\r\n");
+    run.ErrorsSeen = false;
+    CountAndRead();
+    EXPECT_TRUE(run.Settings.Archive);
+    const std::string expected =
+        c.Accepted ? "\r\n" : "\r\nThe ARCHIVE keyword modifier '" + UpperText(c.Modifier) + "' is invalid.\r\n";
+    EXPECT_EQ(console, expected) << "ARCHIVE '" << c.Modifier << "'";
+    EXPECT_EQ(run.ErrorsSeen, !c.Accepted);
+  }
+}
+
+TEST_F(ConfigFileTest, FlagNewDaysConversion) {
+  struct Case {
+    std::string Modifier;
+    int Days;
+    bool Valid;
+  };
+  const Case cases[] = {
+      {"", 7, true},     {"14", 14, true}, {"100", 10, true}, {"7 ", 0, false}, {"-3", -3, true},
+      {"+5", 5, true},   {"$a", 10, true}, {"$F", 15, true},  {"$G", 0, false}, {"$", 0, false},
+      {"-", 0, false},   {"x", 0, false},  {"1x", 0, false},  {"09", 9, true},
+  };
+  for (const Case& c : cases) {
+    WriteConfig("FLAGNEW " + c.Modifier + "\r\n");
+    CountAndRead();
+    EXPECT_TRUE(run.Settings.FlagNew);
+    EXPECT_EQ(run.Settings.FlagNewDays, c.Days) << "FLAGNEW '" << c.Modifier << "'";
+    EXPECT_EQ(console, c.Valid ? "\r\n" : "\r\nThe FLAGNEW keyword was modified, but not with a valid interger.\r\n")
+        << "FLAGNEW '" << c.Modifier << "'";
+  }
+}
+
+TEST_F(ConfigFileTest, FlagNewModifierOfTheGlobalPartIsKeptWhenTheSectionHasNone) {
+  WriteConfig("FLAGNEW 3\r\nSCHED ONE\r\nFLAGNEW\r\n");
+  CountAndRead();
+  EXPECT_EQ(run.Settings.FlagNewDays, 7);  // the section's empty modifier is the last one given
+  WriteConfig("FLAGNEW 3\r\nSCHED ONE\r\nNOTOTAL\r\n");
+  CountAndRead();
+  EXPECT_EQ(run.Settings.FlagNewDays, 3);
+}
+
+TEST_F(ConfigFileTest, ChecksAfterTheSectionRunInOrder) {
+  // Every check but 7, which needs FLAGNEW where check 5 needs it absent.
+  WriteConfig(
+      "LOGFILE\r\n"
+      "EXTRA\r\n"
+      "HEADER \r\n"
+      "ARCHIVE pkzip\r\n"
+      "BOXTYPE\r\n"
+      "FLAGCHAR\r\n"
+      "SCHED ONE\r\n"
+      "NEWFILE\r\n"
+      "SYSTEMBBS\r\n");
+  CountAndRead();
+  EXPECT_EQ(console,
+            "\r\n"
+            "You MUST Provide a FileName following the LOGFILE keyword.\r\n"
+            "You MUST Provide an Input FileName following the EXTRA keyword.\r\n"
+            "You MUST Provide an Input FileName following the HEADER keyword.\r\n"
+            "The ARCHIVE keyword modifier 'PKZIP' is invalid.\r\n"
+            "The NEWFILE keyword was selected without the the FLAGNEW keyword.\r\n"
+            "You MUST Provide an Output FileName following the NEWFILE keyword.\r\n"
+            "The BOXTYPE keyword modifier '' is out of range.\r\n"
+            "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.\r\n"
+            "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.\r\n");
+  EXPECT_TRUE(run.Settings.LogActivity);
+  EXPECT_EQ(run.Settings.SystemBbsPath, "C:\\");  // expanded after the checks
+  EXPECT_TRUE(run.ErrorsSeen);
+}
+
+TEST_F(ConfigFileTest, FlagNewCheckStandsBetweenTheNewFileAndBoxTypeChecks) {
+  WriteConfig("SCHED ONE\r\nFLAGNEW x\r\nNEWFILE\r\nBOXTYPE 9\r\n");
+  CountAndRead();
+  EXPECT_EQ(console,
+            "\r\n"
+            "You MUST Provide an Output FileName following the NEWFILE keyword.\r\n"
+            "The FLAGNEW keyword was modified, but not with a valid interger.\r\n"
+            "The BOXTYPE keyword modifier '9' is out of range.\r\n");
+  EXPECT_EQ(run.Settings.FlagNewDays, 0);
+}
+
+TEST_F(ConfigFileTest, SystemBbsPathIsExpandedByBothReaders) {
+  tree.MakeDir("bbs");
+  run.ScheduleNumber = 1;
+  ResetScheduleSettings(run.Settings);
+  WriteConfig("SCHED ONE\r\n");
+  ReadGlobalPart(run);
+  EXPECT_EQ(run.Settings.SystemBbsPath, "C:\\");
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root(), true, tree.Path("bbs"), &bad));
+  WriteConfig("SYSTEMBBS opus\\\r\n");
+  run.NoScheduleSections = true;
+  ReadScheduleSection(run);
+  EXPECT_EQ(run.Settings.SystemBbsPath, "C:\\BBS\\OPUS\\");
+}
+
+// ---------------------------------------------------------- AREA statements
+
+TEST_F(ConfigFileTest, AreaStatementsKeepTheirCaseAndAreTested) {
+  tree.MakeDir("Files/Util");
+  tree.Write("Files/Readme.Txt", "a plain file\r\n");
+  const std::string long_description = "Games " + std::string(70, 'g');
+  WriteConfig(
+      "SCHED ONE\r\n"
+      "area C:\\files\\util\\   Utility Programs \r\n"
+      "AREA\tc:\\Files\\Missing\\\tGone\r\n"
+      "AREA /files/readme.txt\r\n"
+      "AREA C:\\\r\n"
+      "AREA Q:\\ On a drive that is not mapped\r\n"
+      "AREA files\\util " + long_description + "\r\n");
+  CountAndRead();
+  EXPECT_EQ(console, "\r\nInvalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n");
+  ASSERT_EQ(run.Areas.AreaCount, 6);
+  EXPECT_EQ(run.Areas.AreaIndex, 0);
+  const auto& e = run.Areas.Entries;
+  EXPECT_EQ(e[0].Path, "C:\\files\\util\\");
+  EXPECT_EQ(e[0].Description, "Utility Programs ");
+  EXPECT_EQ(e[1].Path, "c:\\Files\\Missing\\");  // stays although its test failed
+  EXPECT_EQ(e[1].Description, "Gone");
+  EXPECT_EQ(e[2].Path, "/files/readme.txt");
+  EXPECT_EQ(e[2].Description, "");
+  EXPECT_EQ(e[3].Path, "C:\\");
+  EXPECT_EQ(e[4].Path, "Q:\\");  // a drive root is not searched for
+  EXPECT_EQ(e[5].Path, "files\\util");
+  EXPECT_EQ(e[5].Description, long_description.substr(0, 65));
+}
+
+TEST_F(ConfigFileTest, AreaPathIsKeptWhole) {
+  const std::string deep = "a/" + std::string(60, 'b') + "/" + std::string(20, 'c');
+  tree.MakeDir(deep);
+  WriteConfig("AREA C:\\" + deep + " Deep\r\n");
+  CountAndRead();
+  ASSERT_EQ(run.Areas.AreaCount, 1);
+  EXPECT_EQ(run.Areas.Entries[0].Path, "C:\\" + deep);
+  EXPECT_EQ(console, "\r\n");
+}
+
+TEST_F(ConfigFileTest, MoreThanThreeHundredAreasAreReportedOnce) {
+  tree.MakeDir("files");
+  std::string config = "SCHED ONE\r\n";
+  for (int i = 1; i <= 302; ++i) config += "AREA C:\\FILES Area " + std::to_string(i) + "\r\n";
+  WriteConfig(config);
+  CountAndRead();
+  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n");
+  EXPECT_EQ(run.Areas.AreaCount, 300);
+  EXPECT_EQ(run.Areas.Entries[299].Description, "Area 300");
+  EXPECT_TRUE(run.ErrorsSeen);
+
+  // The next schedule starts with a fresh table and may report it again.
+  run.ErrorsSeen = false;
+  console.clear();
+  ReadSchedule(1);
+  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n");
+}
+
+// ------------------------------------------------------------- bad input
+
+TEST_F(ConfigFileTest, BinaryAndOverlongLinesAreReadByTheSameRules) {
+  std::string config = "SCHED ONE\r\n";
+  config += std::string("VER\0BOSE\r\n", 10);            // a NUL inside a keyword
+  config += "\xff\xfe\x01\x02 junk\n";                  // binary bytes, LF alone
+  config += std::string(10000, 'x') + "\r";                // a 10,000-character line, CR alone
+  config += "OUTFILE " + std::string(130, 'a') + "\r\n";   // seen up to column 127
+  config += "NOTOTAL\x1aNODATE\r\nVERBOSE\r\n";          // Ctrl-Z ends the text
+  WriteConfig(config);
+  CountAndRead();
+  EXPECT_EQ(console, std::string("\r\n'VER\0BOSE' is an invalid Configuration File keyword.\r\n", 56) +
+                         "'\xff\xfe\x01\x02' is an invalid Configuration File keyword.\r\n"
+                         "'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\r\n");
+  EXPECT_EQ(run.Settings.OutFile, std::string(119, 'A'));
+  EXPECT_TRUE(run.Settings.NoTotal);
+  EXPECT_FALSE(run.Settings.NoDate);
+  EXPECT_FALSE(run.Settings.Verbose);
+}
+
+TEST_F(ConfigFileTest, LongScheduleLineIsCountedAndFound) {
+  // Only the first 50 characters matter to the count; the tag sits in 7-18.
+  WriteConfig("SCHED NIGHTLY " + std::string(200, '-') + "\r\nOUTFILE N.LST\r\n");
+  Count();
+  EXPECT_EQ(run.ScheduleCount, 1);
+  ReadSchedule(1);
+  EXPECT_EQ(run.Settings.OutFile, "N.LST");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "areas/opus_areas.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/settings_fixture.h"
+
+namespace {
+
+// An Opus area file: 164 bytes of other fields, the 40-byte path field,
+// and more fields after it.
+std::string OpusFile(const std::string& path_field) {
+  std::string field = path_field;
+  field.resize(40, '\0');
+  return std::string(164, 'x') + field + std::string(100, 'y');
+}
+
+class OpusAreasTest : public SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    tree.MakeDir("opus");
+    run.Settings.SystemBbsPath = "C:\\OPUS\\";
+  }
+  void Opus(int n, const std::string& bytes) { tree.Write("opus/System" + std::to_string(n) + ".Bbs", bytes); }
+};
+
+TEST_F(OpusAreasTest, AppendStopsAtThreeHundredEntries) {
+  for (int i = 1; i <= kAreaTableSize; ++i) ASSERT_TRUE(AppendArea(run, "C:\\A" + std::to_string(i), "d"));
+  EXPECT_FALSE(AppendArea(run, "C:\\TOO.MANY", "x"));
+  EXPECT_EQ(run.Areas.AreaIndex, 300);
+  EXPECT_EQ(run.Areas.Entries[299].Path, "C:\\A300");
+}
+
+TEST_F(OpusAreasTest, DirectoryTest) {
+  tree.MakeDir("files/util");
+  tree.Write("files/plain.txt", "x");
+  EXPECT_TRUE(DirectoryTest("C:\\FILES\\UTIL"));
+  EXPECT_TRUE(DirectoryTest("c:\\files\\util"));
+  EXPECT_TRUE(DirectoryTest("C:\\FILES\\PLAIN.TXT"));
+  EXPECT_TRUE(DirectoryTest("Q:"));  // a drive root is not searched for
+  EXPECT_FALSE(DirectoryTest("C:\\FILES\\NONE"));
+  EXPECT_FALSE(DirectoryTest("Q:\\FILES"));
+}
+
+TEST_F(OpusAreasTest, SystemBbsCheck) {
+  EXPECT_EQ(StopCode([&] { CheckSystemBbs(run); }), 1);
+  EXPECT_EQ(console, "Unable to Find or Read from Opus System.Bbs files.\r\n");
+  console.clear();
+  tree.Write("opus/SYSTEM.BBS", "");
+  run.Settings.SystemBbsPath = "C:\\OPUS";
+  CheckSystemBbs(run);
+  EXPECT_EQ(run.Settings.SystemBbsPath, "C:\\OPUS\\");
+  EXPECT_EQ(console, "");
+}
+
+TEST_F(OpusAreasTest, ScanEndsAtTheFirstMissingFile) {
+  tree.MakeDir("files/new");
+  tree.MakeDir("files/old");
+  Opus(1, OpusFile("C:\\FILES\\NEW\\"));
+  Opus(2, OpusFile("c:\\files\\old"));
+  Opus(4, OpusFile("C:\\FILES\\NEW\\"));
+  ReadOpusAreas(run);
+  EXPECT_EQ(run.Areas.AreaCount, 2);
+  EXPECT_EQ(run.Areas.AreaIndex, 0);
+  EXPECT_EQ(run.Areas.Entries[0].Path, "C:\\FILES\\NEW\\");
+  EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\FILES\\OLD");
+  EXPECT_EQ(console, "");
+}
+
+TEST_F(OpusAreasTest, UnusableFieldsAndShortFilesArePassedOver) {
+  tree.MakeDir("files/a");
+  tree.MakeDir("files/b");
+  Opus(1, OpusFile("\\FILES\\A"));                     // no drive letter
+  Opus(2, OpusFile(""));                               // first byte NUL
+  Opus(3, std::string(164, 'x') + "C:\\FILES\\A");     // too short for the whole field
+  Opus(4, OpusFile("C:\\FILES\\A"));
+  Opus(5, std::string(100, 'x'));                      // ends before the field
+  Opus(6, OpusFile("C"));                              // one byte, then NUL
+  Opus(7, OpusFile(std::string("C\0:\\FILES", 9)));   // the text ends before the colon
+  Opus(8, OpusFile("C:\\FILES\\B"));
+  ReadOpusAreas(run);
+  ASSERT_EQ(run.Areas.AreaCount, 2);
+  EXPECT_EQ(run.Areas.Entries[0].Path, "C:\\FILES\\A");
+  EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\FILES\\B");
+  EXPECT_EQ(console, "");
+}
+
+TEST_F(OpusAreasTest, FieldWithoutNulUsesAllFortyBytes) {
+  const std::string path = "C:\\" + std::string(37, 'D');
+  tree.MakeDir(std::string(37, 'd'));
+  Opus(1, std::string(164, 'x') + path + "tail");
+  ReadOpusAreas(run);
+  ASSERT_EQ(run.Areas.AreaCount, 1);
+  EXPECT_EQ(run.Areas.Entries[0].Path, path);
+  EXPECT_EQ(console, "");
+}
+
+TEST_F(OpusAreasTest, InvalidDirectoryIsReportedAndKept) {
+  tree.MakeDir("files/a");
+  Opus(1, OpusFile("C:\\FILES\\A\\"));
+  Opus(2, OpusFile("C:\\FILES\\GONE\\"));
+  Opus(3, OpusFile("D:\\"));  // a drive root passes without a search
+  Opus(4, OpusFile("q:\\dl\\x"));
+  ReadOpusAreas(run);
+  EXPECT_EQ(console,
+            "Invalid Directory 'C:\\Files\\Gone' in SYSTEM2.BBS File.\r\n"
+            "Invalid Directory 'Q:\\Dl\\X' in SYSTEM4.BBS File.\r\n");
+  ASSERT_EQ(run.Areas.AreaCount, 4);
+  EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\FILES\\GONE\\");
+  EXPECT_EQ(run.Areas.Entries[2].Path, "D:\\");
+  EXPECT_EQ(run.Areas.Entries[3].Path, "Q:\\DL\\X");
+  EXPECT_TRUE(run.ErrorsSeen);
+}
+
+TEST_F(OpusAreasTest, ScanReplacesTheAreaStatementsButKeepsTheirDescriptions) {
+  tree.MakeDir("files/a");
+  for (int i = 1; i <= 4; ++i) AppendArea(run, "C:\\OLD" + std::to_string(i), "Old " + std::to_string(i));
+  run.Areas.AreaCount = 4;
+  run.Areas.AreaIndex = 0;
+  Opus(1, OpusFile("C:\\FILES\\A"));
+  Opus(2, OpusFile("C:\\"));
+  ReadOpusAreas(run);
+  EXPECT_EQ(run.Areas.AreaCount, 2);
+  EXPECT_EQ(run.Areas.Entries[0].Path, "C:\\FILES\\A");
+  EXPECT_EQ(run.Areas.Entries[0].Description, "Old 1");
+  EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\");
+  EXPECT_EQ(run.Areas.Entries[2].Path, "C:\\OLD3");  // beyond AreaCount, never cleared
+}
+
+TEST_F(OpusAreasTest, NoFirstFileGivesAnEmptyTable) {
+  tree.Write("opus/System.Bbs", "");
+  Opus(2, OpusFile("C:\\"));
+  ReadOpusAreas(run);
+  EXPECT_EQ(run.Areas.AreaCount, 0);
+}
+
+TEST_F(OpusAreasTest, AtMostNinetyNineFilesAreRead) {
+  for (int n = 1; n <= 100; ++n) Opus(n, OpusFile("C:\\"));
+  ReadOpusAreas(run);
+  EXPECT_EQ(run.Areas.AreaCount, 99);
+}
+
+TEST_F(OpusAreasTest, UnreadableNumberedFileEndsTheScan) {
+  Opus(1, OpusFile("C:\\"));
+  tree.MakeDir("opus/System2.Bbs");  // a directory cannot be opened as a file
+  Opus(3, OpusFile("C:\\"));
+  ReadOpusAreas(run);
+  EXPECT_EQ(run.Areas.AreaCount, 1);
+}
+
+}  // namespace
