@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,26 @@ TEST_F(TextFilesTest, AWriteOnAClosedWriterIsAFailure) {
   ASSERT_TRUE(host::CreateText("C:\\FRESH.TXT", &writer));
   EXPECT_FALSE(writer.Failed);  // a new file starts clean
   EXPECT_TRUE(host::CloseTextWrite(&writer));
+}
+
+TEST_F(TextFilesTest, AnEarlyExitKeepsWhatWasWrittenToOpenFiles) {
+  // A fatal error ends the run without closing the log: the lines written
+  // so far must still reach the file, and the console its message.
+  const std::string console = tree_.Path("console.txt");
+  EXPECT_EXIT(
+      {
+        const int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0) std::_Exit(9);
+        static host::TextWriter log;
+        if (!host::CreateText("C:\\VELLUMEX.LOG", &log)) std::_Exit(9);
+        host::WriteText(&log, "BEGIN");
+        host::WriteLineEnd(&log);
+        host::ConsoleWrite("Fatal message");
+        host::ExitProcess(2);
+      },
+      ::testing::ExitedWithCode(2), "");
+  EXPECT_EQ(tree_.Read("VELLUMEX.LOG"), "BEGIN\r\n");
+  EXPECT_EQ(tree_.Read("console.txt"), "Fatal message");
 }
 
 }  // namespace
