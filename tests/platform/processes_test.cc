@@ -85,4 +85,14 @@ TEST_F(ProcessesTest, DiscardedOutputGoesNowhere) {
   EXPECT_EQ(TalkerOutput(tree_, true), "");
 }
 
+TEST_F(ProcessesTest, AHostProgramCanRunInAnotherDirectory) {
+  tree_.MakeDir("work dir");
+  tree_.Write("bin/where", "#!/bin/sh\npwd > \"" + tree_.Path("where.txt") + "\"\n");
+  chmod(tree_.Path("bin/where").c_str(), 0755);
+  EXPECT_EQ(host::RunHostProgramIn({"where"}, tree_.Path("work dir"), true), 0);
+  EXPECT_EQ(tree_.Read("where.txt"), tree_.Path("work dir") + "\n");
+  EXPECT_EQ(host::RunHostProgramIn({"where"}, tree_.Path("missing"), true), 127);
+  EXPECT_EQ(host::RunHostProgramIn({"no-such-program-here"}, tree_.Root(), true), 127);
+}
+
 }  // namespace
