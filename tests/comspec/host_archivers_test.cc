@@ -1,0 +1,127 @@
+// Packing a list with the real host archivers: the archive holds the list
+// alone, under its bare name, and a second run replaces it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "comspec/host_archivers.h"
+#include "comspec/interpreter_command.h"
+#include "comspec/unpacked_archive.h"
+#include "platform/host.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+class HostArchiversTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root() + ";D=" + tree.Path("lists"), true,
+                                      tree.Root(), &bad));
+    tree.Write("lists/Allfiles.Lst", kList);
+  }
+
+  ArchiveRequest Request(HostArchiver archiver, const std::string& archive,
+                         const std::string& list = "C:\\LISTS\\ALLFILES.LST") {
+    ArchiveRequest request;
+    request.Program = "TEST";
+    request.Archiver = archiver;
+    request.ArchivePath = archive;
+    request.ListPath = list;
+    request.DiscardOutput = true;
+    return request;
+  }
+
+  const std::string kList = "Master list\r\n\xC9\xCD\xBB\r\n";
+  TempTree tree;
+};
+
+struct Kind {
+  HostArchiver Archiver;
+  const char* ArchiveFile;
+};
+const Kind kKinds[] = {
+    {HostArchiver::Zip, "Allfiles.Zip"},
+    {HostArchiver::Lha, "Allfiles.Lzh"},
+    {HostArchiver::Arc, "Allfiles.Arc"},
+};
+
+TEST_F(HostArchiversTest, TheArchiveHoldsTheListAloneUnderItsBareName) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.ArchiveFile);
+    std::string message;
+    // The archive in another directory, named through another drive.
+    tree.MakeDir("out");
+    const int status = RunArchiveRequest(
+        Request(kind.Archiver, std::string("C:\\Out\\") + kind.ArchiveFile, "d:\\allfiles.lst"), &message);
+    EXPECT_EQ(status, 0) << message;
+    EXPECT_EQ(message, "");
+    const std::string archive = tree.Path(std::string("out/") + kind.ArchiveFile);
+    EXPECT_EQ(UnpackedArchive(kind.Archiver, archive),
+              (std::map<std::string, std::string>{{"Allfiles.Lst", kList}}));
+    EXPECT_EQ(ArchiveMembers(kind.Archiver, archive), std::vector<std::string>{"Allfiles.Lst"});
+    EXPECT_EQ(tree.Read("lists/Allfiles.Lst"), kList);
+  }
+}
+
+TEST_F(HostArchiversTest, ASecondRunReplacesTheArchive) {
+  tree.Write("lists/Other.Txt", "another file\r\n");
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.ArchiveFile);
+    std::string message;
+    const std::string dos_archive = std::string("C:\\Lists\\") + kind.ArchiveFile;
+    ASSERT_EQ(RunArchiveRequest(Request(kind.Archiver, dos_archive, "C:\\Lists\\Other.Txt"), &message), 0)
+        << message;
+    ASSERT_EQ(RunArchiveRequest(Request(kind.Archiver, dos_archive), &message), 0) << message;
+    const std::string archive = tree.Path(std::string("lists/") + kind.ArchiveFile);
+    EXPECT_EQ(UnpackedArchive(kind.Archiver, archive),
+              (std::map<std::string, std::string>{{"Allfiles.Lst", kList}}));
+  }
+}
+
+TEST_F(HostArchiversTest, PathsThatDoNotServeAreRefusedAndTheListKept) {
+  struct Case {
+    const char* Archive;
+    const char* List;
+  };
+  const Case cases[] = {
+      {"C:\\Lists\\Allfiles.Zip", "C:\\Lists\\Missing.Lst"},  // no such list
+      {"C:\\Lists\\Allfiles.Zip", "C:\\Lists"},               // a directory
+      {"C:\\Nowhere\\Allfiles.Zip", "C:\\Lists\\Allfiles.Lst"},
+      {"Q:\\Allfiles.Zip", "C:\\Lists\\Allfiles.Lst"},        // unmapped drive
+      {"C:\\LISTS\\ALLFILES.LST", "C:\\Lists\\Allfiles.Lst"},  // the list itself
+      {"D:\\Allfiles.Lst", "C:\\Lists\\Allfiles.Lst"},         // the same, by another drive
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Archive) + " " + c.List);
+    std::string message;
+    EXPECT_EQ(RunArchiveRequest(Request(HostArchiver::Zip, c.Archive, c.List), &message), 1);
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(tree.Read("lists/Allfiles.Lst"), kList);
+  }
+  EXPECT_FALSE(tree.Exists("lists/Allfiles.Zip"));
+}
+
+TEST_F(HostArchiversTest, AnArchiveInTheWayThatCannotBeRemovedStopsTheRun) {
+  tree.MakeDir("lists/Allfiles.Zip");
+  std::string message;
+  EXPECT_EQ(RunArchiveRequest(Request(HostArchiver::Zip, "C:\\Lists\\Allfiles.Zip"), &message), 1);
+  EXPECT_NE(message.find("cannot replace"), std::string::npos) << message;
+}
+
+TEST(HostArchiverArguments, KeepTheListsBareNameInTheArchive) {
+  EXPECT_EQ(HostArchiverArguments(HostArchiver::Zip, "/a/L.Zip", "/b/L.Lst"),
+            (std::vector<std::string>{"zip", "-j", "-nw", "/a/L.Zip", "/b/L.Lst"}));
+  EXPECT_EQ(HostArchiverArguments(HostArchiver::Lha, "/a/L.Lzh", "/b/c/L.Lst"),
+            (std::vector<std::string>{"lha", "a", "/a/L.Lzh", "L.Lst"}));
+  EXPECT_EQ(HostArchiverArguments(HostArchiver::Arc, "/a/L.Arc", "/b/L.Lst"),
+            (std::vector<std::string>{"arc", "a", "/a/L.Arc", "/b/L.Lst"}));
+}
+
+}  // namespace
