@@ -56,6 +56,9 @@ int OpenForWriting(const std::string& host_path, bool create) {
   if (lstat(host_path.c_str(), &st) == 0) {
     if (S_ISLNK(st.st_mode) && stat(host_path.c_str(), &st) != 0) return -1;
     if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) return -1;
+    // A read-only file (no write permission for its owner) stays as it is,
+    // as on DOS, whoever runs the program.
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return -1;
   } else if (!create) {
     return -1;
   }

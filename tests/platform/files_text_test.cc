@@ -152,12 +152,14 @@ TEST_F(TextFilesTest, AFifoWithAReaderIsStillRefusedForWriting) {
   close(reader);
 }
 
-TEST_F(TextFilesTest, AReadOnlyFileCannotBeCreated) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+TEST_F(TextFilesTest, AReadOnlyFileCannotBeCreatedOrAppendedTo) {
   tree_.Write("LOCKED.LST", "keep");
   ASSERT_EQ(chmod(tree_.Path("LOCKED.LST").c_str(), 0444), 0);
+  ASSERT_EQ(symlink("LOCKED.LST", tree_.Path("TOLOCKED").c_str()), 0);
   host::TextWriter writer;
   EXPECT_FALSE(host::CreateText("C:\\LOCKED.LST", &writer));
+  EXPECT_FALSE(host::AppendText("C:\\LOCKED.LST", &writer));
+  EXPECT_FALSE(host::CreateText("C:\\TOLOCKED", &writer));
   EXPECT_EQ(tree_.Read("LOCKED.LST"), "keep");
 }
 
