@@ -1,6 +1,7 @@
 #include "lists/list_header.h"
 
 #include <cmath>
+#include <vector>
 
 #include "run/clock_texts.h"
 #include "run/console_log.h"
@@ -111,11 +112,14 @@ void CopyTextFile(const std::string& source, host::TextWriter* list) {
   host::TextReader reader;
   if (!host::OpenTextRead(source, &reader)) return;
   // The read comes before the end test: an empty source still gives one
-  // empty line.
-  std::string line;
+  // empty line. The whole source is read before the first line is written,
+  // so a source that is the list itself (EXTRA naming OUTFILE) is copied
+  // once instead of feeding on its own output until the disk is full.
+  std::vector<std::string> lines;
   do {
-    host::ReadTextLine(&reader, kCopiedLineLength, &line);
-    WriteLine(list, line);
+    lines.emplace_back();
+    host::ReadTextLine(&reader, kCopiedLineLength, &lines.back());
   } while (!host::TextAtEnd(&reader));
   host::CloseTextRead(&reader);
+  for (const std::string& line : lines) WriteLine(list, line);
 }

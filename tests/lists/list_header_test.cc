@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "lists/box_style.h"
@@ -242,6 +247,44 @@ TEST_F(CopyText, MissingSourceOrDirectoryWritesNothing) {
   CopyTextFile("Q:\\Unmapped.Txt", &run.Lists.Master);
   EXPECT_EQ(Master(), "");
   EXPECT_EQ(console, "");
+}
+
+// A source that is the list being written (EXTRA naming OUTFILE) is copied
+// as it stood when the copy began, never feeding on its own output.
+TEST_F(CopyText, SourceThatIsTheListItselfIsCopiedOnce) {
+  // Should the copy run away, the file size limit stops it instead of the
+  // disk filling up.
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 4 * 1024 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+
+  OpenLists();
+  auto line = [](int i) {
+    char text[81];
+    std::snprintf(text, sizeof text, "%080d", i);
+    return std::string(text);
+  };
+  std::string written;
+  for (int i = 0; i < 1000; ++i) {
+    host::WriteText(&run.Lists.Master, line(i) + "\r\n");
+    written += line(i) + "\r\n";
+  }
+  // What the list holds on disk now is what the copy finds.
+  const std::uintmax_t on_disk = std::filesystem::file_size(tree.Path("lists/Allfiles.Lst"));
+  ASSERT_GT(on_disk, 0u);
+  ASSERT_EQ(on_disk % 82, 0u);
+  CopyTextFile(run.Settings.OutFile, &run.Lists.Master);
+  const bool closed = host::CloseTextWrite(&run.Lists.Master);
+
+  std::signal(SIGXFSZ, previous_handler);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_TRUE(closed);
+  const std::string list = tree.Read("lists/Allfiles.Lst");
+  EXPECT_EQ(list.size(), written.size() + on_disk);
+  EXPECT_EQ(list, written + written.substr(0, on_disk));
 }
 
 }  // namespace
