@@ -1,0 +1,85 @@
+// The verbose settings report of the real program.
+#include "e2e/settings_run_fixture.h"
+
+namespace {
+
+using SettingsReport = SettingsRun;
+
+TEST_F(SettingsReport, NewFileWithoutArchive) {
+  Config(
+      "OUTFILE C:\\LISTS\\ALL.LST\r\n"
+      "NEWFILE c:\\lists\\new.lst\r\n"
+      "FLAGNEW 14\r\n"
+      "FLAGCHAR +\r\n"
+      "MOVE\r\n"
+      "AREA C:\\FILES\\A\r\n"
+      "NOSPACECHECK\r\n");
+  const RunResult result = Run({"-V"});
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(BlockFrom(result.Output, "RunTime Configuration..."),
+            CrLfLines({"RunTime Configuration...", ""}));
+  EXPECT_EQ(BlockFrom(result.Output, "Header File:"),
+            CrLfLines({"Header File:      C:\\Vellumex.Hdr",
+                       "Extra Info File:  C:\\Vellumex.Exi",
+                       "Master List:      C:\\Lists\\All.Lst",
+                       "NewFile List:     C:\\Lists\\New.Lst", ""}));
+  EXPECT_EQ(BlockFrom(result.Output, "Vellumex will create"),
+            CrLfLines({"Vellumex will create header blocks using BoxType 4",
+                       "Vellumex will NOT keep a LogFile of activity.",
+                       "Vellumex will NOT archive the finished lists",
+                       "Vellumex will include files.bbs comments in master list",
+                       "Vellumex will include file dates in master list",
+                       "Vellumex will flag files less than 14 days old",
+                       "Vellumex will use the '+' character to mark New Files",
+                       "Vellumex will include missing or offline files in master list",
+                       "Vellumex will NOT include Orphan files in final lists",
+                       "Vellumex will report files/bytes totals for each area",
+                       ""}));
+}
+
+TEST_F(SettingsReport, ArchiveWithoutMove) {
+  Config(
+      "OUTFILE C:\\LISTS\\ALL.LST\r\n"
+      "NEWFILE C:\\LISTS\\NEW.LST\r\n"
+      "FLAGNEW\r\n"
+      "ARCHIVE ZIP\r\n"
+      "HEADER lists\\top.hdr\r\n"
+      "VERBOSE\r\n"
+      "AREA C:\\FILES\\A\r\n"
+      "NOSPACECHECK\r\n");
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(BlockFrom(result.Output, "Header File:"),
+            CrLfLines({"Header File:      C:\\Lists\\Top.Hdr",
+                       "Extra Info File:  C:\\Vellumex.Exi",
+                       "Master List:      C:\\Lists\\All.Lst",
+                       "Master Archive:   C:\\Lists\\All.Zip",
+                       "NewFile List:     C:\\Lists\\New.Lst",
+                       "NewFile Archive:  C:\\Lists\\New.Zip", ""}));
+  EXPECT_EQ(BlockFrom(result.Output, "Vellumex will create"),
+            CrLfLines({"Vellumex will create header blocks using BoxType 4",
+                       "Vellumex will NOT keep a LogFile of activity.",
+                       "Vellumex will use ZIP for archiving",
+                       "Vellumex will NOT delete the original after archiving",
+                       "Vellumex will include files.bbs comments in master list",
+                       "Vellumex will include file dates in master list",
+                       "Vellumex will flag files less than 7 days old",
+                       "Vellumex will use the '*' character to mark New Files",
+                       "Vellumex will include missing or offline files in master list",
+                       "Vellumex will NOT include Orphan files in final lists",
+                       "Vellumex will report files/bytes totals for each area",
+                       ""}));
+  // The list is kept: nothing was archived without an interpreter, and
+  // without MOVE it would be kept anyway.
+  EXPECT_TRUE(tree.Exists("LISTS/All.Lst"));
+}
+
+TEST_F(SettingsReport, NoReportWithoutVerbose) {
+  Config("OUTFILE C:\\LISTS\\ALL.LST\r\nAREA C:\\FILES\\A\r\nNOSPACECHECK\r\n");
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(result.Output.find("RunTime Configuration"), std::string::npos);
+  EXPECT_EQ(result.Output.find("Vellumex will"), std::string::npos);
+}
+
+}  // namespace
