@@ -43,12 +43,15 @@ bool SameFile(const std::string& a, const std::string& b) {
          host_a == host_b;
 }
 
-// True when the archive is an ordinary file written at or after
-// `start_second` of the host clock.
-bool WrittenSince(const std::string& archive, std::int64_t start_second) {
+// True when the archive is an ordinary file that the interpreter wrote:
+// there was none before it started, or its modification time is not older
+// than `start_second` of the host clock. (ARC dates an archive by its
+// newest member, so a new archive may carry an earlier time.)
+bool WrittenByTheRun(const std::string& archive, bool existed_before, std::int64_t start_second) {
+  if (!host::CanOpenForReading(archive)) return false;
+  if (!existed_before) return true;
   std::int64_t modified = 0;
-  return host::CanOpenForReading(archive) && host::FileModifiedAt(archive, &modified) &&
-         modified >= start_second;
+  return host::FileModifiedAt(archive, &modified) && modified >= start_second;
 }
 
 // Packs one list into list directory + archive name and, under MOVE,
@@ -88,10 +91,11 @@ void ArchiveOneList(RunState& run, const std::string& verb, const std::string& l
 
   // The host clock, not the program's (which SOURCE_DATE_EPOCH may freeze):
   // file times are stamped from it.
+  const bool existed_before = host::DirectoryOrFileExists(archive);
   const std::int64_t start_second = host::HostClockNow();
   const int start_code = host::RunCommandInterpreter(settings.ComSpec, "/c " + command);
   if (start_code == host::kStartOk) {
-    if (!WrittenSince(archive, start_second)) {
+    if (!WrittenByTheRun(archive, existed_before, start_second)) {
       WarnWithBell(run, "!Archive was not Created.");
     } else if (settings.Move) {
       host::DeleteFile(list_path);

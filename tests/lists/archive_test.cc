@@ -145,11 +145,21 @@ TEST_F(ArchiveListsTest, AnArchiveNotWrittenIsReportedAndTheListKept) {
 TEST_F(ArchiveListsTest, AnArchiveLeftFromBeforeIsNotTakenForANewOne) {
   tree.Write("lists/Allfiles.Lzh", "old");
   tree.SetTime("lists/Allfiles.Lzh", UtcSeconds(2000, 1, 1));
-  UseComspec("exit 0");
+  UseComspec("exit 0");  // the old archive could not be deleted before the run
   run.Settings.Move = true;
   ArchiveLists(run);
   EXPECT_NE(console.find("!Archive was not Created.\r\n\a"), std::string::npos) << console;
   EXPECT_TRUE(tree.Exists("lists/Allfiles.Lst"));
+}
+
+// ARC dates a new archive by its newest member: a new archive with an older
+// time is still this run's.
+TEST_F(ArchiveListsTest, ANewArchiveWithAnOlderTimeIsThisRuns) {
+  UseComspec(Writes("lists/Allfiles.Lzh") + "; touch -d @946684800 '" + tree.Path("lists/Allfiles.Lzh") + "'");
+  run.Settings.Move = true;
+  ArchiveLists(run);
+  EXPECT_EQ(console, "\r\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\r\n");
+  EXPECT_FALSE(tree.Exists("lists/Allfiles.Lst"));
 }
 
 TEST_F(ArchiveListsTest, AnInterpreterThatCannotBeStartedIsNamed) {

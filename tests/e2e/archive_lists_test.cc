@@ -1,0 +1,233 @@
+// End-to-end runs that archive the lists with vellumex-comspec as the
+// command interpreter and the real host archivers.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "comspec/unpacked_archive.h"
+#include "support/run_binary.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+// 2 December 1989, 23:05:09 UTC.
+const std::int64_t kNow = UtcSeconds(1989, 12, 2, 23, 5, 9);
+
+class ArchiveRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.MakeDir("LISTS");
+    tree.MakeDir("NEW");
+    tree.Write("FILES/A/ONE.TXT", "12345");
+    tree.SetTime("FILES/A/ONE.TXT", kNow - 86400 * 30);
+    tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
+  }
+
+  // Writes the configuration: `options` then the one area.
+  void Configure(const std::string& options) {
+    tree.Write("VELLUMEX.CFG", options + "AREA C:\\FILES\\A\r\n");
+  }
+
+  RunResult Run(const std::vector<std::string>& args = {}) {
+    RunOptions options = Options();
+    return RunProgram(args, options);
+  }
+
+  RunOptions Options() {
+    RunOptions options;
+    options.WorkingDirectory = tree.Root();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(kNow);
+    options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
+    return options;
+  }
+
+  // The console lines from the empty line before the first archiver line on.
+  static std::vector<std::string> ArchivingLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t pos = output.find("\r\n\r\n", output.find("ORGANIZING: "));
+    if (pos == std::string::npos) return lines;
+    pos += 4;
+    while (pos < output.size()) {
+      const std::size_t end = output.find("\r\n", pos);
+      if (end == std::string::npos) break;
+      lines.push_back(output.substr(pos, end - pos));
+      pos = end + 2;
+      if (lines.back().rfind("* END", 0) == 0) break;
+    }
+    return lines;
+  }
+
+  std::vector<std::string> DirectoryEntries(const std::string& relative) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Path(relative)))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempTree tree;
+};
+
+struct Kind {
+  const char* Keyword;   // ARCHIVE's modifier
+  const char* Program;   // as the console shows it
+  const char* Extension;
+  HostArchiver Archiver;
+};
+const Kind kKinds[] = {
+    {"ZIP", "PKZIP", "Zip", HostArchiver::Zip},
+    {"LHARC", "LHARC", "Lzh", HostArchiver::Lha},
+    {"ARC", "ARC", "Arc", HostArchiver::Arc},
+};
+
+TEST_F(ArchiveRunTest, EachArchiveHoldsItsListBesideIt) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.Keyword);
+    Configure(std::string("OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+                          "NEWFILE C:\\NEW\\NEWFILES.LST\r\n"
+                          "FLAGNEW\r\n"
+                          "ARCHIVE ") + kind.Keyword + "\r\n");
+    const RunResult result = Run();
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    const std::string ext = kind.Extension;
+    EXPECT_EQ(ArchivingLines(result.Output),
+              (std::vector<std::string>{
+                  std::string(kind.Program) + ": Allfiles.Lst -=> C:\\Lists\\Allfiles." + ext + "  (ADD)",
+                  std::string(kind.Program) + ": Newfiles.Lst -=> C:\\New\\Newfiles." + ext + "  (ADD)",
+                  "",
+                  "* END Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - RunTime: 0 Seconds"}));
+    EXPECT_EQ(result.Output.find('\a'), std::string::npos);
+    const std::string master = tree.Read("LISTS/Allfiles.Lst");
+    const std::string fresh = tree.Read("NEW/Newfiles.Lst");
+    ASSERT_NE(master, "");
+    ASSERT_NE(fresh, "");
+    EXPECT_EQ(UnpackedArchive(kind.Archiver, tree.Path("LISTS/Allfiles." + ext)),
+              (std::map<std::string, std::string>{{"Allfiles.Lst", master}}));
+    EXPECT_EQ(UnpackedArchive(kind.Archiver, tree.Path("NEW/Newfiles." + ext)),
+              (std::map<std::string, std::string>{{"Newfiles.Lst", fresh}}));
+    EXPECT_EQ(ArchiveMembers(kind.Archiver, tree.Path("LISTS/Allfiles." + ext)),
+              std::vector<std::string>{"Allfiles.Lst"});
+    EXPECT_EQ(ArchiveMembers(kind.Archiver, tree.Path("NEW/Newfiles." + ext)),
+              std::vector<std::string>{"Newfiles.Lst"});
+  }
+}
+
+TEST_F(ArchiveRunTest, MoveLeavesOnlyTheArchives) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.Keyword);
+    std::filesystem::remove_all(tree.Path("LISTS"));
+    std::filesystem::remove_all(tree.Path("NEW"));
+    tree.MakeDir("LISTS");
+    tree.MakeDir("NEW");
+    Configure(std::string("OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+                          "NEWFILE C:\\NEW\\NEWFILES.LST\r\n"
+                          "FLAGNEW\r\n"
+                          "MOVE\r\n"
+                          "ARCHIVE ") + kind.Keyword + "\r\n");
+    const RunResult result = Run();
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    const std::string ext = kind.Extension;
+    const std::vector<std::string> lines = ArchivingLines(result.Output);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(kind.Program) + ": Allfiles.Lst -=> C:\\Lists\\Allfiles." + ext + "  (MOVE)");
+    EXPECT_EQ(lines[1], std::string(kind.Program) + ": Newfiles.Lst -=> C:\\New\\Newfiles." + ext + "  (MOVE)");
+    EXPECT_EQ(DirectoryEntries("LISTS"), std::vector<std::string>{"Allfiles." + ext});
+    EXPECT_EQ(DirectoryEntries("NEW"), std::vector<std::string>{"Newfiles." + ext});
+    EXPECT_EQ(ArchiveMembers(kind.Archiver, tree.Path("LISTS/Allfiles." + ext)),
+              std::vector<std::string>{"Allfiles.Lst"});
+    EXPECT_EQ(ArchiveMembers(kind.Archiver, tree.Path("NEW/Newfiles." + ext)),
+              std::vector<std::string>{"Newfiles.Lst"});
+  }
+}
+
+TEST_F(ArchiveRunTest, ASecondRunReplacesTheArchive) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.Keyword);
+    const std::string ext = kind.Extension;
+    tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
+    Configure(std::string("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nARCHIVE ") + kind.Keyword + "\r\n");
+    ASSERT_EQ(Run().ExitCode, 0);
+    const std::string first = tree.Read("LISTS/Allfiles.Lst");
+
+    tree.Write("FILES/A/FILES.BBS", "ONE.TXT Changed description\r\n");
+    ASSERT_EQ(Run().ExitCode, 0);
+    const std::string second = tree.Read("LISTS/Allfiles.Lst");
+    ASSERT_NE(first, second);
+    EXPECT_NE(second.find("Changed description"), std::string::npos);
+    EXPECT_EQ(UnpackedArchive(kind.Archiver, tree.Path("LISTS/Allfiles." + ext)),
+              (std::map<std::string, std::string>{{"Allfiles.Lst", second}}));
+  }
+}
+
+TEST_F(ArchiveRunTest, DebugShowsTheCommandAndTheArchiveIsStillWritten) {
+  Configure("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nARCHIVE\r\n");
+  const RunResult result = Run({"-!"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_NE(result.Output.find("\r\n"
+                               "LHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (ADD)\r\n"
+                               "\r\n"
+                               ">LHARC a /m C:\\Lists\\Allfiles.Lzh C:\\Lists\\Allfiles.Lst\r\n"
+                               "\r\n"),
+            std::string::npos)
+      << result.Output;
+  EXPECT_EQ(result.Output.find(">Nul"), std::string::npos);
+  EXPECT_EQ(ArchiveMembers(HostArchiver::Lha, tree.Path("LISTS/Allfiles.Lzh")),
+            std::vector<std::string>{"Allfiles.Lst"});
+}
+
+TEST_F(ArchiveRunTest, AnArchiverThatWritesNothingKeepsTheListAndTheRunGoesOn) {
+  tree.Write("nothing.sh", "#!/bin/sh\nexit 0\n");
+  chmod(tree.Path("nothing.sh").c_str(), 0755);
+  struct Case {
+    const char* Archiver;
+    const char* Line;
+    std::string ComSpec;
+  };
+  const Case cases[] = {
+      {"ZOO", "ZOO: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zoo  (MOVE)", VELLUMEX_COMSPEC_BINARY},
+      {"DWC", "DWC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Dwc  (MOVE)", VELLUMEX_COMSPEC_BINARY},
+      {"ZIP", "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)", tree.Path("nothing.sh")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Archiver);
+    std::filesystem::remove(tree.Path("V.LOG"));
+    Configure(std::string("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nMOVE\r\nLOGFILE C:\\V.LOG\r\nARCHIVE ") +
+              c.Archiver + "\r\n");
+    RunOptions options = Options();
+    options.Env["COMSPEC"] = c.ComSpec;
+    const RunResult result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(ArchivingLines(result.Output),
+              (std::vector<std::string>{
+                  c.Line, "!Archive was not Created.", "\a",
+                  "* END Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - RunTime: 0 Seconds"}));
+    EXPECT_NE(tree.Read("LISTS/Allfiles.Lst"), "");
+    const std::string log = tree.Read("V.Log");
+    EXPECT_NE(log.find(std::string("\r\n") + c.Line + "\r\n!Archive was not Created.\r\n\r\n* END"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find('\a'), std::string::npos);
+  }
+}
+
+TEST_F(ArchiveRunTest, WithoutComspecTheInterpreterCannotBeRun) {
+  Configure("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nMOVE\r\nARCHIVE ZIP\r\n");
+  RunOptions options = Options();
+  options.Env.erase("COMSPEC");
+  options.Unset.push_back("COMSPEC");
+  const RunResult result = RunProgram({}, options);
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  const std::vector<std::string> lines = ArchivingLines(result.Output);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)");
+  EXPECT_EQ(lines[1], "!Unable to Run the Command Interpreter ''.");
+  EXPECT_NE(tree.Read("LISTS/Allfiles.Lst"), "");
+  EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Zip"));
+}
+
+}  // namespace
