@@ -1,0 +1,75 @@
+// End-to-end runs of the free-space check on the master list's drive.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+const std::int64_t kNow = UtcSeconds(1989, 12, 2, 23, 5, 9);
+
+class FreeSpaceRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.MakeDir("LISTS");
+    tree.Write("FILES/A/ONE.TXT", "12345");
+    tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
+  }
+
+  RunResult Run(const std::string& config) {
+    tree.Write("VELLUMEX.CFG", config + "AREA C:\\FILES\\A\r\n");
+    RunOptions options;
+    options.WorkingDirectory = tree.Root();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(kNow);
+    return RunProgram({}, options);
+  }
+
+  static bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  }
+
+  TempTree tree;
+};
+
+TEST_F(FreeSpaceRunTest, AMasterListOnNoDriveStopsWithExitCode2) {
+  struct Case {
+    const char* OutFile;
+    char Letter;
+  };
+  const Case cases[] = {{"Q:\\ALLFILES.LST", 'Q'}, {"1:\\ALLFILES.LST", '1'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.OutFile);
+    const RunResult result = Run(std::string("OUTFILE ") + c.OutFile + "\r\nLOGFILE C:\\V.LOG\r\n");
+    EXPECT_EQ(result.ExitCode, 2) << result.Output;
+    EXPECT_TRUE(EndsWith(result.Output, std::string("Not Enough Disk Space (Less than 250K Free on Drive ") +
+                                            c.Letter + ").\r\n"))
+        << result.Output;
+    EXPECT_FALSE(tree.Exists("V.Log"));
+  }
+}
+
+TEST_F(FreeSpaceRunTest, NoSpaceCheckGoesOnUntilTheListCannotBeWritten) {
+  const RunResult result = Run("OUTFILE Q:\\ALLFILES.LST\r\nNOSPACECHECK\r\n");
+  EXPECT_EQ(result.ExitCode, 1) << result.Output;
+  EXPECT_EQ(result.Output.find("Not Enough Disk Space"), std::string::npos);
+  EXPECT_TRUE(EndsWith(result.Output, "Unable to Write to selected Master File List 'Q:\\Allfiles.Lst'.\r\n"))
+      << result.Output;
+}
+
+TEST_F(FreeSpaceRunTest, TheBeginLineShowsTheWholeFreeSpace) {
+  const RunResult result = Run("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nLOGFILE C:\\V.LOG\r\n");
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  const std::regex begin("\\* BEGIN Vellumex 1\\.50 - Sat, Dec 2, 1989  23:05:09 - DiskSpace: ([0-9]+)b\r\n");
+  std::smatch match;
+  const std::string log = tree.Read("V.Log");
+  ASSERT_TRUE(std::regex_search(log, match, begin)) << log;
+  EXPECT_GE(std::stoll(match[1]), 250001);
+  EXPECT_NE(result.Output.find(match[0].str()), std::string::npos);
+}
+
+}  // namespace
