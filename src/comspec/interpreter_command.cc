@@ -22,7 +22,7 @@ struct Shape {
 
 const std::vector<Shape>& Shapes() {
   static const std::vector<Shape> shapes = {
-      {"PKZIP", {"-A-EX"}, HostArchiver::Zip},
+      {"PKZIP", {"-A", "-EX"}, HostArchiver::Zip},
       {"LHARC", {"A", "/M"}, HostArchiver::Lha},
       {"ARC", {"A"}, HostArchiver::Arc},
       {"ARCA", {}, HostArchiver::Arc},

@@ -19,7 +19,7 @@ struct ArchiveRequest {
 
 // Reads the interpreter's words ("/c" first, then the command). The shapes
 // understood, letters in any case:
-//   PKZIP -a-ex ARCHIVE FILE          zip
+//   PKZIP -a -ex ARCHIVE FILE          zip
 //   LHARC a /m ARCHIVE FILE           lha
 //   ARC a, PAK a, PKARC a, PKPAK a ARCHIVE FILE, ARCA ARCHIVE FILE   arc
 // each optionally followed by ">Nul". False with *message for anything
