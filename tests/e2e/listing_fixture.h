@@ -1,0 +1,103 @@
+// End-to-end runs of the area listing: a BBS on drive C with four areas,
+// run by the real binary under a frozen clock of Wednesday, January 3, 1990,
+// 21:45 UTC, so that FLAGNEW ages cross the year end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/temp_tree.h"
+
+// BOXTYPE 1, the single-line boxes.
+inline const std::string kBoxTop = "\xDA" + std::string(77, '\xC4') + "\xBF";
+inline const std::string kBoxBottom = "\xC0" + std::string(77, '\xC4') + "\xD9";
+inline const std::string kBoxEmpty = "\xB3" + std::string(77, ' ') + "\xB3";
+inline const std::string kBoxTrailer =
+    "\xB3 Compiled using Vellumex v1.50 - Freeware for the Sysops of Opus and FidoNet \xB3";
+
+// An area heading of BOXTYPE 1: the empty line and the box around the title.
+inline std::vector<std::string> Heading(const std::string& title) {
+  const std::string bar(title.size() + 4, '\xC4');
+  return {"", "\xDA" + bar + "\xBF", "\xB3  " + title + "  \xB3", "\xC0" + bar + "\xD9"};
+}
+
+inline std::string Joined(const std::vector<std::vector<std::string>>& parts) {
+  std::string text;
+  for (const std::vector<std::string>& part : parts) text += CrLfLines(part);
+  return text;
+}
+
+class ListingRun : public ::testing::Test {
+ protected:
+  std::int64_t now = UtcSeconds(1990, 1, 3, 21, 45, 0);
+
+  void AddFile(const std::string& path, std::size_t size, std::int64_t time) {
+    tree.Write(path, std::string(size, 'x'));
+    tree.SetTime(path, time);
+  }
+
+  // UTIL: every kind of Files.Bbs line; EMPTY: an empty Files.Bbs and one
+  // file; NONE: no Files.Bbs; OLD: one file of years ago.
+  void SetUp() override {
+    tree.MakeDir("LISTS");
+    AddFile("FILES/UTIL/ARC602.EXE", 1000, UtcSeconds(1989, 12, 30, 10));   // 4 days old
+    AddFile("FILES/UTIL/PKZ110.EXE", 2000, UtcSeconds(1989, 12, 27, 23));   // 7 days old
+    AddFile("FILES/UTIL/README.TXT", 980, UtcSeconds(1990, 1, 1, 0));       // 2 days old
+    AddFile("FILES/UTIL/DOC1.ZIP", 111, UtcSeconds(1988, 12, 31, 12));      // two years back
+    AddFile("FILES/UTIL/DOC2.ZIP", 222, UtcSeconds(1990, 1, 5, 12));        // later this year
+    AddFile("FILES/UTIL/ZERO.DAT", 0, UtcSeconds(1990, 1, 2, 12));
+    AddFile("FILES/UTIL/LONGNAME.ZIP", 4321, UtcSeconds(1989, 11, 15, 12));
+    AddFile("FILES/UTIL/ORPHAN1.TXT", 5, UtcSeconds(1990, 1, 3, 8));
+    AddFile("FILES/UTIL/ORPHAN2.TXT", 6, UtcSeconds(1989, 6, 1, 8));
+    AddFile("FILES/UTIL/OLD.BAK", 7, UtcSeconds(1989, 12, 31, 8));
+    tree.Write("FILES/UTIL/FILES.BBS",
+               CrLfLines({"--- Utilities for every day ---", " Archivers:", "ARC602.EXE  ARC 6.02 archiver",
+                          "pkz110.exe\tPKZIP 1.10", "README.TXT", "DOC?.ZIP Documentation, part one and two",
+                          "LONGNAME.ZIP " + kSixty, "ZERO.DAT Nothing inside", "GONE.ZIP Removed last week",
+                          "..\\OLD\\*.* Elsewhere", "\tContinued on a tab-led line", "ARC602.EXE Listed a second time",
+                          ""}));
+    tree.SetTime("FILES/UTIL/FILES.BBS", UtcSeconds(1989, 12, 1, 8));
+
+    AddFile("FILES/EMPTY/NEW.ZIP", 50, UtcSeconds(1990, 1, 2, 12));
+    tree.Write("FILES/EMPTY/FILES.BBS", "");
+
+    AddFile("FILES/NONE/X.ZIP", 9, UtcSeconds(1990, 1, 2, 12));
+
+    AddFile("FILES/OLD/OLD.ZIP", 10, UtcSeconds(1985, 1, 1, 12));
+    tree.Write("FILES/OLD/FILES.BBS", "OLD.ZIP Very old\r\n");
+  }
+
+  // The configuration: both lists, FLAGNEW 7, BOXTYPE 1, SHOWORPHAN, the
+  // four areas, and the extra keyword lines given.
+  void WriteConfig(const std::string& extra = std::string()) {
+    tree.Write("VELLUMEX.CFG",
+               "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+               "NEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
+               "FLAGNEW 7\r\n"
+               "BOXTYPE 1\r\n"
+               "SHOWORPHAN\r\n" +
+                   extra +
+                   "AREA C:\\FILES\\UTIL Utilities\r\n"
+                   "AREA C:\\FILES\\EMPTY Empty list\r\n"
+                   "AREA C:\\FILES\\NONE\r\n"
+                   "AREA C:\\FILES\\OLD Old stuff\r\n");
+  }
+
+  RunResult Run(const std::vector<std::string>& args = {}) {
+    RunOptions options;
+    options.WorkingDirectory = tree.Root();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
+    options.Unset.push_back("COMSPEC");
+    return RunProgram(args, options);
+  }
+
+  std::string Master() const { return tree.Read("LISTS/Allfiles.Lst"); }
+  std::string NewFiles() const { return tree.Read("LISTS/Newfiles.Lst"); }
+
+  const std::string kSixty = "123456789a123456789b123456789c123456789d123456789e123456789f";
+  TempTree tree;
+};
