@@ -1,0 +1,83 @@
+# Builds the Debian package with cpack into a fresh directory and checks its
+# control fields and that it holds exactly the expected files under PREFIX,
+# owned by root, with the programs executable.
+# -DCPACK=... -DDPKG_DEB=... -DCONFIG=CPackConfig.cmake -DOUT=... -DPREFIX=/usr
+# -DVERSION=... -DEXPECTED=relative|paths|...
+file(REMOVE_RECURSE "${OUT}")
+execute_process(
+  COMMAND "${CPACK}" -G DEB --config "${CONFIG}" -B "${OUT}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack -G DEB failed (${status}):\n${output}")
+endif()
+file(GLOB packages "${OUT}/*.deb")
+list(LENGTH packages count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "Expected one package in ${OUT}, found: ${packages}")
+endif()
+
+function(control_field field result)
+  execute_process(COMMAND "${DPKG_DEB}" -f "${packages}" ${field}
+    RESULT_VARIABLE status OUTPUT_VARIABLE value ERROR_VARIABLE errors
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -f ${field} failed:\n${errors}")
+  endif()
+  set(${result} "${value}" PARENT_SCOPE)
+endfunction()
+
+foreach(pair "Package=vellumex" "Version=${VERSION}" "Section=utils"
+             "Suggests=zip, jlha-utils, arc")
+  string(REGEX MATCH "^([^=]+)=(.*)$" ignored "${pair}")
+  control_field(${CMAKE_MATCH_1} value)
+  if(NOT value STREQUAL CMAKE_MATCH_2)
+    message(FATAL_ERROR "Control field ${CMAKE_MATCH_1} is '${value}', expected '${CMAKE_MATCH_2}'")
+  endif()
+endforeach()
+foreach(field Maintainer Description)
+  control_field(${field} value)
+  if(value STREQUAL "")
+    message(FATAL_ERROR "Control field ${field} is empty")
+  endif()
+endforeach()
+control_field(Depends depends)
+if(NOT depends MATCHES "libc6" OR NOT depends MATCHES "libstdc\\+\\+6")
+  message(FATAL_ERROR "Depends does not name libc6 and libstdc++6: '${depends}'")
+endif()
+
+execute_process(COMMAND "${DPKG_DEB}" -c "${packages}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "dpkg-deb -c failed:\n${errors}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(files)
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([-dl][rwxst-]+) +root/root +[0-9]+ +[0-9-]+ +[0-9:]+ +\\./(.*)$")
+    message(FATAL_ERROR "Unexpected entry in the package: ${line}")
+  endif()
+  set(mode "${CMAKE_MATCH_1}")
+  set(path "${CMAKE_MATCH_2}")
+  if(mode MATCHES "^d")
+    continue()
+  endif()
+  list(APPEND files "${path}")
+  if(path MATCHES "/bin/" AND NOT mode STREQUAL "-rwxr-xr-x")
+    message(FATAL_ERROR "${path} has mode ${mode}")
+  endif()
+endforeach()
+string(REGEX REPLACE "^/" "" root "${PREFIX}")
+string(REPLACE "|" ";" expected "${EXPECTED}")
+list(TRANSFORM expected PREPEND "${root}/")
+set(missing ${expected})
+list(REMOVE_ITEM missing ${files})
+set(extra ${files})
+list(REMOVE_ITEM extra ${expected})
+if(missing OR extra)
+  message(FATAL_ERROR "The package differs from the expected files.\n"
+    "Missing: ${missing}\nNot expected: ${extra}")
+endif()
+file(REMOVE_RECURSE "${OUT}")
