@@ -42,10 +42,13 @@ bool CanOpenForReading(const std::string& dos_path) {
 bool DeleteFile(const std::string& dos_path) {
   std::string host_path;
   if (!ResolveExisting(dos_path, &host_path)) return false;
+  // Only what DOS would see as a file goes: a regular file, or a symbolic
+  // link to one (the link is removed). A device, fifo or directory stays,
+  // even on a drive mapped to /dev.
   struct stat st;
-  if (lstat(host_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // As on DOS, a read-only file is not removed.
-  if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;
+  if ((st.st_mode & S_IWUSR) == 0) return false;
   return unlink(host_path.c_str()) == 0;
 }
 

@@ -48,6 +48,18 @@ TEST_F(ByteFilesTest, DeletesFilesButNotDirectories) {
   EXPECT_TRUE(tree_.Exists("Area"));
 }
 
+TEST_F(ByteFilesTest, OnlyFilesAreDeletedNeverDevicesOrFifos) {
+  ASSERT_EQ(mkfifo(tree_.Path("PIPE.LST").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", tree_.Path("NULL.LST").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", tree_.Path("DANGLE.LST").c_str()), 0);
+  EXPECT_FALSE(host::DeleteFile("C:\\PIPE.LST"));
+  EXPECT_FALSE(host::DeleteFile("C:\\NULL.LST"));
+  EXPECT_FALSE(host::DeleteFile("C:\\DANGLE.LST"));
+  EXPECT_TRUE(tree_.Exists("PIPE.LST"));
+  EXPECT_TRUE(tree_.Exists("NULL.LST"));
+  EXPECT_TRUE(tree_.Exists("DANGLE.LST"));
+}
+
 TEST_F(ByteFilesTest, AReadOnlyFileIsNotDeleted) {
   tree_.Write("Keep.Zip", "x");
   ASSERT_EQ(chmod(tree_.Path("Keep.Zip").c_str(), 0444), 0);
