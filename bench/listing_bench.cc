@@ -1,0 +1,281 @@
+// listing_bench: how fast vellumex lists a large BBS, against the floor of
+// reading every file's metadata once.
+//
+// It builds a synthetic BBS (by default 200 areas of 500 files, one area of
+// 50,000 files and one of 5,000, each with a Files.Bbs of comments, exact
+// names, wildcards and offline names, and some orphans), then times, best of
+// several warm runs:
+//   - vellumex listing the 200 areas and the 50,000-file area (both lists,
+//     FLAGNEW, SHOWORPHAN);
+//   - find TREE -type f -printf '%s %T@ %p\n' over the same areas;
+//   - vellumex on the 50,000-file area alone and on the 5,000-file area alone.
+// It prints the times, their ratio, vellumex's peak memory and the time per
+// file of the two single-area runs.
+//
+// Usage: listing_bench [--dir DIR] [--keep] [--areas N] [--files N]
+//                      [--big N] [--mid N] [--runs N] [--vellumex PATH]
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  std::string Dir;
+  bool Keep = false;
+  int Areas = 200;
+  int FilesPerArea = 500;
+  int BigFiles = 50000;
+  int MidFiles = 5000;
+  int Runs = 3;
+  std::string Vellumex = VELLUMEX_BINARY;
+};
+
+struct Timing {
+  double Seconds = 0;
+  long PeakKilobytes = 0;
+  int Status = -1;
+};
+
+// A fixed time base (1 June 1994, 12:00 UTC) so the new-file flags do not
+// depend on the day the benchmark runs: the run's clock is frozen at it.
+constexpr long long kNow = 770472000;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::cerr << "listing_bench: cannot write " << path << "\n";
+    std::exit(1);
+  }
+}
+
+// An empty file of `size` bytes (sparse) dated `time`.
+void MakeFile(const fs::path& path, long long size, long long time) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ftruncate(fd, size) != 0) {
+    std::cerr << "listing_bench: cannot create " << path << "\n";
+    std::exit(1);
+  }
+  close(fd);
+  struct timeval times[2];
+  times[0].tv_sec = static_cast<time_t>(time);
+  times[0].tv_usec = 0;
+  times[1] = times[0];
+  utimes(path.c_str(), times);
+}
+
+std::string Numbered(char letter, int width, long value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%c%0*ld", letter, width, value);
+  return buffer;
+}
+
+// One area of `count` files named F0000000.ZIP upwards. Its Files.Bbs has
+// one line per file: every 20th a comment instead, every 25th (offset 1) an
+// offline name, every 100th (offset 2) a wildcard naming ten files, the rest
+// the file's own name, some in lower case. Every 50th file is left unnamed
+// and becomes an orphan.
+void MakeArea(const fs::path& dir, int count) {
+  fs::create_directories(dir);
+  std::string files_bbs;
+  files_bbs.reserve(static_cast<std::size_t>(count) * 48);
+  files_bbs += "--- Synthetic area of " + std::to_string(count) + " files ---\r\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string name = Numbered('F', 7, i) + ".ZIP";
+    const long long age_days = i % 30;
+    MakeFile(dir / name, 1000 + (i % 977) * 37, kNow - age_days * 86400 - 3600);
+    if (i % 50 == 49) continue;  // an orphan
+    if (i % 20 == 0) {
+      files_bbs += "                              | continued description\r\n";
+    } else if (i % 25 == 1) {
+      files_bbs += Numbered('G', 7, i) + ".ZIP  No longer on the disk\r\n";
+    } else if (i % 100 == 2 && i / 10 * 10 + 9 < count) {
+      files_bbs += Numbered('F', 6, i / 10) + "?.ZIP Ten files of a set\r\n";
+    } else if (i % 7 == 0) {
+      files_bbs += Numbered('f', 7, i) + ".zip\tA file in lower case, number " + std::to_string(i) + "\r\n";
+    } else {
+      files_bbs += name + " Synthetic file number " + std::to_string(i) + " of the area\r\n";
+    }
+  }
+  WriteFile(dir / "FILES.BBS", files_bbs);
+}
+
+std::string Config(const std::vector<std::string>& areas) {
+  std::string text =
+      "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+      "NEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
+      "FLAGNEW 14\r\n"
+      "SHOWORPHAN\r\n"
+      "NOSPACECHECK\r\n";
+  for (const std::string& area : areas) text += "AREA C:\\FILES\\" + area + "\r\n";
+  return text;
+}
+
+// Runs argv with its standard output sent to /dev/null; wall time and the
+// child's peak resident memory.
+Timing RunTimed(const std::vector<std::string>& argv, const std::string& cwd,
+                const std::vector<std::string>& env) {
+  Timing timing;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) return timing;
+  if (pid == 0) {
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) {
+      dup2(null_fd, 1);
+      close(null_fd);
+    }
+    for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage;
+  std::memset(&usage, 0, sizeof usage);
+  wait4(pid, &status, 0, &usage);
+  timing.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  timing.PeakKilobytes = usage.ru_maxrss;
+  timing.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return timing;
+}
+
+// The best of `runs` timed runs after one warm-up run.
+Timing Best(int runs, const std::vector<std::string>& argv, const std::string& cwd,
+            const std::vector<std::string>& env) {
+  Timing best = RunTimed(argv, cwd, env);
+  if (best.Status != 0) return best;
+  for (int i = 0; i < runs; ++i) {
+    const Timing t = RunTimed(argv, cwd, env);
+    if (t.Status != 0) return t;
+    if (t.Seconds < best.Seconds) best.Seconds = t.Seconds;
+    if (t.PeakKilobytes > best.PeakKilobytes) best.PeakKilobytes = t.PeakKilobytes;
+  }
+  return best;
+}
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](int* target) {
+      if (i + 1 >= argc) return false;
+      *target = std::atoi(argv[++i]);
+      return *target >= 0;
+    };
+    if (arg == "--keep") {
+      options->Keep = true;
+    } else if (arg == "--dir" && i + 1 < argc) {
+      options->Dir = argv[++i];
+    } else if (arg == "--vellumex" && i + 1 < argc) {
+      options->Vellumex = argv[++i];
+    } else if (arg == "--areas") {
+      if (!value(&options->Areas)) return false;
+    } else if (arg == "--files") {
+      if (!value(&options->FilesPerArea)) return false;
+    } else if (arg == "--big") {
+      if (!value(&options->BigFiles)) return false;
+    } else if (arg == "--mid") {
+      if (!value(&options->MidFiles)) return false;
+    } else if (arg == "--runs") {
+      if (!value(&options->Runs)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    std::cerr << "usage: listing_bench [--dir DIR] [--keep] [--areas N] [--files N] [--big N] [--mid N]"
+                 " [--runs N] [--vellumex PATH]\n";
+    return 2;
+  }
+  std::string root = options.Dir;
+  if (root.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "vellumex-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::cerr << "listing_bench: cannot make a temporary directory\n";
+      return 1;
+    }
+    root = pattern;
+  }
+  root = fs::absolute(root).lexically_normal().string();
+  fs::create_directories(fs::path(root) / "LISTS");
+
+  std::cout << "Building the BBS in " << root << " ..." << std::flush;
+  const auto build_start = std::chrono::steady_clock::now();
+  std::vector<std::string> full_areas;
+  for (int a = 1; a <= options.Areas; ++a) {
+    const std::string name = Numbered('A', 3, a);
+    MakeArea(fs::path(root) / "FILES" / name, options.FilesPerArea);
+    full_areas.push_back(name);
+  }
+  MakeArea(fs::path(root) / "FILES" / "BIG", options.BigFiles);
+  full_areas.push_back("BIG");
+  MakeArea(fs::path(root) / "FILES" / "MID", options.MidFiles);
+  std::cout << " "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - build_start).count()
+            << " s\n";
+
+  WriteFile(fs::path(root) / "FULL.CFG", Config(full_areas));
+  WriteFile(fs::path(root) / "BIG.CFG", Config({"BIG"}));
+  WriteFile(fs::path(root) / "MID.CFG", Config({"MID"}));
+  const std::vector<std::string> env = {"VELLUMEX_DRIVES=C=" + root, "SOURCE_DATE_EPOCH=" + std::to_string(kNow),
+                                        "TZ=UTC"};
+
+  // The floor: every entry's metadata read once, over the same areas.
+  std::vector<std::string> find_argv = {"find"};
+  for (const std::string& area : full_areas) find_argv.push_back(root + "/FILES/" + area);
+  for (const char* a : {"-type", "f", "-printf", "%s %T@ %p\\n"}) find_argv.push_back(a);
+
+  const Timing floor = Best(options.Runs, find_argv, root, env);
+  const Timing full = Best(options.Runs, {options.Vellumex, "-CFULL.CFG"}, root, env);
+  const Timing big = Best(options.Runs, {options.Vellumex, "-CBIG.CFG"}, root, env);
+  const Timing mid = Best(options.Runs, {options.Vellumex, "-CMID.CFG"}, root, env);
+  for (const Timing* t : {&floor, &full, &big, &mid}) {
+    if (t->Status != 0) {
+      std::cerr << "listing_bench: a run ended with status " << t->Status << "\n";
+      return 1;
+    }
+  }
+
+  const long total_files = static_cast<long>(options.Areas) * options.FilesPerArea + options.BigFiles;
+  std::printf("Areas: %d of %d files, one of %d (%ld files); a lone area of %d\n", options.Areas,
+              options.FilesPerArea, options.BigFiles, total_files, options.MidFiles);
+  std::printf("find floor:          %8.3f s\n", floor.Seconds);
+  std::printf("vellumex:            %8.3f s   (%.2fx the floor)\n", full.Seconds, full.Seconds / floor.Seconds);
+  std::printf("vellumex peak memory: %7.1f MB\n", full.PeakKilobytes / 1024.0);
+  std::printf("%6d-file area:     %8.3f s   (%.2f us a file, peak %.1f MB)\n", options.BigFiles, big.Seconds,
+              big.Seconds * 1e6 / options.BigFiles, big.PeakKilobytes / 1024.0);
+  std::printf("%6d-file area:     %8.3f s   (%.2f us a file, peak %.1f MB)\n", options.MidFiles, mid.Seconds,
+              mid.Seconds * 1e6 / options.MidFiles, mid.PeakKilobytes / 1024.0);
+  if (mid.Seconds > 0)
+    std::printf("time ratio %d/%d files: %.2f (linear: %.2f)\n", options.BigFiles, options.MidFiles,
+                big.Seconds / mid.Seconds, static_cast<double>(options.BigFiles) / options.MidFiles);
+
+  if (!options.Keep && options.Dir.empty()) fs::remove_all(root);
+  return 0;
+}
