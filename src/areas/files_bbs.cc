@@ -30,14 +30,27 @@ void WriteLine(host::TextWriter* list, const std::string& line) {
 struct DirectoryIndex {
   const std::vector<host::DirEntry>* Entries = nullptr;
   std::unordered_map<std::string, std::size_t> ByName;  // names are unique in a reading
+  // Positions in search order by extension ("" for none), for a wildcard
+  // whose extension holds no wildcard, such as *.ZIP.
+  std::unordered_map<std::string, std::vector<std::size_t>> ByExtension;
   bool Sorted = false;  // in name order, so a wildcard's fixed start narrows the range
 };
+
+// The extension as the 8.3 form sees it: after the first dot, at most 3
+// characters.
+std::string ExtensionOf(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1, 3);
+}
 
 DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
   DirectoryIndex index;
   index.Entries = &entries;
   index.ByName.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) index.ByName.emplace(entries[i].Name, i);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    index.ByName.emplace(entries[i].Name, i);
+    index.ByExtension[ExtensionOf(entries[i].Name)].push_back(i);
+  }
   index.Sorted = std::is_sorted(entries.begin(), entries.end(),
                                 [](const host::DirEntry& a, const host::DirEntry& b) { return a.Name < b.Name; });
   return index;
@@ -80,17 +93,26 @@ void MatchName(const DirectoryIndex& index, const std::string& name, std::vector
     return;
   }
 
-  std::size_t first = 0;
-  std::size_t last = entries.size();
+  // Only the names that can match are tried, in search order: those that
+  // begin with the wildcard's fixed start, else those with its extension.
   const std::string start = FixedStart(name);
   if (index.Sorted && !start.empty()) {
     const auto from = std::lower_bound(entries.begin(), entries.end(), start,
                                        [](const host::DirEntry& e, const std::string& s) { return e.Name < s; });
-    first = static_cast<std::size_t>(from - entries.begin());
-    last = first;
-    while (last < entries.size() && entries[last].Name.compare(0, start.size(), start) == 0) ++last;
+    for (std::size_t i = static_cast<std::size_t>(from - entries.begin());
+         i < entries.size() && entries[i].Name.compare(0, start.size(), start) == 0; ++i)
+      if (host::MatchesDosPattern(name, entries[i].Name)) found->push_back(i);
+    return;
   }
-  for (std::size_t i = first; i < last; ++i)
+  const std::string extension = ExtensionOf(UpperText(name));
+  if (!HasWildcard(extension)) {
+    const auto bucket = index.ByExtension.find(extension);
+    if (bucket == index.ByExtension.end()) return;
+    for (const std::size_t i : bucket->second)
+      if (host::MatchesDosPattern(name, entries[i].Name)) found->push_back(i);
+    return;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i)
     if (host::MatchesDosPattern(name, entries[i].Name)) found->push_back(i);
 }
 

@@ -275,6 +275,8 @@ TEST_F(ListingTest, WildcardsMatchByDosRules) {
       "LONGFILENAME Cut to eight",
       "*.bbs Own file",
       "*.ARJ Nothing",
+      "?B*.TXT Second letter B",
+      "*.T?T Any T?T",
       "*.* Everything",
   }));
   tree.SetTime(area + "/files.bbs", UtcSeconds(1989, 1, 1, 12));
@@ -288,18 +290,23 @@ TEST_F(ListingTest, WildcardsMatchByDosRules) {
                           "LONGFILE     " "      1" "  " "No extension",
                           "NOEXT        " "      1" "  " "No extension",
                           "LONGFILE     " "      1" "  " "Cut to eight",
-                          "FILES.BBS    " "    116" "  " "Own file",
+                          "FILES.BBS    " "    156" "  " "Own file",
                           "*.ARJ        " "OFFLINE" "  " "Nothing",
+                          "AB.TXT       " "      1" "  " "Second letter B",
+                          "ABC.TXT      " "      1" "  " "Second letter B",
+                          "A.TXT        " "      1" "  " "Any T?T",
+                          "AB.TXT       " "      1" "  " "Any T?T",
+                          "ABC.TXT      " "      1" "  " "Any T?T",
                           "A.TXT        " "      1" "  " "Everything",
                           "AB.TXT       " "      1" "  " "Everything",
                           "ABC.TXT      " "      1" "  " "Everything",
                           "DOC.ZIP      " "      1" "  " "Everything",
-                          "FILES.BBS    " "    116" "  " "Everything",
+                          "FILES.BBS    " "    156" "  " "Everything",
                           "LONGFILE     " "      1" "  " "Everything",
                           "NOEXT        " "      1" "  " "Everything",
                       }));
   EXPECT_EQ(run.Files.DirCount, 6);
-  EXPECT_EQ(run.Listing.ListedCount, 13);
+  EXPECT_EQ(run.Listing.ListedCount, 18);
   EXPECT_EQ(run.Listing.OfflineCount, 1);
 }
 
