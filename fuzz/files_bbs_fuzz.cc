@@ -1,0 +1,122 @@
+// The Files.Bbs reconciliation of one area: arbitrary Files.Bbs contents
+// listed against a small real directory, once with the plain settings and
+// once with every listing option set. The directory holds the usual and the
+// awkward: a read-only file, a long host name, a name without extension,
+// the BBS's own files, a subdirectory, a fifo and a dangling link.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "areas/files_bbs.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/host.h"
+#include "run/run_state.h"
+
+namespace {
+
+const char kArea[] = "FILES/UTIL";
+
+void MakeArea() {
+  static bool once = [] {
+    const fuzz::FuzzTree& tree = fuzz::FuzzTree::Get();
+    const std::string area = kArea;
+    tree.Write(area + "/ONE.ZIP", "12345");
+    tree.SetTime(area + "/ONE.ZIP", 613483200 - 3 * 86400);  // new
+    tree.Write(area + "/TWO.ZIP", std::string(1000, 'x'));
+    tree.SetTime(area + "/TWO.ZIP", 600000000);  // old
+    tree.Write(area + "/readme", "r");
+    tree.Write(area + "/Mixed.Txt", "mixed");
+    tree.Write(area + "/LOCKED.DOC", "locked");
+    tree.ReadOnly(area + "/LOCKED.DOC");
+    tree.Write(area + "/longfilename.text", "not a DOS name");
+    tree.Write(area + "/DIR.BBS", "Utilities\r\n");
+    tree.Write(area + "/OLD.BAK", "backup");
+    tree.Write(area + "/.hidden", "dot file");
+    tree.MakeDir(area + "/SUBDIR");
+    tree.Fifo(area + "/PIPE.DAT");
+    tree.Symlink("NOWHERE.ZIP", area + "/GONE.ZIP");
+    tree.MakeDir("LISTS");
+    return true;
+  }();
+  (void)once;
+}
+
+// Every line of a list ends in CR LF and holds no other CR or LF.
+void ExpectWholeLines(const std::string& list, const char* which) {
+  std::size_t at = 0;
+  while (at < list.size()) {
+    const std::size_t end = list.find("\r\n", at);
+    if (end == std::string::npos) fuzz::Broken("a list line without CR LF", which);
+    const std::string line = list.substr(at, end - at);
+    if (line.find_first_of("\r\n") != std::string::npos) fuzz::Broken("a stray CR or LF in a list", which);
+    at = end + 2;
+  }
+}
+
+std::string ReadHostList(const std::string& relative) {
+  std::string all;
+  // The list is read back as bytes: through the platform's block reader.
+  long got = 0;
+  std::int64_t offset = 0;
+  do {
+    std::string block;
+    got = host::ReadFileBlock("C:\\LISTS\\" + relative, offset, 65536, &block);
+    if (got < 0) fuzz::Broken("the list cannot be read back", relative);
+    all += block;
+    offset += got;
+  } while (got > 0);
+  return all;
+}
+
+void ListOnce(bool every_option) {
+  auto run = fuzz::FreshRun();
+  RunSettings& s = run->Settings;
+  s.NewFile = true;
+  s.FlagNew = true;
+  s.FlagNewDays = 7;
+  s.FlagChar = "*";
+  s.NoComments = every_option;
+  s.NoDate = every_option;
+  s.KillOffline = every_option;
+  s.ShowOrphan = every_option;
+  run->Area.AreaDirectory = "C:\\Files\\Util\\";
+  run->Area.FilesBbsPath = "C:\\FILES\\UTIL\\Files.Bbs";
+  if (!host::CreateText("C:\\LISTS\\ALLFILES.LST", &run->Lists.Master) ||
+      !host::CreateText("C:\\LISTS\\NEWFILES.LST", &run->Lists.NewFiles)) {
+    fuzz::Broken("cannot create the lists");
+  }
+
+  ListArea(*run);
+
+  const ListingCounters& c = run->Listing;
+  fuzz::Expect(run->Counts.AreaNewFiles >= 0, "Files.Bbs was not opened");
+  fuzz::Expect(c.CommentsWritten <= c.CommentCount, "more comments written than read");
+  fuzz::Expect(c.OfflineWritten <= c.OfflineCount, "more offline lines written than found");
+  fuzz::Expect(c.OrphansWritten <= run->Files.DirCount, "more orphans than files");
+  fuzz::Expect(!every_option || (c.CommentsWritten == 0 && c.OfflineWritten == 0),
+               "comments or offline lines despite NOCOMMENTS and KILLOFFLINE");
+  fuzz::Expect(run->Counts.AreaFiles == c.ListedCount + c.OrphansWritten, "area files miscounted");
+  fuzz::Expect(run->Counts.AreaNewFiles <= run->Counts.AreaFiles, "more new files than files");
+  fuzz::Expect(host::CloseTextWrite(&run->Lists.Master), "master list write failed");
+  fuzz::Expect(host::CloseTextWrite(&run->Lists.NewFiles), "new-files list write failed");
+  ExpectWholeLines(ReadHostList("ALLFILES.LST"), "master");
+  ExpectWholeLines(ReadHostList("NEWFILES.LST"), "new files");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static std::string console;
+  fuzz::PrepareHost(&console);
+  MakeArea();
+  fuzz::FuzzTree::Get().Write(std::string(kArea) + "/FILES.BBS", fuzz::Bytes(data, size));
+  try {
+    ListOnce(false);
+    ListOnce(true);
+  } catch (const RunStop&) {
+    fuzz::Broken("the listing of an area ended the run");
+  }
+  fuzz::Expect(console.empty(), "the listing wrote on the console", console);
+  host::SetConsoleCapture(nullptr);
+  return 0;
+}

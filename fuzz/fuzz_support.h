@@ -1,0 +1,64 @@
+// What every fuzz target shares: a temporary tree made once per process and
+// mapped as drive C, the console captured, and a fresh RunState per input.
+// Nothing of one input is left for the next: every file an input writes is
+// rewritten or removed before the next one runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+#include "run/run_state.h"
+
+namespace fuzz {
+
+// Stops the process with a message that libFuzzer reports as a crash: a
+// broken invariant is a finding like any sanitizer report.
+[[noreturn]] inline void Broken(const char* what, const std::string& detail = "") {
+  std::fprintf(stderr, "fuzz invariant broken: %s %s\n", what, detail.c_str());
+  std::abort();
+}
+
+inline void Expect(bool condition, const char* what, const std::string& detail = "") {
+  if (!condition) Broken(what, detail);
+}
+
+// The tree of one fuzzing process. Made on first use, removed at exit.
+class FuzzTree {
+ public:
+  static FuzzTree& Get();
+
+  const std::string& Root() const { return root_; }
+  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+
+  // Writes the bytes to the host file (parent directories created).
+  void Write(const std::string& relative, const std::string& bytes) const;
+  void MakeDir(const std::string& relative) const;
+  void Remove(const std::string& relative) const;
+  void SetTime(const std::string& relative, std::int64_t epoch_seconds) const;
+  void ReadOnly(const std::string& relative) const;
+  void Fifo(const std::string& relative) const;
+  void Symlink(const std::string& target, const std::string& relative) const;
+
+ private:
+  FuzzTree();
+  std::string root_;
+};
+
+// Drive C mapped to the tree, the host's working directory being its root;
+// the console captured into a string that is emptied for every input; the
+// clock frozen and local time UTC.
+void PrepareHost(std::string* console);
+
+// A fresh run record per input, on the heap (the area table is large).
+inline std::unique_ptr<RunState> FreshRun() { return std::make_unique<RunState>(); }
+
+inline std::string Bytes(const std::uint8_t* data, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+}  // namespace fuzz
