@@ -17,6 +17,10 @@ void SplitHostPath(const std::string& path, std::string* directory, std::string*
   *name = path.substr(slash + 1);
 }
 
+// arc keeps names of at most 12 characters; for a longer one it asks
+// whether to cut it and, with no answer to read, asks forever.
+constexpr std::size_t kLongestArcName = 12;
+
 }  // namespace
 
 std::vector<std::string> HostArchiverArguments(HostArchiver archiver,
@@ -53,6 +57,12 @@ int RunArchiveRequest(const ArchiveRequest& request, std::string* message) {
     *message = "the archive '" + request.ArchivePath + "' is the file to pack itself";
     return 1;
   }
+  std::string list_directory, list_name;
+  SplitHostPath(list_host, &list_directory, &list_name);
+  if (request.Archiver == HostArchiver::Arc && list_name.size() > kLongestArcName) {
+    *message = "arc cannot store the name '" + list_name + "': it keeps at most 12 characters";
+    return 1;
+  }
   if (host::DirectoryOrFileExists(request.ArchivePath) && !host::DeleteFile(request.ArchivePath)) {
     *message = "cannot replace the archive '" + request.ArchivePath + "'";
     return 1;
@@ -62,9 +72,7 @@ int RunArchiveRequest(const ArchiveRequest& request, std::string* message) {
       HostArchiverArguments(request.Archiver, archive_host, list_host);
   int status = 0;
   if (request.Archiver == HostArchiver::Lha) {
-    std::string directory, name;
-    SplitHostPath(list_host, &directory, &name);
-    status = host::RunHostProgramIn(arguments, directory, request.DiscardOutput);
+    status = host::RunHostProgramIn(arguments, list_directory, request.DiscardOutput);
   } else {
     status = host::RunHostProgram(arguments, request.DiscardOutput);
   }

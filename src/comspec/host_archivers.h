@@ -17,8 +17,8 @@ std::vector<std::string> HostArchiverArguments(HostArchiver archiver,
 // Carries out the request with the drive mapping in force: maps both DOS
 // paths to host paths, removes an archive left from before so the new one
 // holds this file alone, and runs the host archiver. Returns its exit
-// status; 1 with *message when the paths do not map or the old archive
-// cannot be removed, 127 with *message when the archiver cannot be run. An
+// status; 1 with *message when the paths do not map, the file's name is
+// longer than arc can store, or the old archive cannot be removed, 127 with *message when the archiver cannot be run. An
 // archive the archiver left behind after failing is removed, so a failure
 // never leaves something that looks like a fresh archive.
 int RunArchiveRequest(const ArchiveRequest& request, std::string* message);

@@ -108,6 +108,26 @@ TEST_F(HostArchiversTest, PathsThatDoNotServeAreRefusedAndTheListKept) {
   EXPECT_FALSE(tree.Exists("lists/Allfiles.Zip"));
 }
 
+// arc would ask on its standard input whether to cut the name, forever.
+TEST_F(HostArchiversTest, ANameTooLongForArcIsRefusedAtOnce) {
+  tree.Write("lists/Allfiles.List", kList);
+  tree.Write("lists/Abcdefgh.Lst", kList);
+  std::string message;
+  EXPECT_EQ(RunArchiveRequest(Request(HostArchiver::Arc, "C:\\Lists\\Allfiles.Arc", "C:\\Lists\\Allfiles.List"),
+                              &message),
+            1);
+  EXPECT_NE(message.find("Allfiles.List"), std::string::npos) << message;
+  EXPECT_FALSE(tree.Exists("lists/Allfiles.Arc"));
+  // Twelve characters fit.
+  message.clear();
+  EXPECT_EQ(RunArchiveRequest(Request(HostArchiver::Arc, "C:\\Lists\\Abcdefgh.Arc", "C:\\Lists\\Abcdefgh.Lst"),
+                              &message),
+            0)
+      << message;
+  EXPECT_EQ(ArchiveMembers(HostArchiver::Arc, tree.Path("lists/Abcdefgh.Arc")),
+            std::vector<std::string>{"Abcdefgh.Lst"});
+}
+
 TEST_F(HostArchiversTest, AnArchiveInTheWayThatCannotBeRemovedStopsTheRun) {
   tree.MakeDir("lists/Allfiles.Zip");
   std::string message;
