@@ -89,9 +89,9 @@ void ArchiveOneList(RunState& run, const std::string& verb, const std::string& l
     return;
   }
 
+  const bool existed_before = host::DirectoryOrFileExists(archive);
   // The host clock, not the program's (which SOURCE_DATE_EPOCH may freeze):
   // file times are stamped from it.
-  const bool existed_before = host::DirectoryOrFileExists(archive);
   const std::int64_t start_second = host::HostClockNow();
   const int start_code = host::RunCommandInterpreter(settings.ComSpec, "/c " + command);
   if (start_code == host::kStartOk) {
