@@ -7,11 +7,6 @@
 
 namespace {
 
-void WriteLine(host::TextWriter* list, const std::string& text) {
-  host::WriteText(list, text);
-  host::WriteLineEnd(list);
-}
-
 // The first line of Dir.Bbs, at most as long as a title; "" when the file
 // cannot be opened or its first line is empty.
 std::string DirBbsTitle(const std::string& dir_bbs_path) {
@@ -25,10 +20,10 @@ std::string DirBbsTitle(const std::string& dir_bbs_path) {
 
 void WriteHeadingBox(host::TextWriter* list, const BoxStyle& box, const std::string& title) {
   const std::string bar(title.size() + 4, box.Horizontal);
-  WriteLine(list, "");
-  WriteLine(list, box.TopLeft + bar + box.TopRight);
-  WriteLine(list, box.Vertical + ("  " + title + "  ") + box.Vertical);
-  WriteLine(list, box.BottomLeft + bar + box.BottomRight);
+  host::WriteLine(list, "");
+  host::WriteLine(list, box.TopLeft + bar + box.TopRight);
+  host::WriteLine(list, box.Vertical + ("  " + title + "  ") + box.Vertical);
+  host::WriteLine(list, box.BottomLeft + bar + box.BottomRight);
 }
 
 }  // namespace

@@ -34,11 +34,6 @@ bool IsNewFile(const ClockTexts& today, const host::DosDateTime& stamp, int days
   return entry_age < days;
 }
 
-void WriteLine(host::TextWriter* list, const std::string& line) {
-  host::WriteText(list, line);
-  host::WriteLineEnd(list);
-}
-
 }  // namespace
 
 void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, std::uint32_t time,
@@ -77,6 +72,6 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
   const std::string before_flag = settings.NoDate ? name_column + size_text
                                                   : name_column + size_text + " " + date_text;
 
-  WriteLine(&run.Lists.Master, before_flag + flag_text + description);
-  if (is_new && settings.NewFile) WriteLine(&run.Lists.NewFiles, before_flag + "  " + description);
+  host::WriteLine(&run.Lists.Master, before_flag + flag_text + description);
+  if (is_new && settings.NewFile) host::WriteLine(&run.Lists.NewFiles, before_flag + "  " + description);
 }

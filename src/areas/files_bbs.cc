@@ -19,11 +19,6 @@ namespace {
 const char kNoFilesLine[] = "> No files in this area";
 const char kOrphanDescription[] = "Orphan";
 
-void WriteLine(host::TextWriter* list, const std::string& line) {
-  host::WriteText(list, line);
-  host::WriteLineEnd(list);
-}
-
 // The area's directory reading, made ready for finding Files.Bbs names in
 // memory: every ordinary file of the directory, the BBS's own files and
 // backups included, as one search with the listing mask returns them.
@@ -149,13 +144,13 @@ void ListArea(RunState& run) {
   counters = ListingCounters{};
   ScanDirectory(run);
 
-  WriteLine(&run.Lists.Master, "");
-  if (settings.NewFile) WriteLine(&run.Lists.NewFiles, "");
+  host::WriteLine(&run.Lists.Master, "");
+  if (settings.NewFile) host::WriteLine(&run.Lists.NewFiles, "");
 
   host::TextReader reader;
   if (!host::OpenTextRead(run.Area.FilesBbsPath, &reader)) {
-    WriteLine(&run.Lists.Master, kNoFilesLine);
-    if (settings.NewFile) WriteLine(&run.Lists.NewFiles, kNoFilesLine);
+    host::WriteLine(&run.Lists.Master, kNoFilesLine);
+    if (settings.NewFile) host::WriteLine(&run.Lists.NewFiles, kNoFilesLine);
     return;
   }
   run.Counts.AreaNewFiles = 0;
@@ -169,7 +164,7 @@ void ListArea(RunState& run) {
   std::vector<std::size_t> found;
   for (const std::string& line : lines) {
     if (IsCommentLine(line)) {
-      WriteLine(&run.Lists.Master, line);
+      host::WriteLine(&run.Lists.Master, line);
       ++counters.CommentsWritten;
       continue;
     }
@@ -179,7 +174,7 @@ void ListArea(RunState& run) {
       ++counters.OfflineCount;
       if (!settings.KillOffline) {
         ++counters.OfflineWritten;
-        WriteLine(&run.Lists.Master, OfflineLine(parts, settings.NoDate));
+        host::WriteLine(&run.Lists.Master, OfflineLine(parts, settings.NoDate));
       }
       continue;
     }

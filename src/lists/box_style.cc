@@ -42,3 +42,5 @@ void ChooseBoxStyle(RunState& run) {
   }
   box.Rule = Repeated(box.Horizontal, kRuleLength);
 }
+
+std::string Framed(char left, const std::string& inside, char right) { return left + inside + right; }

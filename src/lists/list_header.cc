@@ -12,16 +12,6 @@ namespace {
 constexpr std::size_t kCopiedLineLength = 80;
 constexpr int kBoxInnerWidth = 77;
 
-void WriteLine(host::TextWriter* list, const std::string& text) {
-  host::WriteText(list, text);
-  host::WriteLineEnd(list);
-}
-
-// One line of a box: its left character, the inside, its right character.
-std::string Framed(char left, const std::string& inside, char right) {
-  return left + inside + right;
-}
-
 // "Master List of ALL files in system on Friday, May 5, 1989 at 09:30", with
 // the full weekday and month names and the 24-hour clock.
 std::string ListTitle(const char* opening, const ClockTexts& clock) {
@@ -50,34 +40,34 @@ void WriteMasterBox(RunState& run) {
   const RunSettings& settings = run.Settings;
   host::TextWriter* list = &run.Lists.Master;
   const TitleCentring& titles = run.Titles;
-  WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
-  WriteLine(list, Framed(box.Vertical, titles.LeftPad + titles.MasterTitle + titles.RightPad,
+  host::WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
+  host::WriteLine(list, Framed(box.Vertical, titles.LeftPad + titles.MasterTitle + titles.RightPad,
                          box.Vertical));
   if (settings.FlagNew) {
     // Without dates the flag follows the size column.
     const char* column = settings.NoDate ? " following the FileSize " : " following the FileDate ";
-    WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
-    WriteLine(list, Framed(box.Vertical,
+    host::WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
+    host::WriteLine(list, Framed(box.Vertical,
                            "    Files marked with " + settings.FlagChar + column + "are less than " +
                                DaysText(settings) + " days old.    ",
                            box.Vertical));
   }
-  WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
+  host::WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
 }
 
 void WriteNewFilesBox(RunState& run) {
   const BoxStyle& box = run.Box;
   host::TextWriter* list = &run.Lists.NewFiles;
   const TitleCentring& titles = run.Titles;
-  WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
-  WriteLine(list,
+  host::WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
+  host::WriteLine(list,
             Framed(box.Vertical, titles.LeftPad + titles.NewTitle + titles.RightPad, box.Vertical));
-  WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
-  WriteLine(list, Framed(box.Vertical,
+  host::WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
+  host::WriteLine(list, Framed(box.Vertical,
                          "     This listing only contains the files that are less than " +
                              DaysText(run.Settings) + " days old.    ",
                          box.Vertical));
-  WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
+  host::WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
 }
 
 }  // namespace
@@ -121,5 +111,5 @@ void CopyTextFile(const std::string& source, host::TextWriter* list) {
     host::ReadTextLine(&reader, kCopiedLineLength, &lines.back());
   } while (!host::TextAtEnd(&reader));
   host::CloseTextRead(&reader);
-  for (const std::string& line : lines) WriteLine(list, line);
+  for (const std::string& line : lines) host::WriteLine(list, line);
 }

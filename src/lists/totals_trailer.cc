@@ -7,15 +7,6 @@ namespace {
 
 constexpr int kBoxInnerWidth = 77;
 
-void WriteLine(host::TextWriter* list, const std::string& text) {
-  host::WriteText(list, text);
-  host::WriteLineEnd(list);
-}
-
-std::string Framed(char left, const std::string& inside, char right) {
-  return left + inside + right;
-}
-
 const char* UnitWord(std::int64_t count) { return count == 1 ? "file" : "files"; }
 
 }  // namespace
@@ -24,18 +15,18 @@ void WriteAreaTotals(RunState& run) {
   const RunSettings& settings = run.Settings;
   const Totals& counts = run.Counts;
   if (settings.NewFile && counts.AreaNewFiles == 0)
-    WriteLine(&run.Lists.NewFiles, "> No NEW files in this area.");
+    host::WriteLine(&run.Lists.NewFiles, "> No NEW files in this area.");
   if (counts.AreaFiles == 0 || settings.NoTotal) return;
 
-  WriteLine(&run.Lists.Master, "");
-  WriteLine(&run.Lists.Master, "> Total of " + NumberText(counts.AreaFiles) + " " +
+  host::WriteLine(&run.Lists.Master, "");
+  host::WriteLine(&run.Lists.Master, "> Total of " + NumberText(counts.AreaFiles) + " " +
                                    UnitWord(counts.AreaFiles) + " (" + NumberText(counts.AreaBytes) +
                                    " bytes) in this Area");
   // AreaNewFiles is -1 only for an area whose Files.Bbs was not opened,
   // which lists no file; it never makes a NEW total line.
   if (settings.NewFile && counts.AreaNewFiles > 0) {
-    WriteLine(&run.Lists.NewFiles, "");
-    WriteLine(&run.Lists.NewFiles, "> Total of " + NumberText(counts.AreaNewFiles) + " NEW " +
+    host::WriteLine(&run.Lists.NewFiles, "");
+    host::WriteLine(&run.Lists.NewFiles, "> Total of " + NumberText(counts.AreaNewFiles) + " NEW " +
                                        UnitWord(counts.AreaNewFiles) + " (" +
                                        NumberText(counts.AreaNewBytes) + " bytes) in this Area");
   }
@@ -53,18 +44,18 @@ void WriteListTrailer(RunState& run, ListKind kind) {
   ShowAndLog(run, 1, "Files=" + ZeroPadded(files, 5) + " Bytes=" + ZeroPadded(bytes, 9));
 
   const BoxStyle& box = run.Box;
-  WriteLine(list, "");
-  WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
-  WriteLine(list, Framed(box.Vertical,
+  host::WriteLine(list, "");
+  host::WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
+  host::WriteLine(list, Framed(box.Vertical,
                          " Total number of files = " + RightAligned(NumberText(files), 5) +
                              "             Total number of bytes = " +
                              RightAligned(NumberText(bytes), 9) + " ",
                          box.Vertical));
-  WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
-  WriteLine(list, Framed(box.Vertical,
+  host::WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
+  host::WriteLine(list, Framed(box.Vertical,
                          " Compiled using Vellumex v" + run.Settings.VersionText + MakerNotice + " ",
                          box.Vertical));
-  WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
+  host::WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
 
   // A list the disk did not take whole (a full disk) is no finished list:
   // the run ends here, before anything is archived or moved.

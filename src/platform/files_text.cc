@@ -213,6 +213,11 @@ void WriteText(TextWriter* writer, const std::string& bytes) {
 
 void WriteLineEnd(TextWriter* writer) { WriteText(writer, "\r\n"); }
 
+void WriteLine(TextWriter* writer, const std::string& line) {
+  WriteText(writer, line);
+  WriteLineEnd(writer);
+}
+
 bool CloseTextWrite(TextWriter* writer) {
   if (writer->Handle < 0) return !writer->Failed;
   Flush(writer);

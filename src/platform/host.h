@@ -230,6 +230,9 @@ bool IsOpen(const TextWriter& writer);
 void WriteText(TextWriter* writer, const std::string& bytes);
 void WriteLineEnd(TextWriter* writer);  // bytes 13, 10
 
+// The text and a line end.
+void WriteLine(TextWriter* writer, const std::string& line);
+
 // Flushes and closes; false when any write since opening failed.
 bool CloseTextWrite(TextWriter* writer);
 
