@@ -1,5 +1,6 @@
 // Running other programs: the command interpreter with DOS's start codes,
-// and host programs with an argument vector, never through a shell.
+// and host programs with an argument vector (optionally in another working
+// directory), never through a shell.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -23,11 +24,23 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// The program as a host path: itself when it holds a "/", else the first
-// executable of that name on PATH. "" when there is none.
+// A relative host path taken from the present working directory, so it
+// still holds when the child starts in another directory.
+std::string Absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::string cwd;
+  if (char* here = getcwd(nullptr, 0)) {
+    cwd = here;
+    std::free(here);
+  }
+  return cwd + "/" + path;
+}
+
+// The program as an absolute host path: itself when it holds a "/", else
+// the first executable of that name on PATH. "" when there is none.
 std::string FindProgram(const std::string& program) {
   if (program.empty() || program.find('\0') != std::string::npos) return "";
-  if (program.find('/') != std::string::npos) return IsExecutableFile(program) ? program : "";
+  if (program.find('/') != std::string::npos) return IsExecutableFile(program) ? Absolute(program) : "";
   const char* path = std::getenv("PATH");
   std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
@@ -37,7 +50,7 @@ std::string FindProgram(const std::string& program) {
     std::string dir = dirs.substr(start, end - start);
     start = end + 1;
     std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-    if (IsExecutableFile(candidate)) return candidate;
+    if (IsExecutableFile(candidate)) return Absolute(candidate);
   }
   return "";
 }
@@ -70,7 +83,14 @@ int RunCommandInterpreter(const std::string& program, const std::string& argumen
 }
 
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output) {
-  if (argv.empty()) return 127;
+  return RunHostProgramIn(argv, "", discard_output);
+}
+
+int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
+                     bool discard_output) {
+  if (argv.empty() || host_directory.find('\0') != std::string::npos) return 127;
+  struct stat st;
+  if (!host_directory.empty() && (stat(host_directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return 127;
   const std::string path = FindProgram(argv[0]);
   if (path.empty()) return 127;
   std::vector<char*> args;
@@ -82,6 +102,7 @@ int RunHostProgram(const std::vector<std::string>& argv, bool discard_output) {
   ConsoleFlush();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!host_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, host_directory.c_str());
   if (discard_output) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
