@@ -5,7 +5,7 @@ void ResetScheduleSettings(RunSettings& settings) {
   const Text<2> flag_new_text = settings.FlagNewText;
   const PathText config_file = settings.ConfigFile;
   const Text<12> schedule_tag = settings.ScheduleTag;
-  const Text<80> com_spec = settings.ComSpec;
+  const PathText com_spec = settings.ComSpec;
   const Text<4> version_text = settings.VersionText;
   const Text<7> version_suffix = settings.VersionSuffix;
   settings = defaults;

@@ -9,7 +9,7 @@ struct RunSettings {
   // Run-wide.
   PathText ConfigFile = "Vellumex.Cfg";
   Text<12> ScheduleTag = "*";
-  Text<80> ComSpec;
+  PathText ComSpec;  // a host path: kept whole, a cut one could name another program
   Text<4> VersionText = "1.50";
   Text<7> VersionSuffix;
 

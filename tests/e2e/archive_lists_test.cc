@@ -230,4 +230,20 @@ TEST_F(ArchiveRunTest, WithoutComspecTheInterpreterCannotBeRun) {
   EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Zip"));
 }
 
+TEST_F(ArchiveRunTest, ALongComspecPathIsKeptWhole) {
+  // A command interpreter deep in the tree, its path longer than 80 bytes.
+  const std::string deep = "interpreters/" + std::string(40, 'a') + "/" + std::string(40, 'b');
+  tree.MakeDir(deep);
+  const std::string comspec = tree.Path(deep + "/vellumex-comspec");
+  std::filesystem::create_symlink(VELLUMEX_COMSPEC_BINARY, comspec);
+  ASSERT_GT(comspec.size(), 80u);
+  Configure("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nARCHIVE ZIP\r\n");
+  RunOptions options = Options();
+  options.Env["COMSPEC"] = comspec;
+  const RunResult result = RunProgram({}, options);
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(result.Output.find("!Unable to Run"), std::string::npos) << result.Output;
+  EXPECT_TRUE(tree.Exists("LISTS/Allfiles.Zip"));
+}
+
 }  // namespace
