@@ -49,23 +49,27 @@ void Flush(TextWriter* writer) {
   writer->Buffer.clear();
 }
 
-// Opens an output: a regular file (or a link to one) or a character device;
-// a dangling link is not followed.
+// Opens an output: a regular file (or a link to one) or a character device
+// named itself, as on a drive mapped to /dev on purpose; a link that leads
+// to a device is no file, and a dangling link is not followed.
 int OpenForWriting(const std::string& host_path, bool create) {
   struct stat st;
+  bool via_link = false;
   if (lstat(host_path.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode) && stat(host_path.c_str(), &st) != 0) return -1;
-    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) return -1;
+    via_link = S_ISLNK(st.st_mode);
+    if (via_link && stat(host_path.c_str(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link)) return -1;
     // A read-only file (no write permission for its owner) stays as it is,
     // as on DOS, whoever runs the program.
     if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return -1;
   } else if (!create) {
     return -1;
   }
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
+  // What was not a link when looked at must not have become one.
+  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0) | (via_link ? 0 : O_NOFOLLOW);
   int handle = open(host_path.c_str(), flags, 0666);
   if (handle < 0) return -1;
-  if (fstat(handle, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))) {
+  if (fstat(handle, &st) != 0 || (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link))) {
     close(handle);
     return -1;
   }
