@@ -69,6 +69,9 @@ struct AgeCase {
   bool IsNew;
 };
 
+// Shown by its label: printed as raw bytes, its padding would be read.
+void PrintTo(const AgeCase& c, std::ostream* os) { *os << c.Label; }
+
 class EntryAgeTest : public EntryLineTest, public ::testing::WithParamInterface<AgeCase> {};
 
 TEST_P(EntryAgeTest, FlagsFilesYoungerThanTheDayCount) {

@@ -28,6 +28,10 @@ struct SplitCase {
   std::string Undated;  // description with NODATE
 };
 
+// Shown by its label: printed as raw bytes, its strings would be read
+// through their unset bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.Label; }
+
 class SplitFileLineTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitFileLineTest, NameAndDescription) {
