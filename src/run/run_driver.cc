@@ -186,13 +186,16 @@ void ListOneArea(RunState& run) {
   area.AreaDirectory = run.Areas.Entries[run.Areas.AreaIndex - 1].Path;
   if (area.AreaDirectory.empty() || area.AreaDirectory.front() == ';' || area.AreaDirectory.front() == ' ')
     return;
-  if (area.AreaDirectory.back() == '\\') area.AreaDirectory = area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1);
+  // "/" separates like "\", so a trailing "/" is the path's backslash too.
+  if (area.AreaDirectory.back() == '\\' || area.AreaDirectory.back() == '/')
+    area.AreaDirectory = area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1);
 
   // Built before the expansion: a relative area path gives relative paths.
   area.FilesBbsPath = area.AreaDirectory + "\\Files.Bbs";
   area.DirBbsPath = area.AreaDirectory + "\\Dir.Bbs";
 
-  if (area.AreaDirectory.empty() || area.AreaDirectory.back() != '\\') area.AreaDirectory = area.AreaDirectory + "\\";
+  if (area.AreaDirectory.empty() || (area.AreaDirectory.back() != '\\' && area.AreaDirectory.back() != '/'))
+    area.AreaDirectory = area.AreaDirectory + "\\";
   area.AreaDirectory = ProperCase(ExpandPath(area.AreaDirectory));
   const long length = static_cast<long>(area.AreaDirectory.size());
   area.ProgressDots = Repeated('.', 38 - length);

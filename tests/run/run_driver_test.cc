@@ -57,6 +57,34 @@ TEST_F(AreaLoopTest, RedirectedConsoleCarriesOnlyTheProgressLine) {
   EXPECT_EQ(console_, "PROCESSING: C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\r\n");
 }
 
+// "/" separates like "\": a path written with a trailing "/" ends in exactly
+// one backslash, as one written with a trailing "\" does; of a doubled
+// separator only the last one goes before the names are joined.
+TEST_F(AreaLoopTest, TrailingSlashOfTheAreaPathCountsAsItsBackslash) {
+  struct Case {
+    const char* Path;
+    const char* FilesBbs;
+    const char* DirBbs;
+  };
+  const Case cases[] = {
+      {"/files/util/", "/files/util\\Files.Bbs", "/files/util\\Dir.Bbs"},
+      {"/files/util//", "/files/util/\\Files.Bbs", "/files/util/\\Dir.Bbs"},
+      {"C:\\FILES\\UTIL\\\\", "C:\\FILES\\UTIL\\\\Files.Bbs", "C:\\FILES\\UTIL\\\\Dir.Bbs"},
+  };
+  host::SetConsoleTerminal(false);
+  for (const Case& c : cases) {
+    console_.clear();
+    run_.Areas.Entries[0].Path = c.Path;
+    run_.Areas.AreaIndex = 1;
+    ListOneArea(run_);
+    EXPECT_EQ(console_, "PROCESSING: C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\r\n")
+        << c.Path;
+    EXPECT_EQ(run_.Area.FilesBbsPath.str(), c.FilesBbs) << c.Path;
+    EXPECT_EQ(run_.Area.DirBbsPath.str(), c.DirBbs) << c.Path;
+    EXPECT_EQ(run_.Area.AreaDirectory.str(), "C:\\Files\\Util\\") << c.Path;
+  }
+}
+
 TEST_F(AreaLoopTest, EmptyPathIsSkippedButItsCountersArePreset) {
   run_.Counts.AreaNewFiles = 5;
   run_.Counts.AreaFiles = 5;
