@@ -37,18 +37,19 @@ std::string ProperCase(const std::string& text) {
 }
 
 std::string ExpandPath(const std::string& path) {
-  // A NUL byte ends the path.
-  const std::string text = path.substr(0, path.find('\0'));
-
+  // The drive comes from the path as written; then a NUL byte ends the
+  // path. A NUL in the drive letter's place leaves nothing at all.
   char drive;
   std::string rest;
-  if (text.size() >= 2 && text[1] == ':') {
-    drive = static_cast<char>(UpperLetter(static_cast<unsigned char>(text[0])));
-    rest = text.substr(2);
+  if (path.size() >= 2 && path[1] == ':') {
+    drive = static_cast<char>(UpperLetter(static_cast<unsigned char>(path[0])));
+    if (drive == '\0') return std::string();
+    rest = path.substr(2);
   } else {
     drive = host::CurrentDrive();
-    rest = text;
+    rest = path;
   }
+  rest = rest.substr(0, rest.find('\0'));
 
   if (rest.empty() || !IsSeparator(rest[0])) {
     std::string directory;

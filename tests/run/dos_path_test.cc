@@ -62,6 +62,10 @@ TEST_F(DosPathTest, ExpandPathGivesFullUpperCasePaths) {
 TEST_F(DosPathTest, ExpandPathEndsAtNulByte) {
   EXPECT_EQ(ExpandPath(std::string("C:\\AB\0CD\\EF", 11)), "C:\\AB");
   EXPECT_EQ(ExpandPath(std::string("\0C:\\X", 5)), "C:\\BBS\\");
+  // A NUL in the drive letter's place ends the path before the drive: the
+  // drive and colon are taken first, then the NUL cuts the whole.
+  EXPECT_EQ(ExpandPath(std::string("\0:\\X", 4)), "");
+  EXPECT_EQ(ExpandPath(std::string("\0:X", 3)), "");
 }
 
 TEST(ProperCaseTest, WordsStartUpperCase) {
