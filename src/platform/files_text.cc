@@ -49,16 +49,17 @@ void Flush(TextWriter* writer) {
   writer->Buffer.clear();
 }
 
-// Opens an output: a regular file (or a link to one) or a character device
-// named itself, as on a drive mapped to /dev on purpose; a link that leads
-// to a device is no file, and a dangling link is not followed.
-int OpenForWriting(const std::string& host_path, bool create) {
+// Opens an output: a regular file (or a link to one) or, when
+// `device_allowed`, a character device named itself, as on a drive mapped to
+// /dev on purpose; a link that leads to a device is no file, and a dangling
+// link is not followed.
+int OpenForWriting(const std::string& host_path, bool create, bool device_allowed) {
   struct stat st;
   bool via_link = false;
   if (lstat(host_path.c_str(), &st) == 0) {
     via_link = S_ISLNK(st.st_mode);
     if (via_link && stat(host_path.c_str(), &st) != 0) return -1;
-    if (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link)) return -1;
+    if (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link && device_allowed)) return -1;
     // A read-only file (no write permission for its owner) stays as it is,
     // as on DOS, whoever runs the program.
     if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return -1;
@@ -69,7 +70,8 @@ int OpenForWriting(const std::string& host_path, bool create) {
   int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0) | (via_link ? 0 : O_NOFOLLOW);
   int handle = open(host_path.c_str(), flags, 0666);
   if (handle < 0) return -1;
-  if (fstat(handle, &st) != 0 || (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link))) {
+  if (fstat(handle, &st) != 0 ||
+      (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link && device_allowed))) {
     close(handle);
     return -1;
   }
@@ -80,6 +82,13 @@ int OpenForWriting(const std::string& host_path, bool create) {
   int status = fcntl(handle, F_GETFL);
   if (status >= 0) fcntl(handle, F_SETFL, status & ~O_NONBLOCK);
   return handle;
+}
+
+// A device is an output only on a drive mapped to the devices' own
+// directory: the path names an entry of the drive's host directory itself.
+bool DeviceAllowed(const std::string& dos_path) {
+  internal::DosPathParts parts;
+  return internal::SplitDosPath(dos_path, &parts) && parts.Components.size() == 1;
 }
 
 // The writers now open, so that an early exit still writes their buffers.
@@ -162,7 +171,7 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
   std::string host_path;
   if (!ResolveForCreate(dos_path, &host_path)) return false;
-  int handle = OpenForWriting(host_path, true);
+  int handle = OpenForWriting(host_path, true, DeviceAllowed(dos_path));
   if (handle < 0) return false;
   StartWriter(writer, handle);
   return true;
@@ -172,7 +181,7 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
   std::string host_path;
   if (!ResolveExisting(dos_path, &host_path)) return false;
-  int handle = OpenForWriting(host_path, false);
+  int handle = OpenForWriting(host_path, false, DeviceAllowed(dos_path));
   if (handle < 0) return false;
   struct stat st {};
   if (fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {

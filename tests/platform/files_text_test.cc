@@ -180,6 +180,19 @@ TEST_F(TextFilesTest, WritingOnAFullDeviceFailsAtClose) {
   EXPECT_TRUE(host::CloseTextWrite(&writer));
 }
 
+// Only a drive mapped to the devices' own directory writes on a device; a
+// drive mapped higher up (C=/ reaching C:\DEV\NULL) sees no file there.
+TEST_F(TextFilesTest, ADeviceBelowTheDrivesOwnDirectoryIsNoFile) {
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";D=/;E=/dev", true, tree_.Root(), &bad));
+  host::TextWriter writer;
+  EXPECT_FALSE(host::CreateText("D:\\DEV\\NULL", &writer));
+  EXPECT_FALSE(host::AppendText("D:\\DEV\\NULL", &writer));
+  EXPECT_FALSE(host::IsOpen(writer));
+  ASSERT_TRUE(host::AppendText("E:\\NULL", &writer));
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+}
+
 TEST_F(TextFilesTest, AppendingCutsAtTheFirstCtrlZOfTheLast128Bytes) {
   struct AppendCase {
     std::string Before;
