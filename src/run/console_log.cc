@@ -65,7 +65,10 @@ void OpenActivityLog(RunState& run) {
     WriteLogLine(log, "");
     WriteLogLine(log, kSeparatorLine);
   } else {
+    // Logging stays off for the rest of the run; this schedule's settings
+    // say so too.
     log.State = LogState::Unavailable;
+    run.Settings.LogActivity = false;
     host::ConsoleWriteLine("Could not Open LogFile '" + run.Settings.LogFile + "', continuing");
   }
 }

@@ -74,6 +74,33 @@ TEST_F(SettingsReport, ArchiveWithoutMove) {
   EXPECT_TRUE(tree.Exists("LISTS/All.Lst"));
 }
 
+// A log that cannot be opened switches logging off: the report that follows
+// says so instead of promising a log.
+TEST_F(SettingsReport, LogThatCannotBeOpenedIsReportedAsNoLog) {
+  Config(
+      "LOGFILE c:\\nodir\\run.log\r\n"
+      "VERBOSE\r\n"
+      "OUTFILE C:\\LISTS\\ALL.LST\r\n"
+      "AREA C:\\FILES\\A\r\n"
+      "NOSPACECHECK\r\n");
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_NE(result.Output.find("\r\nCould not Open LogFile 'C:\\Nodir\\Run.Log', continuing\r\n"), std::string::npos)
+      << result.Output;
+  EXPECT_EQ(BlockFrom(result.Output, "Vellumex will create"),
+            CrLfLines({"Vellumex will create header blocks using BoxType 4",
+                       "Vellumex will NOT keep a LogFile of activity.",
+                       "Vellumex will NOT create a NewFile list",
+                       "Vellumex will NOT archive the finished list",
+                       "Vellumex will include files.bbs comments in master list",
+                       "Vellumex will include file dates in master list",
+                       "Vellumex will NOT flag new files",
+                       "Vellumex will include missing or offline files in master list",
+                       "Vellumex will NOT include Orphan files in final lists",
+                       "Vellumex will report files/bytes totals for each area",
+                       ""}));
+}
+
 TEST_F(SettingsReport, NoReportWithoutVerbose) {
   Config("OUTFILE C:\\LISTS\\ALL.LST\r\nAREA C:\\FILES\\A\r\nNOSPACECHECK\r\n");
   const RunResult result = Run();

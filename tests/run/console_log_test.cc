@@ -98,6 +98,7 @@ TEST_F(ActivityLogTest, LogThatCannotBeCreatedIsReportedOnce) {
   OpenActivityLog(run);
   EXPECT_EQ(console_, "Could not Open LogFile 'C:\\Nodir\\X.Log', continuing\r\n");
   EXPECT_EQ(run.Log.State, LogState::Unavailable);
+  EXPECT_FALSE(run.Settings.LogActivity);  // logging is off from here on
   console_.clear();
   OpenActivityLog(run);  // never tried again
   ShowAndLog(run, 1, "line");
