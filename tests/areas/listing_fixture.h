@@ -13,18 +13,14 @@
 
 #include "platform/host.h"
 #include "run/run_state.h"
+#include "support/host_test.h"
 #include "support/run_binary.h"
 #include "support/temp_tree.h"
 
-class ListingTest : public ::testing::Test {
+class ListingTest : public HostTest {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root(), true, tree.Root(), &bad)) << bad;
-    host::SetConsoleCapture(&console);
-    host::SetConsoleTerminal(false);
+    HostTest::SetUp();
     tree.MakeDir("lists");
     SetToday(1989, 6, 10);
     ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run.Lists.Master));
@@ -37,20 +33,8 @@ class ListingTest : public ::testing::Test {
     UseArea("bbs/util", "C:\\Bbs\\Util\\");
   }
 
-  void TearDown() override {
-    host::CloseTextWrite(&run.Lists.Master);
-    host::CloseTextWrite(&run.Lists.NewFiles);
-    host::SetConsoleCapture(nullptr);
-    host::SetConsoleTerminal(std::nullopt);
-    host::SetFixedClock(std::nullopt);
-    std::string bad;
-    host::ConfigureDrives("", false, "/", &bad);
-  }
-
   // Today at noon.
-  static void SetToday(int year, int month, int day) {
-    host::SetFixedClock(UtcSeconds(year, month, day, 12, 0, 0));
-  }
+  static void SetToday(int year, int month, int day) { SetClock(year, month, day, 12); }
 
   // The area the next ListArea lists, as the driver prepares it: the
   // directory (created) and its Files.Bbs path; the area counters preset.
@@ -85,9 +69,6 @@ class ListingTest : public ::testing::Test {
     return tree.Read("lists/NEWFILES.LST");
   }
 
-  TempTree tree;
-  RunState run;
-  std::string console;
   std::string area;
 };
 

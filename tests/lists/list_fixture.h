@@ -10,36 +10,20 @@
 
 #include "platform/host.h"
 #include "run/run_state.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
-class ListFixture : public ::testing::Test {
+class ListFixture : public HostTest {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root(), true, tree.Root(), &bad)) << bad;
+    HostTest::SetUp();
     tree.MakeDir("lists");
-    host::SetConsoleCapture(&console);
-    host::SetConsoleTerminal(false);
     SetClock(1989, 5, 5, 9, 30, 0);
     // As the driver leaves them: expanded and proper-cased.
     run.Settings.OutFile = "C:\\Lists\\Allfiles.Lst";
     run.Settings.NewFileName = "C:\\Lists\\Newfiles.Lst";
     run.Settings.HeaderFile = "C:\\Vellumex.Hdr";
     run.Settings.ExtraFile = "C:\\Vellumex.Exi";
-  }
-
-  void TearDown() override {
-    host::CloseTextWrite(&run.Lists.Master);
-    host::CloseTextWrite(&run.Lists.NewFiles);
-    host::SetConsoleCapture(nullptr);
-    host::SetConsoleTerminal(std::nullopt);
-    host::SetFixedClock(std::nullopt);
-  }
-
-  static void SetClock(int year, int month, int day, int hour, int minute, int second) {
-    host::SetFixedClock(UtcSeconds(year, month, day, hour, minute, second));
   }
 
   // Opens both lists directly, as WriteListHeaders leaves them.
@@ -58,9 +42,6 @@ class ListFixture : public ::testing::Test {
     return tree.Read("lists/Newfiles.Lst");
   }
 
-  TempTree tree;
-  RunState run;
-  std::string console;
 };
 
 // Each line followed by CR LF.

@@ -5,6 +5,7 @@
 
 #include "platform/host.h"
 #include "run/run_state.h"
+#include "support/host_test.h"
 #include "support/run_binary.h"
 #include "support/temp_tree.h"
 
@@ -12,23 +13,8 @@ namespace {
 
 const std::string kDashes(79, '-');
 
-class ActivityLogTest : public ::testing::Test {
+class ActivityLogTest : public HostTest {
  protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root(), true, tree_.Root(), &bad));
-    host::SetConsoleCapture(&console_);
-    host::SetConsoleTerminal(false);
-  }
-  void TearDown() override {
-    host::SetConsoleCapture(nullptr);
-    host::SetConsoleTerminal(std::nullopt);
-    host::SetFixedClock(std::nullopt);
-    std::string bad;
-    host::ConfigureDrives("", false, "/", &bad);
-  }
 
   // One run of one schedule: open, BEGIN, a progress line, END.
   void OneRun(std::int64_t begin, std::int64_t end, const std::string& log_name) {
@@ -46,8 +32,6 @@ class ActivityLogTest : public ::testing::Test {
     LogRunEnd(run);
   }
 
-  TempTree tree_;
-  std::string console_;
 };
 
 TEST_F(ActivityLogTest, TwoRunsMakeTwoBlocksInOneFile) {
@@ -64,14 +48,14 @@ TEST_F(ActivityLogTest, TwoRunsMakeTwoBlocksInOneFile) {
                                         "* END Vellumex 1.50 - Mon, Jan 5, 2026  07:08:09 - RunTime: 0 Seconds",
                                         kDashes});
   // The file keeps the name it was created with; the second run appends to it.
-  EXPECT_EQ(tree_.Read("Vellumex.Log"), block1 + block2);
-  EXPECT_FALSE(tree_.Exists("VELLUMEX.LOG"));
+  EXPECT_EQ(tree.Read("Vellumex.Log"), block1 + block2);
+  EXPECT_FALSE(tree.Exists("VELLUMEX.LOG"));
 }
 
 TEST_F(ActivityLogTest, CtrlZInTheLastBytesIsCutBeforeAppending) {
-  tree_.Write("OLD.LOG", "old line\r\n\x1A\x1A\x1A");
+  tree.Write("OLD.LOG", "old line\r\n\x1A\x1A\x1A");
   OneRun(UtcSeconds(2026, 1, 5, 7, 8, 9), UtcSeconds(2026, 1, 5, 7, 8, 10), "old.log");
-  const std::string log = tree_.Read("OLD.LOG");
+  const std::string log = tree.Read("OLD.LOG");
   EXPECT_EQ(log.substr(0, 12), "old line\r\n\r\n");
   EXPECT_EQ(log.find('\x1A'), std::string::npos);
 }
@@ -87,8 +71,8 @@ TEST_F(ActivityLogTest, ConsoleGetsTheSameLinesAndErrorsStayOutOfTheLog) {
   WarnWithBell(run, "!Not Enough Memory to Load Archiver.");
   EXPECT_THROW(FatalError("Fatal problem.", 2), RunStop);
   host::CloseTextWrite(&run.Log.File);
-  EXPECT_EQ(console_, "Something is wrong.\r\n!Not Enough Memory to Load Archiver.\r\n\x07" "Fatal problem.\r\n");
-  EXPECT_EQ(tree_.Read("Run.Log"), CrLfLines({"", kDashes, "!Not Enough Memory to Load Archiver."}));
+  EXPECT_EQ(console, "Something is wrong.\r\n!Not Enough Memory to Load Archiver.\r\n\x07" "Fatal problem.\r\n");
+  EXPECT_EQ(tree.Read("Run.Log"), CrLfLines({"", kDashes, "!Not Enough Memory to Load Archiver."}));
 }
 
 TEST_F(ActivityLogTest, LogThatCannotBeCreatedIsReportedOnce) {
@@ -96,13 +80,13 @@ TEST_F(ActivityLogTest, LogThatCannotBeCreatedIsReportedOnce) {
   run.Settings.LogActivity = true;
   run.Settings.LogFile = "nodir\\x.log";
   OpenActivityLog(run);
-  EXPECT_EQ(console_, "Could not Open LogFile 'C:\\Nodir\\X.Log', continuing\r\n");
+  EXPECT_EQ(console, "Could not Open LogFile 'C:\\Nodir\\X.Log', continuing\r\n");
   EXPECT_EQ(run.Log.State, LogState::Unavailable);
   EXPECT_FALSE(run.Settings.LogActivity);  // logging is off from here on
-  console_.clear();
+  console.clear();
   OpenActivityLog(run);  // never tried again
   ShowAndLog(run, 1, "line");
-  EXPECT_EQ(console_, "line\r\n");
+  EXPECT_EQ(console, "line\r\n");
 }
 
 TEST_F(ActivityLogTest, ScheduleWithoutLoggingWritesNothingToTheLog) {
@@ -114,7 +98,7 @@ TEST_F(ActivityLogTest, ScheduleWithoutLoggingWritesNothingToTheLog) {
   run.Settings.LogActivity = false;  // the next schedule does not ask for a log
   ShowAndLog(run, 1, "not logged");
   host::CloseTextWrite(&run.Log.File);
-  EXPECT_EQ(tree_.Read("A.Log"), CrLfLines({"", kDashes}));
+  EXPECT_EQ(tree.Read("A.Log"), CrLfLines({"", kDashes}));
 }
 
 }  // namespace

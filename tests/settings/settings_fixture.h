@@ -11,24 +11,15 @@
 #include "platform/host.h"
 #include "run/run_state.h"
 #include "settings/config_file.h"
+#include "support/host_test.h"
 #include "support/run_binary.h"
 #include "support/temp_tree.h"
 
-class SettingsFixture : public ::testing::Test {
+class SettingsFixture : public HostTest {
  protected:
   void SetUp() override {
-    std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root(), true, tree.Root(), &bad)) << bad;
-    host::SetConsoleCapture(&console);
-    host::SetConsoleTerminal(false);
+    HostTest::SetUp();
     run.Settings.ConfigFile = "C:\\Vellumex.Cfg";
-  }
-
-  void TearDown() override {
-    host::SetConsoleCapture(nullptr);
-    host::SetConsoleTerminal(std::nullopt);
-    std::string bad;
-    host::ConfigureDrives("", false, "/", &bad);
   }
 
   void WriteConfig(const std::string& text) { tree.Write("Vellumex.Cfg", text); }
@@ -72,7 +63,4 @@ class SettingsFixture : public ::testing::Test {
     return -1;
   }
 
-  TempTree tree;
-  std::string console;
-  RunState run;
 };
