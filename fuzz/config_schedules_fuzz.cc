@@ -22,12 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::string console;
   fuzz::PrepareHost(&console);
   fuzz::MakeConfigTree();
-  fuzz::FuzzTree::Get().Write("VELLUMEX.CFG", kPrefix + fuzz::Bytes(data, size));
+  const std::string bytes = kPrefix + fuzz::Bytes(data, size);
+  fuzz::FuzzTree::Get().Write("VELLUMEX.CFG", bytes);
 
-  fuzz::ReadConfiguration("*", 6);
-  fuzz::ReadConfiguration("DAILY", 6);
-  fuzz::ReadConfiguration("WEEKLY", 6);
-  fuzz::ReadConfiguration("WEEK", 6);
+  fuzz::ReadConfiguration(bytes, "*", 6);
+  fuzz::ReadConfiguration(bytes, "DAILY", 6);
+  fuzz::ReadConfiguration(bytes, "WEEKLY", 6);
+  fuzz::ReadConfiguration(bytes, "WEEK", 6);
   host::SetConsoleCapture(nullptr);
   return 0;
 }

@@ -41,16 +41,22 @@ void MakeArea() {
   (void)once;
 }
 
-// Every line of a list ends in CR LF and holds no other CR or LF.
-void ExpectWholeLines(const std::string& list, const char* which) {
+// Every line of a list ends in CR LF, holds no other CR or LF and fits the
+// 79 columns (the sizes in this directory are small). Returns the number of
+// lines.
+long ExpectWholeLines(const std::string& list, const char* which) {
+  long lines = 0;
   std::size_t at = 0;
   while (at < list.size()) {
     const std::size_t end = list.find("\r\n", at);
     if (end == std::string::npos) fuzz::Broken("a list line without CR LF", which);
     const std::string line = list.substr(at, end - at);
     if (line.find_first_of("\r\n") != std::string::npos) fuzz::Broken("a stray CR or LF in a list", which);
+    if (line.size() > 79) fuzz::Broken("a list line wider than 79 columns", line);
     at = end + 2;
+    ++lines;
   }
+  return lines;
 }
 
 std::string ReadHostList(const std::string& relative) {
@@ -99,8 +105,14 @@ void ListOnce(bool every_option) {
   fuzz::Expect(run->Counts.AreaNewFiles <= run->Counts.AreaFiles, "more new files than files");
   fuzz::Expect(host::CloseTextWrite(&run->Lists.Master), "master list write failed");
   fuzz::Expect(host::CloseTextWrite(&run->Lists.NewFiles), "new-files list write failed");
-  ExpectWholeLines(ReadHostList("ALLFILES.LST"), "master");
-  ExpectWholeLines(ReadHostList("NEWFILES.LST"), "new files");
+  // The area's empty line, then one line for every comment copied, every
+  // offline line, every file listed and every orphan; in the new-files list
+  // the empty line and the new files.
+  const long master_lines = ExpectWholeLines(ReadHostList("ALLFILES.LST"), "master");
+  const long new_lines = ExpectWholeLines(ReadHostList("NEWFILES.LST"), "new files");
+  fuzz::Expect(master_lines == 1 + c.CommentsWritten + c.OfflineWritten + c.ListedCount + c.OrphansWritten,
+               "master list lines do not add up");
+  fuzz::Expect(new_lines == 1 + run->Counts.AreaNewFiles, "new-files list lines do not add up");
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 // rewritten or removed before the next one runs.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "run/run_state.h"
@@ -56,6 +58,26 @@ void PrepareHost(std::string* console);
 
 // A fresh run record per input, on the heap (the area table is large).
 inline std::unique_ptr<RunState> FreshRun() { return std::make_unique<RunState>(); }
+
+// The lines of a text as the program's line rules give them, modelled
+// plainly: a line ends at CR LF, a lone CR or a lone LF; Ctrl-Z ends the
+// text; a line keeps its first `max` bytes.
+inline std::vector<std::string> TextLines(const std::string& bytes, std::size_t max) {
+  const std::size_t end = bytes.find('\x1a') == std::string::npos ? bytes.size() : bytes.find('\x1a');
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < end) {
+    std::size_t stop = at;
+    while (stop < end && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
+    lines.push_back(bytes.substr(at, std::min(stop - at, max)));
+    at = stop;
+    if (at < end) {
+      const char first = bytes[at++];
+      if (first == '\r' && at < end && bytes[at] == '\n') ++at;
+    }
+  }
+  return lines;
+}
 
 inline std::string Bytes(const std::uint8_t* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);

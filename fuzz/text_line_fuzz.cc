@@ -1,7 +1,5 @@
 // The text-line reader over a file of arbitrary bytes, read with several
-// line lengths, against a plain model of the line rules: a line ends at
-// CR LF, a lone CR or a lone LF; Ctrl-Z ends the text; a line keeps its
-// first `max` bytes and the rest of it is skipped.
+// line lengths, against the plain model of the line rules (TextLines).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,23 +9,6 @@
 #include "platform/host.h"
 
 namespace {
-
-std::vector<std::string> ModelLines(const std::string& bytes, std::size_t max) {
-  const std::size_t end = bytes.find('\x1a') == std::string::npos ? bytes.size() : bytes.find('\x1a');
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < end) {
-    std::size_t stop = at;
-    while (stop < end && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
-    lines.push_back(bytes.substr(at, std::min(stop - at, max)));
-    at = stop;
-    if (at < end) {
-      const char first = bytes[at++];
-      if (first == '\r' && at < end && bytes[at] == '\n') ++at;
-    }
-  }
-  return lines;
-}
 
 // Reads the whole text as the readers of the program do: the end test
 // before every line.
@@ -61,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::size_t kLengths[] = {0, 1, 12, 50, 79, 127, 1024, 70000};
   for (const std::size_t max : kLengths) {
     const std::vector<std::string> got = ReadAll("C:\\TEXT.TXT", max, size);
-    const std::vector<std::string> want = ModelLines(bytes, max);
+    const std::vector<std::string> want = fuzz::TextLines(bytes, max);
     if (got != want) {
       fuzz::Broken("lines differ from the model",
                    "max " + std::to_string(max) + ": " + std::to_string(got.size()) + " lines read, " +
