@@ -35,6 +35,25 @@ void CheckArgumentCount(const RunState& run) {
   if (run.Arguments.size() > kMostArguments) FatalError("Too Many Command Line Options were used.", 1);
 }
 
+const char kNoConfigFile[] = "You MUST provide a Config FileName following the -R switch.";
+
+// The switches that both passes apply: -? (the usage screen), -C and -S.
+// False for any other letter.
+bool ApplyRunWideSwitch(RunSettings& s, const Switch& option) {
+  switch (option.Letter) {
+    case '?':
+      ShowUsage();
+    case 'C':
+      s.ConfigFile = option.Value;
+      return true;
+    case 'S':
+      s.ScheduleTag = option.Value;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void PreScanSwitches(RunState& run) {
@@ -42,23 +61,9 @@ void PreScanSwitches(RunState& run) {
   if (run.Arguments.empty()) return;
 
   RunSettings& s = run.Settings;
-  for (const std::string& argument : run.Arguments) {
-    const Switch option = TakeApart(argument);
-    switch (option.Letter) {
-      case '?':
-        ShowUsage();
-      case 'C':
-        s.ConfigFile = option.Value;
-        break;
-      case 'S':
-        s.ScheduleTag = option.Value;
-        break;
-      default:
-        break;
-    }
-  }
+  for (const std::string& argument : run.Arguments) ApplyRunWideSwitch(s, TakeApart(argument));
 
-  if (s.ConfigFile.empty()) NoteError(run, "You MUST provide a Config FileName following the -R switch.");
+  if (s.ConfigFile.empty()) NoteError(run, kNoConfigFile);
   if (s.ScheduleTag.empty()) NoteError(run, "You MUST provide a Schedule Tag following the -S switch.");
 }
 
@@ -69,14 +74,10 @@ void ParseSwitches(RunState& run) {
   RunSettings& s = run.Settings;
   for (const std::string& argument : run.Arguments) {
     const Switch option = TakeApart(argument);
+    if (ApplyRunWideSwitch(s, option)) continue;
     switch (option.Letter) {
-      case '?':
-        ShowUsage();
       case '!':
         s.DebugInfo = true;
-        break;
-      case 'C':
-        s.ConfigFile = option.Value;
         break;
       case 'E':
         s.ExtraFile = option.Value;
@@ -95,9 +96,6 @@ void ParseSwitches(RunState& run) {
       case 'O':
         s.OutFile = option.Value;
         break;
-      case 'S':
-        s.ScheduleTag = option.Value;
-        break;
       case 'V':
         s.Verbose = true;
         break;
@@ -110,7 +108,7 @@ void ParseSwitches(RunState& run) {
     }
   }
 
-  if (s.ConfigFile.empty()) NoteError(run, "You MUST provide a Config FileName following the -R switch.");
+  if (s.ConfigFile.empty()) NoteError(run, kNoConfigFile);
   if (s.OutFile.empty()) NoteError(run, "The -O switch MUST be followed by a Legal FileName.");
   if (s.LogFile.empty()) NoteError(run, "The -L switch MUST be followed by a Legal FileName.");
   if (s.ExtraFile.empty()) NoteError(run, "You MUST Provide an Input FileName following the -E switch.");
