@@ -70,6 +70,7 @@ int OpenForWriting(const std::string& host_path, bool create, bool device_allowe
   int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0) | (via_link ? 0 : O_NOFOLLOW);
   int handle = open(host_path.c_str(), flags, 0666);
   if (handle < 0) return -1;
+  if (create) internal::EntryChanged(host_path);
   if (fstat(handle, &st) != 0 ||
       (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link && device_allowed))) {
     close(handle);

@@ -84,6 +84,14 @@ bool WriteAll(int handle, const char* data, std::size_t size);
 // nothing else.
 std::optional<std::int64_t> ParseSourceDateEpoch(const char* value);
 
+// The program created, renamed or deleted the host entry `host_path` (both
+// names of a rename): what was read of its directory is out of date.
+void EntryChanged(const std::string& host_path);
+
+// An outside program ran (the command interpreter): every directory read
+// before it may be out of date.
+void ForgetAllDirectories();
+
 // Flushes every text file still open for writing (the process is about to
 // end without closing them).
 void FlushOpenWriters();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 
 extern char** environ;
 
@@ -79,6 +80,7 @@ int RunCommandInterpreter(const std::string& program, const std::string& argumen
   if (error == EAGAIN || error == ENOMEM) return kStartNoMemory;
   if (error != 0) return kStartNotFound;
   WaitFor(child);
+  internal::ForgetAllDirectories();
   return kStartOk;
 }
 
