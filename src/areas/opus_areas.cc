@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/dos_path.h"
+#include "run/hints.h"
 #include "run/run_state.h"
 
 namespace {
@@ -63,8 +64,13 @@ void ReadOpusAreas(RunState& run) {
 
     std::string tested = path;
     if (!tested.empty() && tested.back() == '\\') tested.pop_back();
-    if (!DirectoryTest(tested))
+    if (DirectoryTest(tested)) continue;
+    if (run.Settings.SkipMissing) {
+      ShowMissingArea(ProperCase(tested));
+    } else {
       NoteError(run, "Invalid Directory '" + ProperCase(tested) + "' in SYSTEM" + number + ".BBS File.");
+      ShowDriveHint(run, ProperCase(tested));
+    }
   }
 
   table.AreaCount = table.AreaIndex;

@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/dos_path.h"
+#include "run/hints.h"
 #include "run/run_state.h"
 #include "run/text.h"
 
@@ -104,6 +105,7 @@ void ArchiveOneList(RunState& run, const std::string& verb, const std::string& l
     WarnWithBell(run, "!Not Enough Memory to Load Archiver.");
   } else if (start_code == host::kStartNotFound) {
     WarnWithBell(run, "!Unable to Run the Command Interpreter '" + settings.ComSpec + "'.");
+    if (settings.ComSpec.empty()) ShowComSpecHint(run);
   }
 }
 

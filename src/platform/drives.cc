@@ -105,6 +105,7 @@ bool ConfigureDrives(const std::string& value, bool is_set, const std::string& h
   if (!any) {
     table.Drives['C' - 'A'].Mapped = true;
     table.Drives['C' - 'A'].HostDir = "/";
+    table.DefaultMapping = true;
   }
 
   // The current drive holds the working directory in the longest host
@@ -147,6 +148,14 @@ bool CurrentDirectory(char drive, std::string* directory) {
   const internal::Drive* mapped = internal::DriveFor(drive);
   if (mapped == nullptr) return false;
   *directory = mapped->Current;
+  return true;
+}
+
+bool DriveHostDirectory(char drive, std::string* host_dir, bool* is_default) {
+  const internal::Drive* mapped = internal::DriveFor(drive);
+  if (mapped == nullptr) return false;
+  *host_dir = mapped->HostDir;
+  *is_default = internal::Drives().DefaultMapping;
   return true;
 }
 

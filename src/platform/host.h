@@ -35,6 +35,12 @@ char CurrentDrive();
 // for the root. False when the drive is not mapped.
 bool CurrentDirectory(char drive, std::string* directory);
 
+// The host directory of `drive` (a letter in either case), normalised as
+// the mapping stores it; *is_default is set when it comes from the default
+// mapping (VELLUMEX_DRIVES unset, empty or only empty pieces). False when
+// the drive is not mapped.
+bool DriveHostDirectory(char drive, std::string* host_dir, bool* is_default);
+
 // Maps a DOS path to the host path of an existing entry, resolving each
 // component without regard to case (first by host-name bytes on a tie).
 // False when the drive is unmapped or a component does not resolve.
@@ -164,6 +170,10 @@ enum : int {
 // had no memory or process slot, kStartNotFound when `program` is empty,
 // missing or not executable. Its exit status is not used.
 int RunCommandInterpreter(const std::string& program, const std::string& argument);
+
+// The host directory of the running program's own executable, as the host
+// reports it (not the name it was started by); "" when it cannot be told.
+std::string OwnProgramDirectory();
 
 // Runs a host program (looked up on PATH) with an argument vector, never
 // through a shell, optionally with its standard output sent to /dev/null.

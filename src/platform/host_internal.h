@@ -22,6 +22,7 @@ struct Drive {
 struct DriveTable {
   Drive Drives[26];
   char CurrentLetter = 'C';
+  bool DefaultMapping = false;  // no pair was given: C is "/"
 };
 
 // The table in force; set up from VELLUMEX_DRIVES on first use when nobody

@@ -84,6 +84,22 @@ int RunCommandInterpreter(const std::string& program, const std::string& argumen
   return kStartOk;
 }
 
+std::string OwnProgramDirectory() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return "";
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      const std::string path(buffer.data(), static_cast<std::size_t>(length));
+      const std::size_t slash = path.rfind('/');
+      if (slash == std::string::npos) return "";
+      return slash == 0 ? "/" : path.substr(0, slash);
+    }
+    if (buffer.size() >= (1u << 16)) return "";
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output) {
   return RunHostProgramIn(argv, "", discard_output);
 }

@@ -51,8 +51,11 @@ void NoteError(RunState& run, const std::string& message) {
   run.ErrorsSeen = true;
 }
 
-void FatalError(const std::string& message, int exit_code) {
+void FatalError(const std::string& message, int exit_code) { FatalError(message, exit_code, ""); }
+
+void FatalError(const std::string& message, int exit_code, const std::string& follow_up) {
   host::ConsoleWriteLine(Joined(message));
+  if (!follow_up.empty()) host::ConsoleWriteLine(follow_up);
   throw RunStop{exit_code};
 }
 

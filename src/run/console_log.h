@@ -20,6 +20,9 @@ void NoteError(RunState& run, const std::string& message);
 // Reports a problem on the console and ends the run with `exit_code`.
 [[noreturn]] void FatalError(const std::string& message, int exit_code);
 
+// The same with a second console line after the message (none when empty).
+[[noreturn]] void FatalError(const std::string& message, int exit_code, const std::string& follow_up);
+
 // Opens the log once per run, in the first schedule with LogActivity set.
 void OpenActivityLog(RunState& run);
 

@@ -71,6 +71,7 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
 
   run.Arguments = arguments;
   run.ErrorsSeen = false;
+  run.Hints = HintsShown();
   run.Settings.ScheduleTag = "*";
   run.Log.State = LogState::NotOpened;
   run.Log.BeginWritten = false;

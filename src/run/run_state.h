@@ -12,6 +12,7 @@
 #include "lists/box_style.h"
 #include "platform/host.h"
 #include "run/clock_texts.h"
+#include "run/hints.h"
 #include "run/text.h"
 #include "settings/run_settings.h"
 
@@ -56,6 +57,7 @@ struct RunState {
   ClockTexts Clock;
   ActivityLog Log;
   bool ErrorsSeen = false;
+  HintsShown Hints;
 
   std::vector<std::string> Arguments;  // the words of the command line
   int ScheduleCount = 0;

@@ -4,22 +4,28 @@
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/dos_path.h"
+#include "run/hints.h"
 #include "run/run_state.h"
 #include "settings/config_line.h"
 
 namespace {
 
+// Lists an area whose directory is missing as empty, for every AREA
+// statement of the file.
+const char kSkipMissing[] = "SKIPMISSING";
+
 const char* const kArchiverNames[] = {"ARC", "ARCA", "DWC", "LHARC", "PAK", "PKARC", "PKPAK", "ZIP", "ZOO"};
 
-[[noreturn]] void CannotOpen(const RunState& run) {
-  FatalError("Unable to Open Configuration File '" + run.Settings.ConfigFile + "'.", 1);
+[[noreturn]] void CannotOpen(RunState& run) {
+  FatalError("Unable to Open Configuration File '" + run.Settings.ConfigFile + "'.", 1,
+             TakeDriveHint(run, run.Settings.ConfigFile));
 }
 
 [[noreturn]] void ScheduleNotFound(const RunState& run) {
   FatalError("Unable to Locate Schedule '" + ProperCase(run.Settings.ScheduleTag) + "' in Configuration File.", 1);
 }
 
-void OpenConfigFile(const RunState& run, host::TextReader* reader) {
+void OpenConfigFile(RunState& run, host::TextReader* reader) {
   if (!host::OpenTextRead(run.Settings.ConfigFile, reader)) CannotOpen(run);
 }
 
@@ -99,7 +105,13 @@ void ApplyAreaStatement(RunState& run, const std::string& modifier) {
 
   std::string path = ExpandPath(directory);
   if (!path.empty() && path.back() == '\\') path.pop_back();
-  if (!DirectoryTest(path)) NoteError(run, "Invalid Directory '" + ProperCase(path) + "' in AREA Statement.");
+  if (DirectoryTest(path)) return;
+  if (run.Settings.SkipMissing) {
+    ShowMissingArea(ProperCase(path));
+  } else {
+    NoteError(run, "Invalid Directory '" + ProperCase(path) + "' in AREA Statement.");
+    ShowDriveHint(run, ProperCase(path));
+  }
 }
 
 // Turbo-style number conversion: leading blanks, an optional sign, decimal
@@ -172,6 +184,21 @@ void CheckSectionSettings(RunState& run) {
   if (s.FlagChar.empty()) NoteError(run, "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.");
   if (s.SystemBbsPath.empty())
     NoteError(run, "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.");
+}
+
+// True when the section, read from the reader's place to its end, holds a
+// SKIPMISSING line. A file without schedule lines is one section with no
+// global part: the keyword must count for the AREA lines above it too.
+bool SectionAsksToSkipMissing(host::TextReader* reader) {
+  std::string line;
+  while (!host::TextAtEnd(reader)) {
+    host::ReadTextLine(reader, kConfigLineLength, &line);
+    if (IsIgnoredLine(line)) continue;
+    const std::string keyword = SplitConfigLine(line).Keyword;
+    if (keyword == "SCHED") return false;
+    if (keyword == kSkipMissing) return true;
+  }
+  return false;
 }
 
 // Positions the reader behind the line that opens the schedule's section.
@@ -247,6 +274,8 @@ void ReadGlobalPart(RunState& run) {
     if (keyword == "SCHED") break;
     if (keyword == "LOGFILE")
       ApplyLogFile(s, modifier);
+    else if (keyword == kSkipMissing)
+      s.SkipMissing = true;
     else if (!ApplySharedKeyword(s, keyword, modifier))
       NoteError(run, "'" + keyword + "' is an invalid GLOBAL Configuration File keyword.");
   }
@@ -264,6 +293,12 @@ void ReadScheduleSection(RunState& run) {
   run.Areas.OverflowReported = false;
 
   FindSection(run, &reader);
+  if (run.NoScheduleSections) {
+    host::TextReader ahead;
+    OpenConfigFile(run, &ahead);
+    FindSection(run, &ahead);
+    if (SectionAsksToSkipMissing(&ahead)) s.SkipMissing = true;
+  }
 
   std::string line;
   while (!host::TextAtEnd(&reader)) {
@@ -277,11 +312,13 @@ void ReadScheduleSection(RunState& run) {
       continue;
     }
     const std::string modifier = UpperText(parts.Modifier);
-    if (keyword == "LOGFILE") {
-      if (run.NoScheduleSections)
-        ApplyLogFile(s, modifier);
-      else
+    if (keyword == "LOGFILE" || keyword == kSkipMissing) {
+      if (!run.NoScheduleSections)
         NoteError(run, "'" + keyword + "' must be a GLOBAL Configuration File keyword.");
+      else if (keyword == kSkipMissing)
+        s.SkipMissing = true;
+      else
+        ApplyLogFile(s, modifier);
     } else if (!ApplySharedKeyword(s, keyword, modifier) && !ApplySectionOnlyKeyword(s, keyword, modifier)) {
       NoteError(run, "'" + keyword + "' is an invalid Configuration File keyword.");
     }

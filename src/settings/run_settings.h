@@ -38,6 +38,7 @@ struct RunSettings {
   PathText NewFileName;
   PathText OutFile;
   bool SystemBbs = false;
+  bool SkipMissing = false;  // an area whose directory is missing is listed as empty
   PathText SystemBbsPath = "\\";
   bool DebugInfo = false;
   PathText MasterArchive;

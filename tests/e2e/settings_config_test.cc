@@ -11,7 +11,8 @@ using SettingsConfig = SettingsRun;
 TEST_F(SettingsConfig, MissingConfigurationFile) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Output, Console({"Unable to Open Configuration File 'C:\\Vellumex.Cfg'."}));
+  EXPECT_EQ(result.Output, Console({"Unable to Open Configuration File 'C:\\Vellumex.Cfg'.",
+                                    "Drive C: is the host directory '" + tree.Root() + "'."}));
 }
 
 TEST_F(SettingsConfig, KeywordFaultsAreAllShownThenTheRunStops) {
@@ -42,6 +43,7 @@ TEST_F(SettingsConfig, KeywordFaultsAreAllShownThenTheRunStops) {
                                     "'' is an invalid Configuration File keyword.",
                                     "'LOGFILE' must be a GLOBAL Configuration File keyword.",
                                     "Invalid Directory 'C:\\Files\\None' in AREA Statement.",
+                                    "Drive C: is the host directory '" + tree.Root() + "'.",
                                     "The ARCHIVE keyword modifier 'PKZIP' is invalid.",
                                     "The FLAGNEW keyword was modified, but not with a valid interger.",
                                     "The BOXTYPE keyword modifier '' is out of range."}));

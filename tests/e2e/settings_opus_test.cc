@@ -55,7 +55,8 @@ TEST_F(SettingsOpus, InvalidOpusDirectoryStopsTheRunBeforeAnyList) {
   Opus(3, OpusFile("C:\\"));
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Output, Console({kReading, "", "Invalid Directory 'C:\\Files\\Gone' in SYSTEM2.BBS File."}));
+  EXPECT_EQ(result.Output, Console({kReading, "", "Invalid Directory 'C:\\Files\\Gone' in SYSTEM2.BBS File.",
+                                    "Drive C: is the host directory '" + tree.Root() + "'."}));
   EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
 }
 

@@ -57,7 +57,8 @@ TEST_F(SettingsSwitches, FaultsOfThePreScanEndTheRunBeforeTheFileIsRead) {
 TEST_F(SettingsSwitches, LowerCaseSwitchSelectsTheConfigurationFile) {
   const RunResult missing = Run({"/cother.cfg"});
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_EQ(missing.Output, Console({"Unable to Open Configuration File 'C:\\Other.Cfg'."}));
+  EXPECT_EQ(missing.Output, Console({"Unable to Open Configuration File 'C:\\Other.Cfg'.",
+                                     "Drive C: is the host directory '" + tree.Root() + "'."}));
 
   tree.Write("OTHER.CFG", kGoodConfig);
   const RunResult found = Run({"/cother.cfg"});

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -166,8 +167,15 @@ TEST_F(ArchiveListsTest, AnInterpreterThatCannotBeStartedIsNamed) {
   const std::string missing = tree.Path("no-such-interpreter");
   tree.Write("not-executable", "#!/bin/sh\n");
   const std::string not_executable = tree.Path("not-executable");
-  for (const std::string& comspec : {std::string(), missing, not_executable}) {
+  // Without COMSPEC the companion interpreter beside the running program is
+  // named, once in a run; a COMSPEC that names no program is named itself.
+  const std::string hint = "Set COMSPEC to " + std::filesystem::read_symlink("/proc/self/exe").parent_path().string() +
+                           "/vellumex-comspec to archive the lists on this host.\r\n";
+  const std::string empty;
+  int round = 0;
+  for (const std::string& comspec : {missing, empty, not_executable, empty}) {
     SCOPED_TRACE(comspec);
+    ++round;
     console.clear();
     run.Settings.ComSpec = comspec;
     run.Settings.Archiver = "LHARC";
@@ -175,7 +183,8 @@ TEST_F(ArchiveListsTest, AnInterpreterThatCannotBeStartedIsNamed) {
     run.Settings.Move = true;
     ArchiveLists(run);
     EXPECT_EQ(console, "\r\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\r\n"
-                       "!Unable to Run the Command Interpreter '" + comspec + "'.\r\n\a");
+                       "!Unable to Run the Command Interpreter '" + comspec + "'.\r\n\a" +
+                       (round == 2 ? hint : ""));
     EXPECT_TRUE(tree.Exists("lists/Allfiles.Lst"));
   }
 }

@@ -28,8 +28,9 @@ TEST_F(ConfigFileTest, CountShowsTheReadingLineAndCountsScheduleLinesOnly) {
 TEST_F(ConfigFileTest, MissingFileEndsTheRunInEveryReader) {
   run.Settings.ConfigFile = "C:\\Missing.Cfg";
   const std::string message = "Unable to Open Configuration File 'C:\\Missing.Cfg'.\r\n";
+  // Where drive C points follows the first message of the run only.
   EXPECT_EQ(StopCode([&] { CountSchedules(run); }), 1);
-  EXPECT_EQ(console, message);
+  EXPECT_EQ(console, message + "Drive C: is the host directory '" + tree.Root() + "'.\r\n");
   console.clear();
   EXPECT_EQ(StopCode([&] { ReadGlobalPart(run); }), 1);
   EXPECT_EQ(console, message);
@@ -403,7 +404,8 @@ TEST_F(ConfigFileTest, AreaStatementsKeepTheirCaseAndAreTested) {
       "AREA Q:\\ On a drive that is not mapped\r\n"
       "AREA files\\util " + long_description + "\r\n");
   CountAndRead();
-  EXPECT_EQ(console, "\r\nInvalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n");
+  EXPECT_EQ(console, "\r\nInvalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n"
+                     "Drive C: is the host directory '" + tree.Root() + "'.\r\n");
   ASSERT_EQ(run.Areas.AreaCount, 6);
   EXPECT_EQ(run.Areas.AreaIndex, 0);
   const auto& e = run.Areas.Entries;

@@ -104,7 +104,9 @@ TEST_F(OpusAreasTest, InvalidDirectoryIsReportedAndKept) {
   ReadOpusAreas(run);
   EXPECT_EQ(console,
             "Invalid Directory 'C:\\Files\\Gone' in SYSTEM2.BBS File.\r\n"
-            "Invalid Directory 'Q:\\Dl\\X' in SYSTEM4.BBS File.\r\n");
+            "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
+            "Invalid Directory 'Q:\\Dl\\X' in SYSTEM4.BBS File.\r\n"
+            "Drive Q: is not mapped in VELLUMEX_DRIVES.\r\n");
   ASSERT_EQ(run.Areas.AreaCount, 4);
   EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\FILES\\GONE\\");
   EXPECT_EQ(run.Areas.Entries[2].Path, "D:\\");

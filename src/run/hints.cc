@@ -1,0 +1,47 @@
+#include "run/hints.h"
+
+#include "platform/host.h"
+#include "run/dos_path.h"
+#include "run/run_state.h"
+
+namespace {
+
+std::string DriveHint(char letter) {
+  const std::string drive = std::string("Drive ") + letter + ":";
+  std::string host_dir;
+  bool is_default = false;
+  if (!host::DriveHostDirectory(letter, &host_dir, &is_default))
+    return drive + " is not mapped in VELLUMEX_DRIVES.";
+  if (is_default) return drive + " is the host directory '" + host_dir + "' (VELLUMEX_DRIVES is not set).";
+  return drive + " is the host directory '" + host_dir + "'.";
+}
+
+}  // namespace
+
+std::string TakeDriveHint(RunState& run, const std::string& dos_path) {
+  if (dos_path.size() < 2 || dos_path[1] != ':') return std::string();
+  const char letter = static_cast<char>(UpperLetter(static_cast<unsigned char>(dos_path[0])));
+  if (letter < 'A' || letter > 'Z') return std::string();
+  bool& shown = run.Hints.Drive[letter - 'A'];
+  if (shown) return std::string();
+  shown = true;
+  return DriveHint(letter);
+}
+
+void ShowDriveHint(RunState& run, const std::string& dos_path) {
+  const std::string hint = TakeDriveHint(run, dos_path);
+  if (!hint.empty()) host::ConsoleWriteLine(hint);
+}
+
+void ShowComSpecHint(RunState& run) {
+  if (run.Hints.ComSpec) return;
+  run.Hints.ComSpec = true;
+  const std::string directory = host::OwnProgramDirectory();
+  std::string companion = "vellumex-comspec";
+  if (!directory.empty()) companion = (directory == "/" ? "" : directory) + "/" + companion;
+  host::ConsoleWriteLine("Set COMSPEC to " + companion + " to archive the lists on this host.");
+}
+
+void ShowMissingArea(const std::string& directory) {
+  host::ConsoleWriteLine(Joined("Area Directory '" + directory + "' is missing: listed as empty."));
+}
