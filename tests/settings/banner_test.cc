@@ -125,6 +125,7 @@ TEST_F(SettingsReportTest, ArchiveWithoutMoveAndEveryOtherFlagTurned) {
   s.KillOffline = true;
   s.ShowOrphan = true;
   s.NoTotal = true;
+  s.SkipMissing = true;
   ShowSettingsReport(run);
   EXPECT_EQ(console,
             "RunTime Configuration...\r\n"
@@ -148,6 +149,7 @@ TEST_F(SettingsReportTest, ArchiveWithoutMoveAndEveryOtherFlagTurned) {
             "Vellumex will NOT include missing or offline files in master list\r\n"
             "Vellumex will include Orphan files in final lists\r\n"
             "Vellumex will NOT report files/bytes totals for each area\r\n"
+            "Vellumex will list missing area directories as empty\r\n"
             "\r\n");
 }
 

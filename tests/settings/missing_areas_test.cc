@@ -1,0 +1,167 @@
+// What the configuration readers say when an area's drive or directory is
+// missing: the drive hints after the messages, and SKIPMISSING, which lists
+// such an area as empty instead of stopping the run.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "areas/opus_areas.h"
+#include "run/dos_path.h"
+#include "settings/settings_fixture.h"
+
+namespace {
+
+class MissingAreasTest : public SettingsFixture {
+ protected:
+  void MapDrives(const std::string& value, bool is_set = true) {
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives(value, is_set, tree.Root(), &bad)) << bad;
+  }
+
+  // One fresh run of the file: every hint may be shown again.
+  void ReadFresh(int number = 1) {
+    run.Hints = HintsShown();
+    run.ErrorsSeen = false;
+    run.NoScheduleSections = false;
+    run.Settings.ConfigFile = ExpandPath("Vellumex.Cfg");
+    CountAndRead(number);
+  }
+};
+
+TEST_F(MissingAreasTest, OneDriveHintPerLetterAfterItsFirstMessage) {
+  // E is given relative to the working directory, with "." "..", and a
+  // doubled "/": the hint shows it as the mapping keeps it.
+  tree.MakeDir("sub");
+  MapDrives("C=" + tree.Root() + ";E=./sub//x/..");
+  WriteConfig(
+      "AREA C:\\NO\\ONE\r\n"
+      "AREA C:\\NO\\TWO\r\n"
+      "AREA d:\\cpm CP/M on a drive nobody mapped\r\n"
+      "AREA E:\\GONE\r\n"
+      "AREA C:\\NO\\THREE\r\n"
+      "AREA e:\\also\\gone\r\n");
+  ReadFresh();
+  EXPECT_EQ(console,
+            "\r\n"
+            "Invalid Directory 'C:\\No\\One' in AREA Statement.\r\n"
+            "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
+            "Invalid Directory 'C:\\No\\Two' in AREA Statement.\r\n"
+            "Invalid Directory 'D:\\Cpm' in AREA Statement.\r\n"
+            "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"
+            "Invalid Directory 'E:\\Gone' in AREA Statement.\r\n"
+            "Drive E: is the host directory '" + tree.Root() + "/sub'.\r\n"
+            "Invalid Directory 'C:\\No\\Three' in AREA Statement.\r\n"
+            "Invalid Directory 'E:\\Also\\Gone' in AREA Statement.\r\n");
+  EXPECT_TRUE(run.ErrorsSeen);
+}
+
+TEST_F(MissingAreasTest, TheDefaultMappingSaysSo) {
+  struct Case {
+    const char* Value;
+    bool IsSet;
+  };
+  for (const Case& c : {Case{"", false}, Case{"", true}, Case{";;", true}}) {
+    SCOPED_TRACE(c.Value);
+    MapDrives(c.Value, c.IsSet);
+    WriteConfig("AREA C:\\VXNOSUCH\\FILES\r\nAREA \\VXNOSUCH\\MORE\r\n");
+    console.clear();
+    ReadFresh();
+    EXPECT_EQ(console,
+              "\r\n"
+              "Invalid Directory 'C:\\Vxnosuch\\Files' in AREA Statement.\r\n"
+              "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set).\r\n"
+              "Invalid Directory 'C:\\Vxnosuch\\More' in AREA Statement.\r\n");
+  }
+}
+
+TEST_F(MissingAreasTest, SkipMissingListsEveryKindOfMissingDirectoryAsEmpty) {
+  tree.MakeDir("files/here");
+  tree.Write("files/plain.txt", "a plain file passes the test\r\n");
+  ASSERT_EQ(mkfifo(tree.Path("files/fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("nowhere", tree.Path("files/dangling"));
+  WriteConfig(
+      "SKIPMISSING\r\n"
+      "SCHED NIGHT\r\n"
+      "AREA C:\\FILES\\HERE\r\n"
+      "AREA C:\\FILES\\CDROM\\DISC1\\ The CD shelf\r\n"
+      "AREA D:\\CPM\r\n"
+      "AREA files\\fifo\r\n"
+      "AREA C:\\FILES\\DANGLING\r\n"
+      "AREA C:\\FILES\\PLAIN.TXT\r\n");
+  ReadFresh();
+  EXPECT_EQ(console,
+            "\r\n"
+            "Area Directory 'C:\\Files\\Cdrom\\Disc1' is missing: listed as empty.\r\n"
+            "Area Directory 'D:\\Cpm' is missing: listed as empty.\r\n"
+            "Area Directory 'C:\\Files\\Fifo' is missing: listed as empty.\r\n"
+            "Area Directory 'C:\\Files\\Dangling' is missing: listed as empty.\r\n");
+  EXPECT_FALSE(run.ErrorsSeen);
+  EXPECT_TRUE(run.Settings.SkipMissing);
+  EXPECT_EQ(run.Areas.AreaCount, 6);
+  EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\FILES\\CDROM\\DISC1\\");
+  EXPECT_EQ(run.Areas.Entries[1].Description, "The CD shelf");
+}
+
+TEST_F(MissingAreasTest, WhereSkipMissingIsAccepted) {
+  const std::string kMissingLine = "Area Directory 'C:\\Cdrom' is missing: listed as empty.\r\n";
+  const std::string kInvalidLines =
+      "Invalid Directory 'C:\\Cdrom' in AREA Statement.\r\n"
+      "Drive C: is the host directory '" + tree.Root() + "'.\r\n";
+  struct Case {
+    const char* Name;
+    std::string Config;
+    int Schedule;
+    std::string Console;
+    bool Applied;
+  };
+  const std::vector<Case> cases = {
+      // A file without schedule lines is one section: the keyword counts
+      // for the AREA lines above it too, whatever its modifier.
+      {"after the areas of a file without schedules", "AREA C:\\CDROM\r\nskipmissing  tonight\r\n", 1,
+       "\r\n" + kMissingLine, true},
+      {"global part, first schedule", "SKIPMISSING\r\nSCHED A\r\nAREA C:\\CDROM\r\nSCHED B\r\nAREA C:\\CDROM\r\n", 1,
+       "\r\n" + kMissingLine, true},
+      {"global part, second schedule", "SKIPMISSING\r\nSCHED A\r\nAREA C:\\CDROM\r\nSCHED B\r\nAREA C:\\CDROM\r\n", 2,
+       "\r\n" + kMissingLine, true},
+      {"a section of a file with schedules", "SCHED A\r\nSKIPMISSING\r\nAREA C:\\CDROM\r\n", 1,
+       "\r\n'SKIPMISSING' must be a GLOBAL Configuration File keyword.\r\n" + kInvalidLines, false},
+      // A SCHED keyword that is no schedule line ends the only section:
+      // what follows it is never read.
+      {"after the end of the only section", "AREA C:\\CDROM\r\n SCHED X\r\nSKIPMISSING\r\n", 1,
+       "\r\n" + kInvalidLines, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteConfig(c.Config);
+    ReadFresh(c.Schedule);
+    EXPECT_EQ(console, c.Console);
+    EXPECT_EQ(run.Settings.SkipMissing, c.Applied);
+    EXPECT_EQ(run.ErrorsSeen, !c.Applied);
+  }
+}
+
+TEST_F(MissingAreasTest, SkipMissingCoversTheOpusAreaFiles) {
+  tree.MakeDir("opus");
+  tree.MakeDir("files/a");
+  auto opus = [&](int n, const std::string& path) {
+    std::string field = path;
+    field.resize(40, '\0');
+    tree.Write("opus/System" + std::to_string(n) + ".Bbs", std::string(164, 'x') + field + std::string(100, 'y'));
+  };
+  opus(1, "C:\\FILES\\A\\");
+  opus(2, "C:\\FILES\\GONE\\");
+  opus(3, "q:\\dl\\x");
+  run.Settings.SystemBbsPath = "C:\\OPUS\\";
+  run.Settings.SkipMissing = true;
+  ReadOpusAreas(run);
+  EXPECT_EQ(console,
+            "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\r\n"
+            "Area Directory 'Q:\\Dl\\X' is missing: listed as empty.\r\n");
+  EXPECT_FALSE(run.ErrorsSeen);
+  ASSERT_EQ(run.Areas.AreaCount, 3);
+  EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\FILES\\GONE\\");
+}
+
+}  // namespace
