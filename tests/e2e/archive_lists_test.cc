@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -228,6 +229,48 @@ TEST_F(ArchiveRunTest, WithoutComspecTheInterpreterCannotBeRun) {
   EXPECT_EQ(lines[1], "!Unable to Run the Command Interpreter ''.");
   EXPECT_NE(tree.Read("LISTS/Allfiles.Lst"), "");
   EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Zip"));
+}
+
+// Without COMSPEC the console names the companion interpreter that lies
+// beside the program, once in a run, after the first message and its bell;
+// a COMSPEC naming a missing file is named by the message itself.
+TEST_F(ArchiveRunTest, AnEmptyComspecNamesTheCompanionOnce) {
+  const std::string companion =
+      std::filesystem::canonical(VELLUMEX_BINARY).parent_path().string() + "/vellumex-comspec";
+  const std::string missing = tree.Path("no-such-interpreter");
+  struct Case {
+    const char* Name;
+    bool Unset;
+    std::string ComSpec;
+  };
+  for (const Case& c : {Case{"unset", true, ""}, Case{"empty", false, ""}, Case{"missing", false, missing}}) {
+    SCOPED_TRACE(c.Name);
+    Configure("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nNEWFILE C:\\NEW\\NEWFILES.LST\r\nFLAGNEW\r\nARCHIVE ZIP\r\n"
+              "LOGFILE C:\\V.LOG\r\n");
+    std::filesystem::remove(tree.Path("V.Log"));
+    RunOptions options = Options();
+    options.Env.erase("COMSPEC");
+    if (c.Unset)
+      options.Unset.push_back("COMSPEC");
+    else
+      options.Env["COMSPEC"] = c.ComSpec;
+    const RunResult result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    const std::string unable = "!Unable to Run the Command Interpreter '" + c.ComSpec + "'.";
+    const std::string master = "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (ADD)";
+    const std::string new_files = "PKZIP: Newfiles.Lst -=> C:\\New\\Newfiles.Zip  (ADD)";
+    const std::string end = "* END Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - RunTime: 0 Seconds";
+    const std::vector<std::string> expected =
+        c.ComSpec.empty()
+            ? std::vector<std::string>{master, unable,
+                                       "\aSet COMSPEC to " + companion + " to archive the lists on this host.",
+                                       new_files, unable, "\a", end}
+            : std::vector<std::string>{master, unable, "\a" + new_files, unable, "\a", end};
+    EXPECT_EQ(ArchivingLines(result.Output), expected);
+    const std::string log = tree.Read("V.Log");
+    EXPECT_NE(log.find(CrLfLines({"", master, unable, new_files, unable, "", end})), std::string::npos) << log;
+    EXPECT_EQ(log.find("COMSPEC"), std::string::npos);
+  }
 }
 
 TEST_F(ArchiveRunTest, ALongComspecPathIsKeptWhole) {

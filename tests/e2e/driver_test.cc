@@ -161,6 +161,9 @@ TEST_F(DriverTest, ErrorInSecondScheduleStopsAfterTheFirstListsAreComplete) {
       << log;
   EXPECT_EQ(log.find("END"), std::string::npos);
   EXPECT_EQ(log.rfind(dashes), 2u);
+  // Neither the error nor the hint after it reaches the open log.
+  EXPECT_EQ(log.find("Invalid Directory"), std::string::npos);
+  EXPECT_EQ(log.find("Drive C:"), std::string::npos);
 }
 
 TEST_F(DriverTest, EveryScheduleRunsInFileOrderWithOneBeginAndOneEnd) {

@@ -1,0 +1,283 @@
+// Runs of the real program with a missing drive, area or configuration
+// file: the hints after the messages, and SKIPMISSING, which lists a
+// missing area as empty and lets the run go on.
+#include <filesystem>
+#include <regex>
+
+#include "e2e/listing_fixture.h"
+
+namespace {
+
+const std::vector<std::string> kMasterHeader = {
+    kBoxTop,
+    "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
+    kBoxEmpty,
+    "\xB3    Files marked with * following the FileDate are less than  7 days old.    \xB3",
+    kBoxBottom,
+};
+
+const std::string kBanner =
+    "\r\n"
+    "Vellumex v1.50 - Master and New-Files List Generator for Opus BBSs\r\n"
+    "Copyright (C) 1989, 1990 The Vellumex Project. All Rights Reserved\r\n"
+    "\r\n";
+
+const std::string kReading = "Reading Configuration File 'C:\\Vellumex.Cfg'...";
+const std::string kMissingLine = "Area Directory 'C:\\Cdrom\\Disc1' is missing: listed as empty.";
+
+// Two areas on the disk and, between them, a CD that is not mounted.
+class MissingAreasRun : public ::testing::Test {
+ protected:
+  std::int64_t now = UtcSeconds(1990, 1, 3, 21, 45, 0);
+
+  void SetUp() override {
+    tree.MakeDir("LISTS");
+    tree.Write("FILES/A/ONE.ZIP", "12345");
+    tree.SetTime("FILES/A/ONE.ZIP", UtcSeconds(1990, 1, 2, 12));  // 1 day old: new
+    tree.Write("FILES/A/FILES.BBS", "ONE.ZIP First file\r\n");
+    tree.Write("FILES/B/TWO.ZIP", "1234567");
+    tree.SetTime("FILES/B/TWO.ZIP", UtcSeconds(1989, 6, 1, 12));
+    tree.Write("FILES/B/FILES.BBS", "TWO.ZIP Second file\r\n");
+  }
+
+  RunOptions Options() const {
+    RunOptions options;
+    options.WorkingDirectory = tree.Root();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
+    options.Unset.push_back("COMSPEC");
+    return options;
+  }
+
+  RunResult Run(const std::vector<std::string>& args = {}) const { return RunProgram(args, Options()); }
+
+  // The master list of the three areas, the CD's listed as an area without
+  // a Files.Bbs; `cd_title` is the CD area's heading.
+  static std::string ExpectedMaster(const std::string& first, const std::string& cd_title,
+                                    const std::string& second) {
+    return Joined({kMasterHeader, Heading(first),
+                   {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
+                    "> Total of 1 file (5 bytes) in this Area"},
+                   Heading(cd_title),
+                   {"", "> No files in this area"},
+                   Heading(second),
+                   {"", "TWO.ZIP      " "      7" " 06-01-89" "  " "Second file", "",
+                    "> Total of 1 file (7 bytes) in this Area"},
+                   {"", kBoxTop,
+                    "\xB3 Total number of files =     2             Total number of bytes =        12 \xB3", kBoxEmpty,
+                    kBoxTrailer, kBoxBottom}});
+  }
+
+  // The free space in the BEGIN line is the host's: shown here as N.
+  static std::string WithoutDiskSpace(const std::string& text) {
+    return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");
+  }
+
+  static const std::vector<std::string>& ProgressLines() {
+    static const std::vector<std::string> lines = {
+        "PROCESSING: C:\\Files\\A\\ ........................... Files=00001 Bytes=000000005",
+        "PROCESSING: C:\\Cdrom\\Disc1\\ ....................... Files=00000 Bytes=000000000",
+        "PROCESSING: C:\\Files\\B\\ ........................... Files=00001 Bytes=000000007",
+        "",
+        "ORGANIZING: Master Files List ..................... Files=00002 Bytes=000000012",
+        "",
+        "* END Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - RunTime: 0 Seconds",
+    };
+    return lines;
+  }
+
+  TempTree tree;
+};
+
+const char kAreas[] =
+    "AREA C:\\FILES\\A First area\r\n"
+    "AREA C:\\CDROM\\DISC1 CD-ROM disc one\r\n"
+    "AREA C:\\FILES\\B Second area\r\n";
+
+// SKIPMISSING before the areas, or after them (a file without schedule
+// lines is one section, so it still counts), with a modifier that is
+// ignored.
+class SkipMissingPlacement : public MissingAreasRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SkipMissingPlacement, TheMissingAreaIsListedAsEmptyAndTheRunGoesOn) {
+  const std::string options =
+      "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+      "FLAGNEW 7\r\n"
+      "BOXTYPE 1\r\n"
+      "VERBOSE\r\n"
+      "LOGFILE C:\\LISTS\\RUN.LOG\r\n";
+  if (GetParam())
+    tree.Write("VELLUMEX.CFG", "SKIPMISSING\r\n" + options + kAreas);
+  else
+    tree.Write("VELLUMEX.CFG", options + kAreas + "skipmissing  if the CD is out\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), ExpectedMaster("FIRST AREA", "CD-ROM DISC ONE", "SECOND AREA"));
+
+  std::vector<std::string> console = {
+      kReading,
+      "",
+      kMissingLine,
+      "* BEGIN Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - DiskSpace: Nb",
+      "",
+      "RunTime Configuration...",
+      "",
+      "Header File:      C:\\Vellumex.Hdr",
+      "Extra Info File:  C:\\Vellumex.Exi",
+      "Master List:      C:\\Lists\\Allfiles.Lst",
+      "",
+      "Vellumex will create header blocks using BoxType 1",
+      "Vellumex will keep a LogFile of activity (C:\\Lists\\Run.Log).",
+      "Vellumex will NOT create a NewFile list",
+      "Vellumex will NOT archive the finished list",
+      "Vellumex will include files.bbs comments in master list",
+      "Vellumex will include file dates in master list",
+      "Vellumex will flag files less than 7 days old",
+      "Vellumex will use the '*' character to mark New Files",
+      "Vellumex will include missing or offline files in master list",
+      "Vellumex will NOT include Orphan files in final lists",
+      "Vellumex will report files/bytes totals for each area",
+      "Vellumex will list missing area directories as empty",
+      "",
+  };
+  console.insert(console.end(), ProgressLines().begin(), ProgressLines().end());
+  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
+
+  // The log holds the progress lines only: the missing area's line is not
+  // one of them.
+  std::vector<std::string> log = {"", std::string(79, '-'),
+                                  "* BEGIN Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - DiskSpace: Nb", ""};
+  log.insert(log.end(), ProgressLines().begin(), ProgressLines().end());
+  log.push_back(std::string(79, '-'));
+  EXPECT_EQ(WithoutDiskSpace(tree.Read("LISTS/Run.Log")), CrLfLines(log));
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeOrAfterTheAreas, SkipMissingPlacement, ::testing::Bool());
+
+TEST_F(MissingAreasRun, SkipMissingInTheGlobalPartCoversTheSchedulesSection) {
+  tree.Write("VELLUMEX.CFG",
+             "SKIPMISSING\r\n"
+             "BOXTYPE 1\r\n"
+             "SCHED NIGHTLY\r\n"
+             "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+             "FLAGNEW 7\r\n" +
+                 std::string(kAreas));
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), ExpectedMaster("FIRST AREA", "CD-ROM DISC ONE", "SECOND AREA"));
+  EXPECT_NE(result.Output.find(CrLfLines({kReading, "", kMissingLine}) + "* BEGIN Vellumex"), std::string::npos)
+      << result.Output;
+}
+
+TEST_F(MissingAreasRun, SkipMissingInASectionIsAnError) {
+  tree.Write("VELLUMEX.CFG",
+             "BOXTYPE 1\r\n"
+             "SCHED NIGHTLY\r\n"
+             "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+             "SKIPMISSING\r\n" +
+                 std::string(kAreas));
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Output, kBanner + CrLfLines({kReading, "",
+                                                "'SKIPMISSING' must be a GLOBAL Configuration File keyword.",
+                                                "Invalid Directory 'C:\\Cdrom\\Disc1' in AREA Statement.",
+                                                "Drive C: is the host directory '" + tree.Root() + "'."}));
+  EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Lst"));
+}
+
+TEST_F(MissingAreasRun, SkipMissingThroughTheOpusAreaFiles) {
+  auto opus = [&](int n, const std::string& path) {
+    std::string field = path;
+    field.resize(40, '\0');
+    tree.Write("OPUS/SYSTEM" + std::to_string(n) + ".BBS", std::string(164, '\x01') + field + std::string(300, '\x02'));
+  };
+  tree.Write("OPUS/SYSTEM.BBS", std::string(200, '\0'));
+  opus(1, "C:\\FILES\\A\\");
+  opus(2, "C:\\CDROM\\DISC1\\");
+  opus(3, "C:\\FILES\\B\\");
+  tree.Write("FILES/A/DIR.BBS", "Files on the first disk\r\n");
+  tree.Write("FILES/B/DIR.BBS", "More files\r\n");
+  tree.Write("VELLUMEX.CFG",
+             "SKIPMISSING\r\n"
+             "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+             "FLAGNEW 7\r\n"
+             "BOXTYPE 1\r\n"
+             "SYSTEMBBS C:\\OPUS\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  // Without a Dir.Bbs the missing area's heading is its path.
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"),
+            ExpectedMaster("FILES ON THE FIRST DISK", "C:\\CDROM\\DISC1\\", "MORE FILES"));
+  std::vector<std::string> console = {
+      kReading, "", kMissingLine, "* BEGIN Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - DiskSpace: Nb", ""};
+  console.insert(console.end(), ProgressLines().begin(), ProgressLines().end());
+  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
+}
+
+// ---------------------------------------------------------------- drive hints
+
+TEST_F(MissingAreasRun, WithoutVellumexDrivesDriveCIsTheHostsRoot) {
+  // The areas are written as a sysop writes them for a drive C that held
+  // the BBS; the tree is reached from the working directory.
+  tree.Write("VELLUMEX.CFG",
+             "OUTFILE LISTS\\ALLFILES.LST\r\n"
+             "AREA FILES\\A\r\n"
+             "AREA C:\\VXFILES\\UTIL Utilities\r\n"
+             "AREA C:\\VXFILES\\CPM\r\n");
+  struct Case {
+    const char* Name;
+    bool Unset;
+    const char* Value;
+  };
+  for (const Case& c : {Case{"unset", true, ""}, Case{"empty", false, ""}, Case{"empty pieces", false, ";;"}}) {
+    SCOPED_TRACE(c.Name);
+    RunOptions options = Options();
+    options.Env.erase("VELLUMEX_DRIVES");
+    if (c.Unset)
+      options.Unset.push_back("VELLUMEX_DRIVES");
+    else
+      options.Env["VELLUMEX_DRIVES"] = c.Value;
+    const RunResult result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 1);
+    // The configuration file's name holds the host path of the tree.
+    const std::string reading_end = "\\Vellumex.Cfg'...\r\n";
+    const std::size_t after = result.Output.find(reading_end);
+    ASSERT_NE(after, std::string::npos) << result.Output;
+    EXPECT_EQ(result.Output.substr(after + reading_end.size()),
+              CrLfLines({"", "Invalid Directory 'C:\\Vxfiles\\Util' in AREA Statement.",
+                         "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set).",
+                         "Invalid Directory 'C:\\Vxfiles\\Cpm' in AREA Statement."}));
+  }
+}
+
+TEST_F(MissingAreasRun, TheConfigurationFileOnADriveThatIsNotThere) {
+  struct Case {
+    const char* Drives;  // nullptr: unset
+    const char* Switch;
+    std::string Console;
+  };
+  const std::vector<Case> cases = {
+      {"C=/tmp", "-cq:\\bbs\\x.cfg",
+       CrLfLines({"Unable to Open Configuration File 'Q:\\Bbs\\X.Cfg'.", "Drive Q: is not mapped in VELLUMEX_DRIVES."})},
+      {nullptr, "-C/vxnosuch/bbs/vellumex.cfg",
+       CrLfLines({"Unable to Open Configuration File 'C:\\Vxnosuch\\Bbs\\Vellumex.Cfg'.",
+                  "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set)."})},
+      {"C=/tmp/./vx//..;Q=.", "-CC:\\VXNOSUCH.CFG",
+       CrLfLines({"Unable to Open Configuration File 'C:\\Vxnosuch.Cfg'.", "Drive C: is the host directory '/tmp'."})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Switch);
+    RunOptions options = Options();
+    options.Env.erase("VELLUMEX_DRIVES");
+    if (c.Drives == nullptr)
+      options.Unset.push_back("VELLUMEX_DRIVES");
+    else
+      options.Env["VELLUMEX_DRIVES"] = c.Drives;
+    const RunResult result = RunProgram({c.Switch}, options);
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Output, kBanner + c.Console);
+  }
+}
+
+}  // namespace
