@@ -28,6 +28,36 @@ TEST(DriveMapping, UnsetEmptyOrOnlyEmptyPiecesMeanCOnRoot) {
   }
 }
 
+// What the hints after a missing drive or area tell: the host directory
+// as the mapping keeps it, and whether it is the default C=/.
+TEST(DriveMapping, HostDirectoryOfADriveAndWhetherItIsTheDefault) {
+  struct Case {
+    std::string Value;
+    bool IsSet;
+    char Letter;
+    std::string Answer;
+  };
+  const Case cases[] = {
+      {"", false, 'C', "/ default"},
+      {";;", true, 'c', "/ default"},
+      {";;", true, 'D', "<unmapped>"},
+      {"C=/", true, 'C', "/"},
+      {"c=srv//bbs/./files/..;D=/mnt/cdrom/", true, 'C', "/usr/share/srv/bbs"},
+      {"c=srv//bbs/./files/..;D=/mnt/cdrom/", true, 'd', "/mnt/cdrom"},
+      {"c=srv//bbs/./files/..;D=/mnt/cdrom/", true, 'E', "<unmapped>"},
+      {"C=/srv", true, '1', "<unmapped>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value + " " + c.Letter);
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives(c.Value, c.IsSet, "/usr/share", &bad));
+    std::string dir = "unset";
+    bool is_default = false;
+    const bool mapped = host::DriveHostDirectory(c.Letter, &dir, &is_default);
+    EXPECT_EQ(mapped ? dir + (is_default ? " default" : "") : "<unmapped>", c.Answer);
+  }
+}
+
 TEST(DriveMapping, MalformedValuesAreRefusedWithTheRawValue) {
   const char* const cases[] = {
       "C",              // no "="
