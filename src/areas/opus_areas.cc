@@ -65,11 +65,12 @@ void ReadOpusAreas(RunState& run) {
     std::string tested = path;
     if (!tested.empty() && tested.back() == '\\') tested.pop_back();
     if (DirectoryTest(tested)) continue;
+    const std::string shown = ProperCase(tested);
     if (run.Settings.SkipMissing) {
-      ShowMissingArea(ProperCase(tested));
+      ShowMissingArea(shown);
     } else {
-      NoteError(run, "Invalid Directory '" + ProperCase(tested) + "' in SYSTEM" + number + ".BBS File.");
-      ShowDriveHint(run, ProperCase(tested));
+      NoteError(run, "Invalid Directory '" + shown + "' in SYSTEM" + number + ".BBS File.");
+      ShowDriveHint(run, shown);
     }
   }
 

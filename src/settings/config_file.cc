@@ -106,11 +106,12 @@ void ApplyAreaStatement(RunState& run, const std::string& modifier) {
   std::string path = ExpandPath(directory);
   if (!path.empty() && path.back() == '\\') path.pop_back();
   if (DirectoryTest(path)) return;
+  const std::string shown = ProperCase(path);
   if (run.Settings.SkipMissing) {
-    ShowMissingArea(ProperCase(path));
+    ShowMissingArea(shown);
   } else {
-    NoteError(run, "Invalid Directory '" + ProperCase(path) + "' in AREA Statement.");
-    ShowDriveHint(run, ProperCase(path));
+    NoteError(run, "Invalid Directory '" + shown + "' in AREA Statement.");
+    ShowDriveHint(run, shown);
   }
 }
 
@@ -294,9 +295,9 @@ void ReadScheduleSection(RunState& run) {
 
   FindSection(run, &reader);
   if (run.NoScheduleSections) {
+    // The section is the file from its first line.
     host::TextReader ahead;
     OpenConfigFile(run, &ahead);
-    FindSection(run, &ahead);
     if (SectionAsksToSkipMissing(&ahead)) s.SkipMissing = true;
   }
 
