@@ -12,15 +12,21 @@
 
 namespace host {
 
-std::optional<std::int64_t> internal::ParseSourceDateEpoch(const char* value) {
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  std::int64_t seconds = 0;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return std::nullopt;
-    if (seconds > (INT64_MAX - (*p - '0')) / 10) return std::nullopt;
-    seconds = seconds * 10 + (*p - '0');
+internal::EpochSetting internal::ParseSourceDateEpoch(const char* value, std::int64_t* seconds) {
+  if (value == nullptr) return EpochSetting::NotANumber;
+  const char* digits = *value == '-' ? value + 1 : value;
+  if (*digits == '\0') return EpochSetting::NotANumber;
+  for (const char* p = digits; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return EpochSetting::NotANumber;
   }
-  return seconds;
+  // A number of any length: once it passes the last second the lists can
+  // show, more digits only take it further out.
+  std::int64_t number = 0;
+  for (const char* p = digits; *p != '\0' && number <= kLastClockSecond; ++p) number = number * 10 + (*p - '0');
+  if (*value == '-') number = -number;
+  if (number < kFirstClockSecond || number > kLastClockSecond) return EpochSetting::OutOfRange;
+  *seconds = number;
+  return EpochSetting::Valid;
 }
 
 namespace {
@@ -44,12 +50,23 @@ std::int64_t ClockNow() {
     if (g_seam) return *g_seam;
   } else {
     if (!g_environment_read) {
-      g_environment = internal::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"));
+      std::int64_t seconds = 0;
+      if (internal::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"), &seconds) ==
+          internal::EpochSetting::Valid)
+        g_environment = seconds;
       g_environment_read = true;
     }
     if (g_environment) return *g_environment;
   }
   return static_cast<std::int64_t>(time(nullptr));
+}
+
+bool CheckClockSetting(std::string* bad_value) {
+  const char* value = std::getenv("SOURCE_DATE_EPOCH");
+  std::int64_t seconds = 0;
+  if (internal::ParseSourceDateEpoch(value, &seconds) != internal::EpochSetting::OutOfRange) return true;
+  *bad_value = value;
+  return false;
 }
 
 void SetFixedClock(std::optional<std::int64_t> epoch_seconds) {

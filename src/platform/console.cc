@@ -13,6 +13,16 @@
 namespace host {
 namespace {
 
+// The pictures that CP437 shows for the control bytes 1 to 31 (byte 0 is a
+// blank) and for byte 127.
+constexpr std::uint16_t kCp437Low[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+constexpr std::uint16_t kCp437House = 0x2302;
+
 // The characters that CP437 bytes 128 to 255 stand for.
 constexpr std::uint16_t kCp437High[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
@@ -88,29 +98,46 @@ void Emit(const std::string& bytes) {
   if (pending.size() >= kBufferLimit || ConsoleIsTerminal()) ConsoleFlush();
 }
 
-}  // namespace
-
-void ConsoleWrite(const std::string& bytes) {
-  bool high = false;
-  for (char c : bytes) high = high || static_cast<unsigned char>(c) >= 128;
-  if (!high || !ConsoleIsTerminal() || !LocaleIsUtf8()) {
-    Emit(bytes);
-    return;
-  }
+// Text shown on a terminal: bytes 1 to 31 and 127 never reach it as
+// control codes (a title may hold an escape sequence). With a UTF-8 locale
+// they and bytes 128 to 255 show as their CP437 characters; otherwise the
+// control bytes show as "?" and the others are sent as they are.
+std::string ShownOnTerminal(const std::string& bytes) {
+  const bool utf8 = LocaleIsUtf8();
   std::string shown;
-  shown.reserve(bytes.size() * 3);
+  shown.reserve(utf8 ? bytes.size() * 3 : bytes.size());
   for (char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 128) {
+    const bool control = (byte >= 1 && byte <= 31) || byte == 127;
+    if (!control && (byte < 128 || !utf8)) {
       shown += c;
+    } else if (!utf8) {
+      shown += '?';
+    } else if (byte < 32) {
+      AppendUtf8(kCp437Low[byte], &shown);
+    } else if (byte == 127) {
+      AppendUtf8(kCp437House, &shown);
     } else {
       AppendUtf8(kCp437High[byte - 128], &shown);
     }
   }
-  Emit(shown);
+  return shown;
 }
 
-void ConsoleWriteLine(const std::string& bytes) { ConsoleWrite(bytes + "\r\n"); }
+}  // namespace
+
+void ConsoleWrite(const std::string& bytes) {
+  Emit(ConsoleIsTerminal() ? ShownOnTerminal(bytes) : bytes);
+}
+
+// The line end is the program's own code, sent as it is.
+void ConsoleWriteLine(const std::string& bytes) {
+  if (ConsoleIsTerminal()) {
+    Emit(ShownOnTerminal(bytes) + "\r\n");
+  } else {
+    Emit(bytes + "\r\n");
+  }
+}
 
 bool ConsoleIsTerminal() {
   if (g_terminal_seam) return *g_terminal_seam;

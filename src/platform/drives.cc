@@ -1,4 +1,5 @@
 // The drive mapping: VELLUMEX_DRIVES, the current drive and directory.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +15,9 @@ namespace host {
 namespace internal {
 namespace {
 
+// Nothing is mapped until the program's start-up (or a test) configures
+// the drives: a table nobody set up reaches no host file.
 DriveTable g_table;
-bool g_configured = false;
 
 // The host's working directory, "/" when it cannot be read.
 std::string HostWorkingDirectory() {
@@ -38,15 +40,19 @@ bool Contains(const std::string& dir, const std::string& path) {
   return path.size() == dir.size() || path[dir.size()] == '/';
 }
 
+// The host path with its symbolic links resolved; as it stands when it
+// cannot be resolved (it does not exist).
+std::string WithLinksResolved(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string result = resolved;
+  free(resolved);
+  return result;
+}
+
 }  // namespace
 
-DriveTable& Drives() {
-  if (!g_configured) {
-    std::string ignored;
-    if (!InitDrives(&ignored)) ConfigureDrives("", false, HostWorkingDirectory(), &ignored);
-  }
-  return g_table;
-}
+DriveTable& Drives() { return g_table; }
 
 const Drive* DriveFor(char letter) {
   if (!IsLetter(letter)) return nullptr;
@@ -109,16 +115,23 @@ bool ConfigureDrives(const std::string& value, bool is_set, const std::string& h
   }
 
   // The current drive holds the working directory in the longest host
-  // directory; on equal ones the lower letter stays.
+  // directory; on equal ones the lower letter stays. Both sides are taken
+  // with their links resolved, so a drive mapped to a link and a working
+  // directory reached by another route agree.
+  const std::string real_cwd = internal::WithLinksResolved(cwd);
+  std::string real_dirs[26];
   int best = -1;
   for (int i = 0; i < 26; ++i) {
     const Drive& drive = table.Drives[i];
-    if (!drive.Mapped || !internal::Contains(drive.HostDir, cwd)) continue;
-    if (best < 0 || drive.HostDir.size() > table.Drives[best].HostDir.size()) best = i;
+    if (!drive.Mapped) continue;
+    real_dirs[i] = internal::WithLinksResolved(drive.HostDir);
+    if (!internal::Contains(real_dirs[i], real_cwd)) continue;
+    if (best < 0 || real_dirs[i].size() > real_dirs[best].size()) best = i;
   }
   if (best >= 0) {
     Drive& drive = table.Drives[best];
-    std::string rest = drive.HostDir == "/" ? cwd.substr(1) : cwd.substr(drive.HostDir.size());
+    const std::string& dir = real_dirs[best];
+    std::string rest = dir == "/" ? real_cwd.substr(1) : real_cwd.substr(dir.size());
     if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
     for (char& c : rest) c = c == '/' ? '\\' : internal::UpperChar(c);
     drive.Current = rest;
@@ -132,9 +145,10 @@ bool ConfigureDrives(const std::string& value, bool is_set, const std::string& h
     }
   }
   internal::g_table = table;
-  internal::g_configured = true;
   return true;
 }
+
+void UnmapAllDrives() { internal::g_table = internal::DriveTable(); }
 
 bool InitDrives(std::string* bad_value) {
   const char* value = std::getenv("VELLUMEX_DRIVES");

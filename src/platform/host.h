@@ -27,7 +27,11 @@ bool InitDrives(std::string* bad_value);
 bool ConfigureDrives(const std::string& value, bool is_set,
                      const std::string& host_cwd, std::string* bad_value);
 
-// The current drive letter, "A" to "Z".
+// Maps no drive at all, as before start-up: nothing can be opened, created,
+// searched or deleted until the drives are configured again (tests).
+void UnmapAllDrives();
+
+// The current drive letter, "A" to "Z" (a letter that may be unmapped).
 char CurrentDrive();
 
 // The current directory of `drive` (a letter in either case) as DOS reports
@@ -50,6 +54,11 @@ bool ResolveExisting(const std::string& dos_path, std::string* host_path);
 // directory must resolve; the last component keeps an existing entry's host
 // name (any case) or else the spelling given.
 bool ResolveForCreate(const std::string& dos_path, std::string* host_path);
+
+// True when two file names (without directories) name one file: they are
+// equal once the blanks at their ends, which a DOS name is padded with, are
+// dropped. Paths are resolved the same way, component by component.
+bool SameFileName(const std::string& a, const std::string& b);
 
 // ------------------------------------------------------ directory search
 
@@ -120,9 +129,16 @@ DosTime GetTime();
 // Seconds since 1970 of the program's clock (real or frozen).
 std::int64_t ClockNow();
 
+// False when SOURCE_DATE_EPOCH holds a number outside 1980-01-01 00:00:00
+// to 2107-12-31 23:59:59 UTC; the value is then put in *bad_value for the
+// caller's message. Any other value (a number inside, or not a number) is
+// fine.
+bool CheckClockSetting(std::string* bad_value);
+
 // Freezes the clock at `epoch_seconds`, or gives back the real clock with
-// nullopt. SOURCE_DATE_EPOCH, when it holds a decimal number, freezes the
-// clock from the first use on; this seam overrides it (tests).
+// nullopt. SOURCE_DATE_EPOCH, when it holds a number inside the dates
+// above, freezes the clock from the first use on; this seam overrides it
+// (tests).
 void SetFixedClock(std::optional<std::int64_t> epoch_seconds);
 
 // Seconds since 1970 of the host's own clock, never frozen: the clock the

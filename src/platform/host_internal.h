@@ -25,8 +25,8 @@ struct DriveTable {
   bool DefaultMapping = false;  // no pair was given: C is "/"
 };
 
-// The table in force; set up from VELLUMEX_DRIVES on first use when nobody
-// configured it (a malformed value then falls back to C=/).
+// The table in force; empty (no drive mapped) until InitDrives or
+// ConfigureDrives set it up.
 DriveTable& Drives();
 
 // The drive for a letter in either case; nullptr when unmapped or no letter.
@@ -39,7 +39,9 @@ std::string NormaliseHostPath(const std::string& path, const std::string& base);
 // A DOS path taken apart: its drive letter (upper case) and its components
 // from the root of that drive, "." and ".." resolved, empty ones skipped.
 // `trailing_separator` is set when the path ends in "\" or "/" (or names
-// only a drive). False when the drive is unmapped or the path holds a NUL.
+// only a drive). Blanks at the end of a component are no part of it. False
+// when the drive is unmapped, the path holds a NUL or a component is blanks
+// only.
 struct DosPathParts {
   char Letter = 'C';
   std::vector<std::string> Components;
@@ -81,9 +83,17 @@ int OpenRegularForReading(const std::string& host_path);
 // Writes all bytes to a descriptor, retrying short writes; false on error.
 bool WriteAll(int handle, const char* data, std::size_t size);
 
-// The seconds of a SOURCE_DATE_EPOCH value: a decimal number that fits,
-// nothing else.
-std::optional<std::int64_t> ParseSourceDateEpoch(const char* value);
+// The instants a frozen clock may hold: 1980-01-01 00:00:00 to
+// 2107-12-31 23:59:59 UTC, the dates the lists can show.
+constexpr std::int64_t kFirstClockSecond = 315532800;
+constexpr std::int64_t kLastClockSecond = 4354819199;
+
+// A SOURCE_DATE_EPOCH value: an optional "-" and decimal digits, of any
+// length, is a number; Valid puts its seconds in *seconds when it lies
+// inside the instants above, OutOfRange when it does not. Anything else
+// (nullptr, "", blanks, "+", letters) is NotANumber and ignored.
+enum class EpochSetting { NotANumber, Valid, OutOfRange };
+EpochSetting ParseSourceDateEpoch(const char* value, std::int64_t* seconds);
 
 // The program created, renamed or deleted the host entry `host_path` (both
 // names of a rename): what was read of its directory is out of date.

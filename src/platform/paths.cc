@@ -17,16 +17,28 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// A name as DOS sees it: the blanks (byte 32 only) at its end pad it and are
+// no part of it.
+std::string WithoutTrailingBlanks(const std::string& name) {
+  std::size_t end = name.size();
+  while (end > 0 && name[end - 1] == ' ') --end;
+  return name.substr(0, end);
+}
+
 // Appends the components of `text` to `components`, "." and ".." resolved
-// (".." at the root stays there). Returns true when the last component
-// written was "." or "..", which names a directory.
-bool AddComponents(const std::string& text, std::vector<std::string>* components) {
+// (".." at the root stays there), each without its trailing blanks. Returns
+// true when the last component written was "." or "..", which names a
+// directory. False in *valid when a component is blanks only: it names
+// nothing.
+bool AddComponents(const std::string& text, std::vector<std::string>* components, bool* valid) {
   bool names_directory = false;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = start;
     while (end < text.size() && !IsSeparator(text[end])) ++end;
-    std::string part = text.substr(start, end - start);
+    const std::string written = text.substr(start, end - start);
+    const std::string part = WithoutTrailingBlanks(written);
+    if (part.empty() && !written.empty()) *valid = false;
     if (part == "..") {
       if (!components->empty()) components->pop_back();
       names_directory = true;
@@ -68,10 +80,11 @@ bool SplitDosPath(const std::string& dos_path, DosPathParts* parts) {
   if (drive == nullptr) return false;
   parts->Letter = UpperAscii(std::string(1, letter))[0];
   parts->Components.clear();
-  if (rest.empty() || !IsSeparator(rest[0])) AddComponents(drive->Current, &parts->Components);
-  bool names_directory = AddComponents(rest, &parts->Components);
+  bool valid = true;
+  if (rest.empty() || !IsSeparator(rest[0])) AddComponents(drive->Current, &parts->Components, &valid);
+  bool names_directory = AddComponents(rest, &parts->Components, &valid);
   parts->TrailingSeparator = rest.empty() || IsSeparator(rest.back()) || names_directory;
-  return true;
+  return valid;
 }
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
@@ -117,6 +130,10 @@ bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& compon
 }
 
 }  // namespace internal
+
+bool SameFileName(const std::string& a, const std::string& b) {
+  return internal::WithoutTrailingBlanks(a) == internal::WithoutTrailingBlanks(b);
+}
 
 bool ResolveExisting(const std::string& dos_path, std::string* host_path) {
   internal::DosPathParts parts;

@@ -18,6 +18,7 @@
 
 namespace {
 
+const char kVersionText[] = "1.50";
 const char kNoAreas[] = "No File Area Directories were specified.";
 
 std::string MasterListMessage(const std::string& path) {
@@ -68,6 +69,16 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
     host::ConsoleWriteLine("Invalid VELLUMEX_DRIVES setting '" + bad_drives + "'.");
     return 1;
   }
+  std::string bad_clock;
+  if (!host::CheckClockSetting(&bad_clock)) {
+    host::ConsoleWriteLine("Invalid SOURCE_DATE_EPOCH setting '" + bad_clock + "'.");
+    return 1;
+  }
+  const LongOption long_option = FindLongOption(arguments);
+  if (long_option == LongOption::Version) {
+    host::ConsoleWriteLine("Vellumex " + std::string(kVersionText));
+    return 0;
+  }
 
   run.Arguments = arguments;
   run.ErrorsSeen = false;
@@ -77,10 +88,11 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
   run.Log.BeginWritten = false;
   run.NoScheduleSections = false;
   run.Settings.ComSpec = host::GetEnvironment("ComSpec");
-  run.Settings.VersionText = "1.50";
+  run.Settings.VersionText = kVersionText;
   run.Settings.ConfigFile = "Vellumex.Cfg";
 
   ShowBanner(run);
+  if (long_option == LongOption::Help) ShowUsage();
   PreScanSwitches(run);
   run.Settings.ConfigFile = ProperCase(ExpandPath(run.Settings.ConfigFile));
   CountSchedules(run);
@@ -133,7 +145,7 @@ void RunSchedule(RunState& run) {
     PrepareList(run, settings.NewFileName, settings.NewArchive);
     const PathParts master = SplitPath(settings.OutFile);
     const PathParts new_files = SplitPath(settings.NewFileName);
-    if (master.Name + master.Extension == new_files.Name + new_files.Extension)
+    if (host::SameFileName(master.Name + master.Extension, new_files.Name + new_files.Extension))
       FatalError("OutFile and NewFile names cannot be the same.", 1);
   }
 

@@ -252,8 +252,11 @@ void CountSchedules(RunState& run) {
   while (!host::TextAtEnd(&reader)) {
     host::ReadTextLine(&reader, kCountLineLength, &line);
     line = UpperText(line);
-    if (tag_named && PartOf(line, 7, 12) == tag) tag_found = true;
-    if (IsScheduleLine(line)) ++run.ScheduleCount;
+    const bool schedule_line = IsScheduleLine(line);
+    // Blanks and TABs that an editor left after a tag are no part of it.
+    const std::string tag_text = schedule_line ? WithoutTrailingBlanksOrTabs(line) : line;
+    if (tag_named && PartOf(tag_text, 7, 12) == tag) tag_found = true;
+    if (schedule_line) ++run.ScheduleCount;
   }
   host::CloseTextRead(&reader);
 

@@ -14,6 +14,12 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 }  // namespace
 
+std::string WithoutTrailingBlanksOrTabs(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlankOrTab(text[end - 1])) --end;
+  return text.substr(0, end);
+}
+
 bool IsIgnoredLine(const std::string& line) { return line.empty() || line[0] == ';'; }
 
 void SplitAtBlank(const std::string& text, std::string* before, std::string* after) {

@@ -30,3 +30,6 @@ void SplitAtBlank(const std::string& text, std::string* before, std::string* aft
 
 // A schedule line: its first six characters, upper-cased, are "SCHED ".
 bool IsScheduleLine(const std::string& line);
+
+// The text without the blanks and TABs at its end.
+std::string WithoutTrailingBlanksOrTabs(const std::string& text);

@@ -56,6 +56,13 @@ bool ApplyRunWideSwitch(RunSettings& s, const Switch& option) {
 
 }  // namespace
 
+LongOption FindLongOption(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 1) return LongOption::None;
+  if (arguments[0] == "--help") return LongOption::Help;
+  if (arguments[0] == "--version") return LongOption::Version;
+  return LongOption::None;
+}
+
 void PreScanSwitches(RunState& run) {
   CheckArgumentCount(run);
   if (run.Arguments.empty()) return;

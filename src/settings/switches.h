@@ -3,7 +3,17 @@
 // schedule.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct RunState;
+
+// The two spellings every Linux user tries first, each taken only when it is
+// the whole command line: "--help" shows the usage screen as -? does,
+// "--version" the version line. Any other "--" argument is a switch like
+// any other.
+enum class LongOption { None, Help, Version };
+LongOption FindLongOption(const std::vector<std::string>& arguments);
 
 // Looks only at -?, -C and -S.
 void PreScanSwitches(RunState& run);

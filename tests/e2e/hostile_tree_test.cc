@@ -393,7 +393,7 @@ TEST(VanishedArea, IsListedAsAnAreaWithoutFiles) {
   host::SetConsoleCapture(nullptr);
   host::SetConsoleTerminal(std::nullopt);
   host::SetFixedClock(std::nullopt);
-  host::ConfigureDrives("", false, "/", &bad);
+  host::UnmapAllDrives();
 
   EXPECT_EQ(run->Counts.AreaNewFiles, -1);
   EXPECT_EQ(run->Files.DirCount, 0);

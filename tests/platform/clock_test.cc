@@ -88,22 +88,57 @@ TEST_F(ClockTest, FileModificationTimes) {
   EXPECT_FALSE(host::FileModifiedAt("C:\\NONE.TXT", &seconds));
 }
 
-TEST(SourceDateEpoch, OnlyADecimalNumberOfSecondsFreezesTheClock) {
+TEST(SourceDateEpoch, ADecimalNumberInsideTheListsDatesFreezesTheClock) {
+  using host::internal::EpochSetting;
   struct EpochCase {
     const char* Value;
-    std::optional<std::int64_t> Seconds;
+    EpochSetting Setting;
+    std::int64_t Seconds;  // for Valid
   };
   const EpochCase cases[] = {
-      {"774000000", 774000000},  {"0", 0}, {"0001", 1}, {"9223372036854775807", INT64_MAX},
-      {"9223372036854775808", std::nullopt},  // does not fit
-      {"12ab", std::nullopt},  {"-5", std::nullopt}, {"+5", std::nullopt},
-      {"", std::nullopt},      {" 774000000", std::nullopt}, {"774000000 ", std::nullopt},
-      {"1.5", std::nullopt},
+      {"774000000", EpochSetting::Valid, 774000000},
+      {"0000774000000", EpochSetting::Valid, 774000000},  // leading zeros
+      {"315532800", EpochSetting::Valid, 315532800},      // 1980-01-01 00:00:00
+      {"4354819199", EpochSetting::Valid, 4354819199},    // 2107-12-31 23:59:59
+      {"315532799", EpochSetting::OutOfRange, 0},         // a second before 1980
+      {"4354819200", EpochSetting::OutOfRange, 0},        // 2108-01-01 00:00:00
+      {"0", EpochSetting::OutOfRange, 0},
+      {"-0", EpochSetting::OutOfRange, 0},
+      {"-1", EpochSetting::OutOfRange, 0},
+      {"-774000000", EpochSetting::OutOfRange, 0},
+      {"9223372036854775807", EpochSetting::OutOfRange, 0},
+      {"9223372036854775808", EpochSetting::OutOfRange, 0},  // too long for 64 bits
+      {"-99999999999999999999999999999999", EpochSetting::OutOfRange, 0},
+      {"", EpochSetting::NotANumber, 0},
+      {"-", EpochSetting::NotANumber, 0},
+      {"--5", EpochSetting::NotANumber, 0},
+      {"+774000000", EpochSetting::NotANumber, 0},
+      {" 774000000", EpochSetting::NotANumber, 0},
+      {"774000000 ", EpochSetting::NotANumber, 0},
+      {"12ab", EpochSetting::NotANumber, 0},
+      {"1.5", EpochSetting::NotANumber, 0},
   };
   for (const EpochCase& c : cases) {
-    EXPECT_EQ(host::internal::ParseSourceDateEpoch(c.Value), c.Seconds) << "'" << c.Value << "'";
+    std::int64_t seconds = -7;
+    EXPECT_EQ(host::internal::ParseSourceDateEpoch(c.Value, &seconds), c.Setting) << "'" << c.Value << "'";
+    EXPECT_EQ(seconds, c.Setting == EpochSetting::Valid ? c.Seconds : -7) << "'" << c.Value << "'";
   }
-  EXPECT_EQ(host::internal::ParseSourceDateEpoch(nullptr), std::nullopt);
+  std::int64_t seconds = 0;
+  EXPECT_EQ(host::internal::ParseSourceDateEpoch(nullptr, &seconds), EpochSetting::NotANumber);
+}
+
+TEST(SourceDateEpoch, OnlyANumberOutsideTheListsDatesFailsTheCheck) {
+  std::string bad;
+  unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_TRUE(host::CheckClockSetting(&bad));
+  for (const char* value : {"774000000", "soon", "", "+1"}) {
+    setenv("SOURCE_DATE_EPOCH", value, 1);
+    EXPECT_TRUE(host::CheckClockSetting(&bad)) << value;
+  }
+  setenv("SOURCE_DATE_EPOCH", "-1", 1);
+  EXPECT_FALSE(host::CheckClockSetting(&bad));
+  EXPECT_EQ(bad, "-1");
+  unsetenv("SOURCE_DATE_EPOCH");
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ class DosPathTest : public ::testing::Test {
                                       tree_.Path("BBS"), &bad));
   }
   void TearDown() override {
-    std::string bad;
-    host::ConfigureDrives("", false, "/", &bad);
+    host::UnmapAllDrives();
   }
   TempTree tree_;
 };

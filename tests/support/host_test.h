@@ -31,8 +31,7 @@ class HostTest : public ::testing::Test {
     host::SetConsoleCapture(nullptr);
     host::SetConsoleTerminal(std::nullopt);
     host::SetFixedClock(std::nullopt);
-    std::string bad;
-    host::ConfigureDrives("", false, "/", &bad);
+    host::UnmapAllDrives();
   }
 
   // Freezes the clock at a UTC date and time.
