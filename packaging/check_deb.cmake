@@ -1,8 +1,17 @@
 # Builds the Debian package with cpack into a fresh directory and checks its
-# control fields and that it holds exactly the expected files under PREFIX,
-# owned by root, with the programs executable.
-# -DCPACK=... -DDPKG_DEB=... -DCONFIG=CPackConfig.cmake -DOUT=... -DPREFIX=/usr
-# -DVERSION=... -DEXPECTED=relative|paths|...
+# control fields, that it holds exactly the expected files under PREFIX,
+# owned by root, with the programs executable, that it depends on exactly
+# the packages of the shared libraries its programs link, that its examples
+# name the installed programs, and that lintian finds no error and no
+# warning in it.
+# -DCPACK=... -DDPKG_DEB=... -DDPKG=... -DREADELF=... -DLDD=... -DLINTIAN=...
+# -DCONFIG=CPackConfig.cmake -DOUT=... -DPREFIX=/usr -DVERSION=...
+# -DEXPECTED=relative|paths|... -DCHECK_EXAMPLES=check_examples.cmake
+foreach(tool DPKG READELF LDD LINTIAN)
+  if(NOT ${tool} OR ${tool} MATCHES "NOTFOUND$")
+    message(FATAL_ERROR "The package check needs ${tool}: run scripts/install-test-packages")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${OUT}")
 execute_process(
   COMMAND "${CPACK}" -G DEB --config "${CONFIG}" -B "${OUT}"
@@ -40,10 +49,6 @@ foreach(field Maintainer Description)
     message(FATAL_ERROR "Control field ${field} is empty")
   endif()
 endforeach()
-control_field(Depends depends)
-if(NOT depends MATCHES "libc6" OR NOT depends MATCHES "libstdc\\+\\+6")
-  message(FATAL_ERROR "Depends does not name libc6 and libstdc++6: '${depends}'")
-endif()
 
 execute_process(COMMAND "${DPKG_DEB}" -c "${packages}"
   RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
@@ -79,5 +84,66 @@ list(REMOVE_ITEM extra ${expected})
 if(missing OR extra)
   message(FATAL_ERROR "The package differs from the expected files.\n"
     "Missing: ${missing}\nNot expected: ${extra}")
+endif()
+
+# The package's dependencies are exactly the packages that hold the shared
+# libraries the programs link (their NEEDED entries).
+set(tree "${OUT}/tree")
+execute_process(COMMAND "${DPKG_DEB}" -x "${packages}" "${tree}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "dpkg-deb -x failed")
+endif()
+set(linked)
+foreach(program vellumex vellumex-comspec)
+  set(binary "${tree}/${root}/bin/${program}")
+  execute_process(COMMAND "${READELF}" -d "${binary}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+  execute_process(COMMAND "${LDD}" "${binary}" OUTPUT_VARIABLE loaded)
+  string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" needed "${dynamic}")
+  foreach(entry IN LISTS needed)
+    string(REGEX REPLACE ".*\\[(.+)\\]" "\\1" soname "${entry}")
+    string(REPLACE "+" "\\+" soname_pattern "${soname}")
+    string(REPLACE "." "\\." soname_pattern "${soname_pattern}")
+    if(NOT loaded MATCHES "${soname_pattern} => ([^ ]+) ")
+      message(FATAL_ERROR "${program} links ${soname}, which ldd does not find:\n${loaded}")
+    endif()
+    set(library "${CMAKE_MATCH_1}")
+    # A merged /usr: dpkg knows a library under one of its two names.
+    string(REGEX REPLACE "^/usr/" "/" other "${library}")
+    if(other STREQUAL library)
+      set(other "/usr${library}")
+    endif()
+    set(owner "")
+    foreach(candidate "${library}" "${other}")
+      execute_process(COMMAND "${DPKG}" -S "${candidate}" OUTPUT_VARIABLE found
+        RESULT_VARIABLE status ERROR_QUIET)
+      if(status EQUAL 0)
+        string(REGEX REPLACE ":.*" "" owner "${found}")
+        break()
+      endif()
+    endforeach()
+    if(owner STREQUAL "")
+      message(FATAL_ERROR "No package holds ${library}, which ${program} links")
+    endif()
+    list(APPEND linked "${owner}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES linked)
+list(SORT linked)
+control_field(Depends depends)
+string(REGEX REPLACE " *\\([^)]*\\)" "" depends_names "${depends}")
+string(REPLACE ", " ";" depends_names "${depends_names}")
+list(SORT depends_names)
+if(NOT depends_names STREQUAL linked)
+  message(FATAL_ERROR "Depends is '${depends}'; the programs link libraries of: ${linked}")
+endif()
+
+# The examples name the programs where the package puts them.
+include("${CHECK_EXAMPLES}")
+check_examples("${tree}" "${PREFIX}")
+
+execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${packages}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report_errors)
+if(NOT status EQUAL 0 OR report MATCHES "(^|\n)[EW]: ")
+  message(FATAL_ERROR "lintian on ${packages} gave ${status}:\n${report}${report_errors}")
 endif()
 file(REMOVE_RECURSE "${OUT}")

@@ -1,7 +1,12 @@
 # Installs the build into a fresh prefix and checks that it holds exactly the
-# expected files, that both programs run from there, and that the man pages
-# are what was installed.
-# -DBUILD_DIR=... -DPREFIX=... -DEXPECTED=relative|paths|...
+# expected files, that both programs run from there, that the man pages are
+# what was installed, and that the installed examples name the programs
+# under the prefix installed to: the one given with --prefix, the configured
+# one of a plain install (staged with DESTDIR), and that of a tree
+# configured with another prefix.
+# -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DCONFIGURED_PREFIX=...
+# -DEXPECTED=relative|paths|... -DCHECK_EXAMPLES=check_examples.cmake
+include("${CHECK_EXAMPLES}")
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -47,4 +52,38 @@ if(NOT status EQUAL 127 OR errors STREQUAL "")
   message(FATAL_ERROR "The installed vellumex-comspec without arguments gave ${status}"
     " (127 and a message on standard error expected):\n${output}${errors}")
 endif()
+check_examples("" "${PREFIX}")
+
+# A plain install goes to the configured prefix; DESTDIR stages it.
+set(stage "${PREFIX}-destdir")
+file(REMOVE_RECURSE "${stage}")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${stage}" "${CMAKE_COMMAND}" --install "${BUILD_DIR}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "DESTDIR=... cmake --install failed (${status}):\n${output}")
+endif()
+check_examples("${stage}" "${CONFIGURED_PREFIX}")
+file(REMOVE_RECURSE "${stage}")
+
+# A tree configured with another prefix: its examples name that prefix (the
+# programs are put there from this build).
+set(other "${PREFIX}-other")
+file(REMOVE_RECURSE "${other}")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${other}/build" "-DCMAKE_INSTALL_PREFIX=${other}/opt"
+    -DVELLUMEX_TESTS=OFF
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Configuring with another prefix failed (${status}):\n${output}")
+endif()
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${other}/opt"
+  COMMAND "${CMAKE_COMMAND}" --install "${other}/build" --component examples
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Installing with another configured prefix failed (${status}):\n${output}")
+endif()
+check_examples("" "${other}/opt")
+file(REMOVE_RECURSE "${other}")
 file(REMOVE_RECURSE "${PREFIX}")
