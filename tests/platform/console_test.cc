@@ -97,8 +97,65 @@ TEST_F(ConsoleTest, TheLocaleDecidesTheCharacterSet) {
 
 TEST_F(ConsoleTest, RedirectedOutputIsNeverTranslated) {
   host::SetConsoleTerminal(false);
-  host::ConsoleWrite("\xC4\xC4");
-  EXPECT_EQ(out_, "\xC4\xC4");
+  host::ConsoleWrite("\xC4\xC4\x1B[2J\x7F");
+  host::ConsoleWriteLine("\x07");
+  EXPECT_EQ(out_, "\xC4\xC4\x1B[2J\x7F\x07\r\n");
+}
+
+TEST_F(ConsoleTest, ControlBytesInTextNeverReachATerminalAsCodes) {
+  host::SetConsoleTerminal(true);
+  // A title with a screen clear, an OSC window title ended by BEL, a
+  // carriage return and a DEL; then the program's own codes.
+  const std::string title = "\x1B[2JNew\x1B]0;owned\x07\r\x7F";
+  host::ConsoleWrite(title);
+  host::ConsoleWriteLine("\x01\x1F");
+  host::ConsoleGoToColumn(13);
+  host::ConsoleClearToEndOfLine();
+  host::ConsoleBell();
+  EXPECT_EQ(out_,
+            "\xE2\x86\x90[2JNew"   // U+2190 for ESC
+            "\xE2\x86\x90]0;owned"
+            "\xE2\x80\xA2"         // U+2022 for BEL
+            "\xE2\x99\xAA"         // U+266A for CR
+            "\xE2\x8C\x82"         // U+2302 for DEL
+            "\xE2\x98\xBA"         // U+263A for byte 1
+            "\xE2\x96\xBC"         // U+25BC for byte 31
+            "\r\n\r\x1B[12C\x1B[K\x07");
+
+  setenv("LANG", "C", 1);
+  out_.clear();
+  host::ConsoleWrite(title + "\x84");
+  host::ConsoleWriteLine("\t");
+  EXPECT_EQ(out_, "?[2JNew?]0;owned???\x84?\r\n");
+}
+
+TEST(ConsoleTable, EveryControlByteHasItsPicture) {
+  // CP437's pictures for bytes 1 to 31, as code points.
+  const unsigned expected[32] = {
+      0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+      0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0xB6,   0xA7,
+      0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+  };
+  setenv("LANG", "C.UTF-8", 1);
+  std::string out;
+  host::SetConsoleCapture(&out);
+  host::SetConsoleTerminal(true);
+  for (int byte = 1; byte < 32; ++byte) {
+    out.clear();
+    host::ConsoleWrite(std::string(1, static_cast<char>(byte)));
+    const unsigned code = expected[byte];
+    std::string utf8;
+    if (code < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+    } else {
+      utf8 = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (code & 0x3F))};
+    }
+    EXPECT_EQ(out, utf8) << byte;
+  }
+  host::SetConsoleCapture(nullptr);
+  host::SetConsoleTerminal(std::nullopt);
+  unsetenv("LANG");
 }
 
 TEST(ConsoleTable, EveryHighByteHasItsCharacter) {

@@ -6,16 +6,20 @@
 #include <string>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
 namespace {
+
+// Each test sets up its own mapping; the fixture leaves the table unmapped.
+class DriveMapping : public HostTest {};
 
 std::string CurrentDirectoryOf(char drive) {
   std::string directory = "unset";
   return host::CurrentDirectory(drive, &directory) ? directory : "<unmapped>";
 }
 
-TEST(DriveMapping, UnsetEmptyOrOnlyEmptyPiecesMeanCOnRoot) {
+TEST_F(DriveMapping, UnsetEmptyOrOnlyEmptyPiecesMeanCOnRoot) {
   for (const auto& [value, is_set] : {std::pair<std::string, bool>{"", false},
                                       {"", true},
                                       {";", true},
@@ -30,7 +34,7 @@ TEST(DriveMapping, UnsetEmptyOrOnlyEmptyPiecesMeanCOnRoot) {
 
 // What the hints after a missing drive or area tell: the host directory
 // as the mapping keeps it, and whether it is the default C=/.
-TEST(DriveMapping, HostDirectoryOfADriveAndWhetherItIsTheDefault) {
+TEST_F(DriveMapping, HostDirectoryOfADriveAndWhetherItIsTheDefault) {
   struct Case {
     std::string Value;
     bool IsSet;
@@ -58,7 +62,7 @@ TEST(DriveMapping, HostDirectoryOfADriveAndWhetherItIsTheDefault) {
   }
 }
 
-TEST(DriveMapping, MalformedValuesAreRefusedWithTheRawValue) {
+TEST_F(DriveMapping, MalformedValuesAreRefusedWithTheRawValue) {
   const char* const cases[] = {
       "C",              // no "="
       "C=/srv;D",       // second pair without "="
@@ -78,7 +82,7 @@ TEST(DriveMapping, MalformedValuesAreRefusedWithTheRawValue) {
   }
 }
 
-TEST(DriveMapping, LettersInEitherCaseAndEmptyPiecesSkipped) {
+TEST_F(DriveMapping, LettersInEitherCaseAndEmptyPiecesSkipped) {
   std::string bad;
   ASSERT_TRUE(host::ConfigureDrives(";d=/mnt/cd;;C=/srv/bbs;", true, "/srv/bbs/files", &bad));
   EXPECT_EQ(host::CurrentDrive(), 'C');
@@ -88,7 +92,7 @@ TEST(DriveMapping, LettersInEitherCaseAndEmptyPiecesSkipped) {
   EXPECT_EQ(CurrentDirectoryOf('E'), "<unmapped>");
 }
 
-TEST(DriveMapping, RelativeHostDirectoriesComeFromTheWorkingDirectoryNormalised) {
+TEST_F(DriveMapping, RelativeHostDirectoriesComeFromTheWorkingDirectoryNormalised) {
   TempTree tree;
   tree.MakeDir("files/new/Sub");
   const std::string cwd = tree.Path("files/new/Sub");
@@ -112,7 +116,53 @@ TEST(DriveMapping, RelativeHostDirectoriesComeFromTheWorkingDirectoryNormalised)
   EXPECT_EQ(host_path, tree.Path("link"));
 }
 
-TEST(DriveMapping, CurrentDriveHoldsTheWorkingDirectoryInTheLongestHostDirectory) {
+TEST_F(DriveMapping, LinksAreResolvedOnBothSidesToFindTheCurrentDirectory) {
+  // real/bbs/Files/Util is the BBS; bbs-link points at real/bbs, and
+  // parent-link at real, so real/bbs is reached three ways.
+  tree.MakeDir("real/bbs/Files/Util");
+  ASSERT_EQ(symlink(tree.Path("real/bbs").c_str(), tree.Path("bbs-link").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("real").c_str(), tree.Path("parent-link").c_str()), 0);
+  struct LinkCase {
+    std::string HostDir;
+    std::string WorkingDirectory;
+  };
+  const LinkCase cases[] = {
+      {tree.Path("bbs-link"), tree.Path("real/bbs/Files/Util")},             // the drive is a link
+      {tree.Path("real/bbs"), tree.Path("bbs-link/Files/Util")},             // the shell came by a link
+      {tree.Path("real/bbs"), tree.Path("parent-link/bbs/Files/Util")},      // by a linked parent
+      {tree.Path("parent-link/bbs"), tree.Path("bbs-link/Files/Util")},      // both
+  };
+  for (const LinkCase& c : cases) {
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives("C=/nowhere;D=" + c.HostDir, true, c.WorkingDirectory, &bad));
+    EXPECT_EQ(host::CurrentDrive(), 'D') << c.HostDir << " " << c.WorkingDirectory;
+    EXPECT_EQ(CurrentDirectoryOf('D'), "FILES\\UTIL") << c.HostDir << " " << c.WorkingDirectory;
+    // The drive's host directory itself is used as it was given.
+    std::string host_path;
+    ASSERT_TRUE(host::ResolveExisting("D:\\FILES", &host_path));
+    EXPECT_EQ(host_path, c.HostDir + "/Files");
+  }
+  // The working directory at the linked drive's own root.
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=/nowhere;E=" + tree.Path("bbs-link"), true, tree.Path("real/bbs"), &bad));
+  EXPECT_EQ(host::CurrentDrive(), 'E');
+  EXPECT_EQ(CurrentDirectoryOf('E'), "");
+}
+
+TEST_F(DriveMapping, AnUnconfiguredTableMapsNothing) {
+  host::UnmapAllDrives();
+  tree.Write("A.TXT", "x");
+  for (char letter = 'A'; letter <= 'Z'; ++letter) EXPECT_EQ(CurrentDirectoryOf(letter), "<unmapped>");
+  std::string host_path;
+  EXPECT_FALSE(host::ResolveExisting("\\", &host_path));
+  EXPECT_FALSE(host::ResolveExisting("C:\\", &host_path));
+  EXPECT_FALSE(host::ResolveForCreate("C:\\NEW.TXT", &host_path));
+  EXPECT_EQ(host::FreeSpace(3), -1);
+  std::vector<host::DirEntry> found;
+  EXPECT_EQ(host::SearchDirectory("*.*", host::kAttrArchive, &found), host::kDosPathNotFound);
+}
+
+TEST_F(DriveMapping, CurrentDriveHoldsTheWorkingDirectoryInTheLongestHostDirectory) {
   std::string bad;
   ASSERT_TRUE(host::ConfigureDrives("C=/;D=/srv/bbs;E=/srv", true, "/srv/bbs/Files/utIl", &bad));
   EXPECT_EQ(host::CurrentDrive(), 'D');
@@ -121,7 +171,7 @@ TEST(DriveMapping, CurrentDriveHoldsTheWorkingDirectoryInTheLongestHostDirectory
   EXPECT_EQ(CurrentDirectoryOf('E'), "");
 }
 
-TEST(DriveMapping, HostDirectoriesMatchOnlyAtASlashBoundary) {
+TEST_F(DriveMapping, HostDirectoriesMatchOnlyAtASlashBoundary) {
   std::string bad;
   ASSERT_TRUE(host::ConfigureDrives("C=/;D=/srv/bb", true, "/srv/bbs", &bad));
   EXPECT_EQ(host::CurrentDrive(), 'C');
@@ -129,7 +179,7 @@ TEST(DriveMapping, HostDirectoriesMatchOnlyAtASlashBoundary) {
   EXPECT_EQ(CurrentDirectoryOf('D'), "");
 }
 
-TEST(DriveMapping, OnTheSameHostDirectoryTheLowerLetterWins) {
+TEST_F(DriveMapping, OnTheSameHostDirectoryTheLowerLetterWins) {
   std::string bad;
   ASSERT_TRUE(host::ConfigureDrives("F=/srv/;E=/srv", true, "/srv/a", &bad));
   EXPECT_EQ(host::CurrentDrive(), 'E');
@@ -137,7 +187,7 @@ TEST(DriveMapping, OnTheSameHostDirectoryTheLowerLetterWins) {
   EXPECT_EQ(CurrentDirectoryOf('F'), "");
 }
 
-TEST(DriveMapping, NoDriveHoldingTheWorkingDirectoryGivesTheLowestLetterAtItsRoot) {
+TEST_F(DriveMapping, NoDriveHoldingTheWorkingDirectoryGivesTheLowestLetterAtItsRoot) {
   std::string bad;
   ASSERT_TRUE(host::ConfigureDrives("Q=/mnt/q;G=/srv/g", true, "/home/sysop", &bad));
   EXPECT_EQ(host::CurrentDrive(), 'G');
@@ -145,7 +195,7 @@ TEST(DriveMapping, NoDriveHoldingTheWorkingDirectoryGivesTheLowestLetterAtItsRoo
   EXPECT_EQ(CurrentDirectoryOf('Q'), "");
 }
 
-TEST(DriveMapping, UnmappedDrivesHaveNoFreeSpaceAndNothingOnThem) {
+TEST_F(DriveMapping, UnmappedDrivesHaveNoFreeSpaceAndNothingOnThem) {
   TempTree tree;
   tree.Write("A.TXT", "x");
   std::string bad;
@@ -165,7 +215,7 @@ TEST(DriveMapping, UnmappedDrivesHaveNoFreeSpaceAndNothingOnThem) {
   EXPECT_FALSE(host::DeleteFile("D:\\A.TXT"));
 }
 
-TEST(DriveMapping, FreeSpaceOverrideAnswersForMappedDrivesOnly) {
+TEST_F(DriveMapping, FreeSpaceOverrideAnswersForMappedDrivesOnly) {
   std::string bad;
   ASSERT_TRUE(host::ConfigureDrives("C=/", true, "/", &bad));
   host::SetFreeSpaceOverride(5000000000LL);
@@ -175,7 +225,7 @@ TEST(DriveMapping, FreeSpaceOverrideAnswersForMappedDrivesOnly) {
   EXPECT_NE(host::FreeSpace(3), 5000000000LL);
 }
 
-TEST(DriveMapping, InitDrivesReadsTheEnvironment) {
+TEST_F(DriveMapping, InitDrivesReadsTheEnvironment) {
   std::string bad;
   setenv("VELLUMEX_DRIVES", "C=/srv;C=/mnt", 1);
   EXPECT_FALSE(host::InitDrives(&bad));

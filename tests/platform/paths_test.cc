@@ -7,13 +7,15 @@
 #include <string>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-class PathsTest : public ::testing::Test {
+class PathsTest : public HostTest {
  protected:
   void SetUp() override {
+    HostTest::SetUp();
     tree_.MakeDir("Bbs/Files/Util");
     tree_.Write("Bbs/Files/Util/Pkzip.Exe", "z");
     tree_.Write("Bbs/Long File Name.text", "l");
@@ -98,6 +100,45 @@ TEST_F(PathsTest, CreationKeepsAnExistingHostNameOrTakesTheSpellingGiven) {
   EXPECT_EQ(ForCreate("C:\\BBS\\"), "<none>");
   EXPECT_EQ(ForCreate("C:\\BBS\\."), "<none>");
   EXPECT_EQ(ForCreate(""), "<none>");
+}
+
+TEST_F(PathsTest, BlanksAtTheEndOfAComponentAreNoPartOfIt) {
+  const std::string util = tree_.Path("Bbs/Files/Util");
+  struct BlankCase {
+    const char* Path;
+    std::string Existing;  // what ResolveExisting finds
+    std::string Created;   // what ResolveForCreate gives
+  };
+  const BlankCase cases[] = {
+      {"C:\\BBS\\FILES\\UTIL\\PKZIP.EXE ", util + "/Pkzip.Exe", util + "/Pkzip.Exe"},
+      {"C:\\BBS  \\FILES \\UTIL   \\PKZIP.EXE", util + "/Pkzip.Exe", util + "/Pkzip.Exe"},
+      {"UTIL \\PKZIP.EXE  ", util + "/Pkzip.Exe", util + "/Pkzip.Exe"},  // from C:\BBS\FILES
+      {"C:\\BBS\\FILES\\UTIL\\NEW.LST  ", "<none>", util + "/NEW.LST"},
+      {"C:\\BBS\\FILES\\UTIL \\", util, "<none>"},
+      {"C:\\BBS\\LONG FILE NAME.TEXT ", tree_.Path("Bbs/Long File Name.text"),
+       tree_.Path("Bbs/Long File Name.text")},
+      // Only byte 32 pads a name: a TAB or a leading blank is part of it.
+      {"C:\\BBS\\FILES\\UTIL\\PKZIP.EXE\t", "<none>", util + "/PKZIP.EXE\t"},
+      {"C:\\BBS\\FILES\\UTIL\\ PKZIP.EXE", "<none>", util + "/ PKZIP.EXE"},
+      // A component of blanks alone names nothing.
+      {"C:\\BBS\\   \\X.TXT", "<none>", "<none>"},
+      {"C:\\BBS\\  ", "<none>", "<none>"},
+  };
+  for (const BlankCase& c : cases) {
+    EXPECT_EQ(Resolve(c.Path), c.Existing) << "'" << c.Path << "'";
+    EXPECT_EQ(ForCreate(c.Path), c.Created) << "'" << c.Path << "'";
+  }
+  EXPECT_TRUE(host::DirectoryOrFileExists("C:\\BBS \\FILES "));
+}
+
+TEST_F(PathsTest, NamesThatDifferOnlyInTrailingBlanksNameOneFile) {
+  EXPECT_TRUE(host::SameFileName("ALL.LST", "ALL.LST"));
+  EXPECT_TRUE(host::SameFileName("ALL.LST", "ALL.LST  "));
+  EXPECT_TRUE(host::SameFileName("ALL.LST ", "ALL.LST   "));
+  EXPECT_FALSE(host::SameFileName("ALL.LST", "ALL.LST\t"));
+  EXPECT_FALSE(host::SameFileName("ALL.LST", " ALL.LST"));
+  EXPECT_FALSE(host::SameFileName("ALL.LST", "ALL.LS"));
+  EXPECT_FALSE(host::SameFileName("ALL.LST", "All.Lst"));  // the names compared are spelled alike
 }
 
 TEST_F(PathsTest, ANulByteNeverReachesTheHost) {
