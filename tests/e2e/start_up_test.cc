@@ -1,0 +1,145 @@
+// The real program's start-up on a Linux host: --help and --version, the
+// checks of SOURCE_DATE_EPOCH, and a drive mapped through a symbolic link.
+#include <unistd.h>
+
+#include "e2e/settings_run_fixture.h"
+
+namespace {
+
+using StartUp = SettingsRun;
+
+const char kConfig[] =
+    "OUTFILE C:\\LISTS\\ALL.LST\r\n"
+    "AREA C:\\FILES\\A\r\n"
+    "NOSPACECHECK\r\n";
+
+const std::string kNoConfig = "Unable to Open Configuration File 'C:\\Vellumex.Cfg'.";
+
+RunResult RunWith(const TempTree& tree, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& env) {
+  RunOptions options;
+  options.WorkingDirectory = tree.Root();
+  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+  for (const auto& [name, value] : env) options.Env[name] = value;
+  if (env.count("SOURCE_DATE_EPOCH") == 0) options.Unset.push_back("SOURCE_DATE_EPOCH");
+  return RunProgram(args, options);
+}
+
+TEST_F(StartUp, HelpIsTheUsageScreenAndVersionTheVersionLineWithoutAConfigurationFile) {
+  const RunResult usage = Run({"-?"});
+  ASSERT_EQ(usage.ExitCode, 0);
+  ASSERT_EQ(usage.Output.rfind(kBanner + "Syntax/Usage: Vellumex <Switches>\r\n", 0), 0u);
+
+  const RunResult help = Run({"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_EQ(help.Output, usage.Output);
+
+  // Each one the whole command line once it is split as DOS splits it.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"--version\t"}, {" --version", ""}}) {
+    const RunResult version = Run(args);
+    EXPECT_EQ(version.ExitCode, 0) << args[0];
+    EXPECT_EQ(version.Output, "Vellumex 1.50\r\n") << args[0];
+    EXPECT_EQ(version.Errors, "");
+  }
+  EXPECT_EQ(Run({" --help\t"}).Output, usage.Output);
+  EXPECT_FALSE(tree.Exists("Vellumex.Log"));
+}
+
+TEST_F(StartUp, OtherDoubleDashArgumentsAreSwitchesAsBefore) {
+  // Without a configuration file: the file is missing.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--frob"}, {"--HELP"}, {"--Version"}, {"--version", "-V"}, {"--help", "--help"}}) {
+    const RunResult result = Run(args);
+    EXPECT_EQ(result.ExitCode, 1) << args[0];
+    EXPECT_EQ(result.Output, Console({kNoConfig})) << args[0];
+  }
+  // With one: the letter "-" is an invalid switch.
+  Config(kConfig);
+  const RunResult result = Run({"--frob"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Output, Console({kReading, "", "'--' is an invalid Command Line Option."}));
+  EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
+}
+
+TEST_F(StartUp, VersionComesAfterTheDrivesAndClockChecks) {
+  const RunResult drives = RunWith(tree, {"--version"}, {{"VELLUMEX_DRIVES", "C"}, {"SOURCE_DATE_EPOCH", "-1"}});
+  EXPECT_EQ(drives.ExitCode, 1);
+  EXPECT_EQ(drives.Output, "Invalid VELLUMEX_DRIVES setting 'C'.\r\n");
+  const RunResult clock = RunWith(tree, {"--version"}, {{"SOURCE_DATE_EPOCH", "-1"}});
+  EXPECT_EQ(clock.ExitCode, 1);
+  EXPECT_EQ(clock.Output, "Invalid SOURCE_DATE_EPOCH setting '-1'.\r\n");
+  const RunResult help = RunWith(tree, {"--help"}, {{"SOURCE_DATE_EPOCH", "99999999999999999999999"}});
+  EXPECT_EQ(help.ExitCode, 1);
+  EXPECT_EQ(help.Output, "Invalid SOURCE_DATE_EPOCH setting '99999999999999999999999'.\r\n");
+}
+
+TEST_F(StartUp, AClockOutsideTheListsDatesEndsTheRunBeforeTheBanner) {
+  Config(kConfig);
+  for (const char* value : {"-1", "0", "-0", "315532799", "4354819200", "9223372036854775807",
+                            "9223372036854775808", "-9223372036854775809"}) {
+    const RunResult result = RunWith(tree, {}, {{"SOURCE_DATE_EPOCH", value}});
+    EXPECT_EQ(result.ExitCode, 1) << value;
+    EXPECT_EQ(result.Output, "Invalid SOURCE_DATE_EPOCH setting '" + std::string(value) + "'.\r\n");
+  }
+  EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
+}
+
+TEST_F(StartUp, TheFirstAndLastSecondsTheListsCanShowAreTheClock) {
+  Config(kConfig);
+  struct ClockCase {
+    const char* Value;
+    const char* Title;  // the date in the list's title
+  };
+  const ClockCase cases[] = {
+      {"315532800", "Tuesday, January 1, 1980"},
+      {"0004354819199", "Saturday, December 31, 2107"},
+  };
+  for (const ClockCase& c : cases) {
+    const RunResult result = RunWith(tree, {}, {{"SOURCE_DATE_EPOCH", c.Value}});
+    EXPECT_EQ(result.ExitCode, 0) << c.Value << result.Output;
+    EXPECT_NE(tree.Read("LISTS/All.Lst").find(c.Title), std::string::npos) << c.Value;
+  }
+  // Not a number: ignored, the host's clock runs.
+  for (const char* value : {"soon", "+5", " 774000000", "-", ""}) {
+    const RunResult result = RunWith(tree, {}, {{"SOURCE_DATE_EPOCH", value}});
+    EXPECT_EQ(result.ExitCode, 0) << value << result.Output;
+  }
+}
+
+// The BBS lives in real/bbs; "bbs" links to it and "up" to real.
+TEST_F(StartUp, ADriveMappedThroughALinkHoldsTheWorkingDirectory) {
+  tree.Write("real/bbs/Vellumex.Cfg", kConfig);
+  tree.MakeDir("real/bbs/LISTS");
+  tree.Write("real/bbs/FILES/A/ONE.TXT", "12345");
+  tree.Write("real/bbs/FILES/A/Vellumex.Cfg", kConfig);
+  ASSERT_EQ(symlink(tree.Path("real/bbs").c_str(), tree.Path("bbs").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("real").c_str(), tree.Path("up").c_str()), 0);
+  struct LinkCase {
+    std::string Drive;
+    std::string WorkingDirectory;
+    std::string Reading;
+  };
+  const LinkCase cases[] = {
+      {tree.Path("bbs"), tree.Path("real/bbs"), "C:\\Vellumex.Cfg"},
+      {tree.Path("bbs"), tree.Path("bbs/FILES/A"), "C:\\Files\\A\\Vellumex.Cfg"},
+      {tree.Path("real/bbs"), tree.Path("bbs"), "C:\\Vellumex.Cfg"},
+      {tree.Path("real/bbs"), tree.Path("up/bbs/FILES/A"), "C:\\Files\\A\\Vellumex.Cfg"},
+      {tree.Path("up/bbs"), tree.Path("real/bbs"), "C:\\Vellumex.Cfg"},
+  };
+  for (const LinkCase& c : cases) {
+    RunOptions options;
+    options.WorkingDirectory = c.WorkingDirectory;
+    options.Env["VELLUMEX_DRIVES"] = "C=" + c.Drive;
+    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(UtcSeconds(1989, 12, 2));
+    const RunResult result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 0) << c.Drive << " " << c.WorkingDirectory << "\n" << result.Output;
+    EXPECT_NE(result.Output.find("Reading Configuration File '" + c.Reading + "'..."), std::string::npos)
+        << result.Output;
+    // The progress line shows the DOS path.
+    EXPECT_NE(result.Output.find("C:\\Files\\A\\ "), std::string::npos) << result.Output;
+  }
+  EXPECT_TRUE(tree.Exists("real/bbs/LISTS/All.Lst"));
+}
+
+}  // namespace
