@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,7 +38,17 @@ void ReadBoth(int out_fd, int err_fd, std::string* out, std::string* err) {
 
 }  // namespace
 
-RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options) {
+namespace {
+
+// The environment and argument vector of a run, kept alive while it starts.
+struct Launch {
+  std::vector<std::string> EnvStrings;
+  std::vector<char*> Envp;
+  std::vector<std::string> ArgvStrings;
+  std::vector<char*> Argv;
+};
+
+void Prepare(const std::vector<std::string>& args, const RunOptions& options, Launch* launch) {
   std::map<std::string, std::string> env;
   const char* path = std::getenv("PATH");
   env["PATH"] = path ? path : "/usr/bin:/bin";
@@ -46,18 +57,76 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
   for (const auto& [k, v] : options.Env) env[k] = v;
   for (const auto& name : options.Unset) env.erase(name);
 
-  std::vector<std::string> env_strings;
-  for (const auto& [k, v] : env) env_strings.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  for (const auto& [k, v] : env) launch->EnvStrings.push_back(k + "=" + v);
+  for (auto& s : launch->EnvStrings) launch->Envp.push_back(s.data());
+  launch->Envp.push_back(nullptr);
 
-  std::vector<std::string> argv_strings;
-  argv_strings.push_back(options.Program);
-  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : argv_strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  launch->ArgvStrings.push_back(options.Program);
+  launch->ArgvStrings.insert(launch->ArgvStrings.end(), args.begin(), args.end());
+  for (auto& s : launch->ArgvStrings) launch->Argv.push_back(s.data());
+  launch->Argv.push_back(nullptr);
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+RunResult RunProgramOnTerminal(const std::vector<std::string>& args, const RunOptions& options) {
+  Launch launch;
+  Prepare(args, options, &launch);
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("no pty");
+  const std::string slave_name = ptsname(master);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    setsid();
+    const int slave = open(slave_name.c_str(), O_RDWR);
+    if (slave < 0) _exit(126);
+    // Raw: the terminal passes every byte as the program wrote it.
+    struct termios mode;
+    if (tcgetattr(slave, &mode) == 0) {
+      cfmakeraw(&mode);
+      tcsetattr(slave, TCSANOW, &mode);
+    }
+    const int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(master);
+    if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
+    execve(launch.Argv[0], launch.Argv.data(), launch.Envp.data());
+    _exit(127);
+  }
+  RunResult result;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      result.Output.append(buffer, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the program and its terminal are gone
+    }
+  }
+  close(master);
+  result.ExitCode = WaitFor(pid);
+  return result;
+}
+
+RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options) {
+  Launch launch;
+  Prepare(args, options, &launch);
+  std::vector<char*>& argv = launch.Argv;
+  std::vector<char*>& envp = launch.Envp;
 
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
@@ -78,11 +147,7 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
   close(err_pipe[1]);
   RunResult result;
   ReadBoth(out_pipe[0], err_pipe[0], &result.Output, &result.Errors);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) result.ExitCode = 128 + WTERMSIG(status);
+  result.ExitCode = WaitFor(pid);
   return result;
 }
 

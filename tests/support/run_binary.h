@@ -22,5 +22,9 @@ struct RunOptions {
 // PATH, TZ=UTC, LANG=C and Options.Env. Standard input is /dev/null.
 RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options = {});
 
+// The same with standard output and standard error on a pseudo-terminal in
+// raw mode (every byte arrives as written), read into Output.
+RunResult RunProgramOnTerminal(const std::vector<std::string>& args, const RunOptions& options = {});
+
 // The CR LF joined lines, each followed by CR LF.
 std::string CrLfLines(const std::vector<std::string>& lines);
