@@ -77,13 +77,14 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "Configuring with another prefix failed (${status}):\n${output}")
 endif()
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${other}/opt"
-  COMMAND "${CMAKE_COMMAND}" --install "${other}/build" --component examples
-  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "Installing with another configured prefix failed (${status}):\n${output}")
-endif()
+foreach(install "${BUILD_DIR};--prefix;${other}/opt" "${other}/build;--component;examples")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" --install ${install}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install ${install} failed (${status}):\n${output}")
+  endif()
+endforeach()
 check_examples("" "${other}/opt")
 file(REMOVE_RECURSE "${other}")
 file(REMOVE_RECURSE "${PREFIX}")

@@ -69,18 +69,44 @@ TEST_F(TrailingBlanks, WhatTheProgramShowsKeepsTheTextAsWritten) {
 }
 
 TEST_F(TrailingBlanks, ListNamesThatDifferOnlyInThemAreTheSameName) {
-  const char* const same[] = {"C:\\LISTS\\ALL.LST ", "C:\\LISTS\\ALL.LST   ", "C:\\OTHER\\ALL.LST "};
-  for (const char* new_name : same) {
-    Config("FLAGNEW 7\r\nNOSPACECHECK\r\nOUTFILE C:\\LISTS\\ALL.LST\r\nNEWFILE " + std::string(new_name) +
-           "\r\nAREA C:\\FILES\\A\r\n");
+  struct NamePair {
+    const char* Master;
+    const char* NewFiles;
+  };
+  const NamePair same[] = {
+      {"C:\\LISTS\\ALL.LST", "C:\\LISTS\\ALL.LST "},
+      {"C:\\LISTS\\ALL.LST", "C:\\LISTS\\ALL.LST   "},
+      {"C:\\LISTS\\ALL.LST", "C:\\OTHER\\ALL.LST "},  // the names are compared, not the directories
+      {"C:\\LISTS\\A.B", "C:\\LISTS\\A.B "},
+      {"C:\\LISTS\\ALL  ", "C:\\LISTS\\ALL"},
+  };
+  for (const NamePair& pair : same) {
+    Config("FLAGNEW 7\r\nNOSPACECHECK\r\nOUTFILE " + std::string(pair.Master) + "\r\nNEWFILE " +
+           std::string(pair.NewFiles) + "\r\nAREA C:\\FILES\\A\r\n");
     const RunResult result = Run();
-    EXPECT_EQ(result.ExitCode, 1) << new_name;
-    EXPECT_EQ(result.Output, Console({kReading, "", "OutFile and NewFile names cannot be the same."})) << new_name;
+    EXPECT_EQ(result.ExitCode, 1) << pair.NewFiles;
+    EXPECT_EQ(result.Output, Console({kReading, "", "OutFile and NewFile names cannot be the same."}))
+        << pair.NewFiles;
   }
   // A TAB is part of the name: two names, two lists.
   Config("FLAGNEW 7\r\nNOSPACECHECK\r\nOUTFILE C:\\LISTS\\A.B\r\nNEWFILE C:\\LISTS\\A.B\t\r\nAREA C:\\FILES\\A\r\n");
   EXPECT_EQ(Run().ExitCode, 0);
   EXPECT_EQ(Entries(tree, "LISTS"), (std::vector<std::string>{"A.B", "A.B\t"}));
+}
+
+TEST_F(TrailingBlanks, AnArchiveThatIsTheListWithBlanksAfterItsNameIsNotMade) {
+  // ARCHIVE ZIP packs ALL.ZIP into ALL.ZIP: the list itself, blanks or not.
+  Config("NOSPACECHECK\r\nOUTFILE C:\\LISTS\\ALL.ZIP  \r\nARCHIVE ZIP\r\nAREA C:\\FILES\\A\r\n");
+  RunOptions options;
+  options.WorkingDirectory = tree.Root();
+  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+  options.Env["SOURCE_DATE_EPOCH"] = std::to_string(UtcSeconds(1989, 12, 2, 23, 5, 9));
+  options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
+  const RunResult result = RunProgram({}, options);
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_NE(result.Output.find("\r\n!Archive was not Created.\r\n"), std::string::npos) << result.Output;
+  EXPECT_EQ(Entries(tree, "LISTS"), std::vector<std::string>{"All.Zip"});
+  EXPECT_NE(tree.Read("LISTS/All.Zip").find("ONE.TXT"), std::string::npos);  // still the list
 }
 
 TEST_F(TrailingBlanks, ScheduleTagsAreFoundWithBlanksOrTabsAfterThem) {

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-class ByteFilesTest : public ::testing::Test {
+class ByteFilesTest : public HostTest {
  protected:
   void SetUp() override {
+    HostTest::SetUp();
     std::string bad;
     ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";E=/dev", true, tree_.Root(), &bad));
   }
