@@ -52,7 +52,8 @@ TEST_F(StartUp, OtherDoubleDashArgumentsAreSwitchesAsBefore) {
        {std::vector<std::string>{"--frob"}, {"--HELP"}, {"--Version"}, {"--version", "-V"}, {"--help", "--help"}}) {
     const RunResult result = Run(args);
     EXPECT_EQ(result.ExitCode, 1) << args[0];
-    EXPECT_EQ(result.Output, Console({kNoConfig})) << args[0];
+    // (A hint about drive C may follow.)
+    EXPECT_EQ(result.Output.rfind(Console({kNoConfig}), 0), 0u) << args[0] << "\n" << result.Output;
   }
   // With one: the letter "-" is an invalid switch.
   Config(kConfig);
