@@ -16,6 +16,7 @@ class ClockTest : public ::testing::Test {
   void TearDown() override {
     UseZone("UTC");
     host::SetFixedClock(std::nullopt);
+    host::UnmapAllDrives();
   }
   static void UseZone(const char* zone) {
     setenv("TZ", zone, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -15,11 +16,10 @@ namespace {
 constexpr std::uint8_t kListing = host::kAttrReadOnly | host::kAttrArchive;
 constexpr std::uint8_t kWithDirs = kListing | host::kAttrDirectory;
 
-class DirectorySearchTest : public ::testing::Test {
+class DirectorySearchTest : public HostTest {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    HostTest::SetUp();
     std::string bad;
     ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root(), true, tree_.Root(), &bad));
   }
