@@ -29,12 +29,6 @@ std::string BuildArchiverVerb(RunSettings& settings) {
   return verb;
 }
 
-// Deletes a file when it can be opened for reading; a failed deletion is
-// not reported.
-void DeleteWhenPresent(const std::string& path) {
-  if (host::CanOpenForReading(path)) host::DeleteFile(path);
-}
-
 // True when the two DOS paths name the same file: the same text once
 // upper-cased, or the same host entry.
 bool SameFile(const std::string& a, const std::string& b) {
@@ -55,14 +49,20 @@ bool WrittenByTheRun(const std::string& archive, bool existed_before, std::int64
   return host::FileModifiedAt(archive, &modified) && modified >= start_second;
 }
 
+// The archive of a list: list directory + archive name.
+std::string ArchivePath(const std::string& list_path, const std::string& archive_name) {
+  return ProperCase(Joined(SplitPath(list_path).Directory + archive_name));
+}
+
 // Packs one list into list directory + archive name and, under MOVE,
-// deletes the list once its archive is there. `archive_field` holds the
-// archive's file name on entry and its full path on return.
+// deletes the list once its archive is there. The previous archive waits
+// aside meanwhile and comes back when no new one was made. `archive_field`
+// holds the archive's file name on entry and its full path on return.
 void ArchiveOneList(RunState& run, const std::string& verb, const std::string& list_path,
                     PathText& archive_field) {
   RunSettings& settings = run.Settings;
   const PathParts list_parts = SplitPath(list_path);
-  const PathText archive = ProperCase(Joined(list_parts.Directory + archive_field));
+  const PathText archive = ArchivePath(list_path, archive_field);
   archive_field = archive;
 
   ShowAndLog(run, 0, settings.Archiver + ": " + list_parts.Name + list_parts.Extension + " -=> " +
@@ -90,13 +90,23 @@ void ArchiveOneList(RunState& run, const std::string& verb, const std::string& l
     return;
   }
 
+  host::SetAsideOutput previous;
+  host::SetAsidePrevious(archive, &previous);
   const bool existed_before = host::DirectoryOrFileExists(archive);
   // The host clock, not the program's (which SOURCE_DATE_EPOCH may freeze):
   // file times are stamped from it.
   const std::int64_t start_second = host::HostClockNow();
-  const int start_code = host::RunCommandInterpreter(settings.ComSpec, "/c " + command);
+  int exit_status = 0;
+  const int start_code = host::RunCommandInterpreter(settings.ComSpec, "/c " + command, &exit_status);
+  const bool created =
+      start_code == host::kStartOk && exit_status == 0 && WrittenByTheRun(archive, existed_before, start_second);
+  if (created) {
+    host::KeepNewOutput(archive, &previous);
+  } else {
+    host::PutBackPrevious(archive, &previous);
+  }
   if (start_code == host::kStartOk) {
-    if (!WrittenByTheRun(archive, existed_before, start_second)) {
+    if (!created) {
       WarnWithBell(run, "!Archive was not Created.");
     } else if (settings.Move) {
       host::DeleteFile(list_path);
@@ -118,12 +128,10 @@ std::string ArchiveName(const std::string& base_name, const std::string& archive
   return Text<79>(ProperCase(name));
 }
 
-void DeletePreviousArchives(RunState& run) {
+void ClearArchiveLeftovers(RunState& run) {
   const RunSettings& settings = run.Settings;
-  DeleteWhenPresent(Joined(SplitPath(settings.OutFile).Directory + settings.MasterArchive));
-  if (settings.NewFile) {
-    DeleteWhenPresent(Joined(SplitPath(settings.NewFileName).Directory + settings.NewArchive));
-  }
+  host::ClearLeftovers(ArchivePath(settings.OutFile, settings.MasterArchive));
+  if (settings.NewFile) host::ClearLeftovers(ArchivePath(settings.NewFileName, settings.NewArchive));
 }
 
 void ArchiveLists(RunState& run) {

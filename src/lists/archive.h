@@ -10,7 +10,8 @@ struct RunState;
 // for ARCA, PKARC and PKPAK, .Lzh for LHARC, proper-cased.
 std::string ArchiveName(const std::string& base_name, const std::string& archiver);
 
-// Deletes the previous archives of both lists when they exist.
-void DeletePreviousArchives(RunState& run);
+// Clears what a killed run left of both archives: a previous archive it had
+// set aside comes back when no archive stands at the name.
+void ClearArchiveLeftovers(RunState& run);
 
 void ArchiveLists(RunState& run);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "run/clock_texts.h"
-#include "run/console_log.h"
 #include "run/run_state.h"
 
 namespace {
@@ -84,15 +83,11 @@ void WriteListHeaders(RunState& run) {
   run.Titles.NewTitle = ListTitle("Master List of NEW files in system on ", clock);
   CentreTitles(run.Titles);
 
-  if (!host::CreateText(settings.OutFile, &run.Lists.Master))
-    FatalError("Unable to Write to selected Master File List '" + settings.OutFile + "'.", 1);
   CopyTextFile(settings.HeaderFile, &run.Lists.Master);
   WriteMasterBox(run);
   CopyTextFile(settings.ExtraFile, &run.Lists.Master);
 
   if (settings.NewFile) {
-    if (!host::CreateText(settings.NewFileName, &run.Lists.NewFiles))
-      FatalError("Unable to Write to selected New File List '" + settings.NewFileName + "'.", 1);
     CopyTextFile(settings.HeaderFile, &run.Lists.NewFiles);
     WriteNewFilesBox(run);
   }

@@ -7,7 +7,7 @@
 
 struct RunState;
 
-// Creates the lists (fatal on failure) and writes their header blocks.
+// Writes the header blocks of the lists CreateLists opened.
 void WriteListHeaders(RunState& run);
 
 // Copies a text file into a list, each line cut to 80 characters; a missing

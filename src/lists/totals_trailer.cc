@@ -1,5 +1,6 @@
 #include "lists/totals_trailer.h"
 
+#include "lists/list_files.h"
 #include "run/console_log.h"
 #include "run/run_state.h"
 
@@ -59,11 +60,7 @@ void WriteListTrailer(RunState& run, ListKind kind) {
 
   // A list the disk did not take whole (a full disk) is no finished list:
   // the run ends here, before anything is archived or moved.
-  if (!host::CloseTextWrite(list)) {
-    if (master)
-      FatalError("Unable to Write to selected Master File List '" + run.Settings.OutFile + "'.", 1);
-    FatalError("Unable to Write to selected New File List '" + run.Settings.NewFileName + "'.", 1);
-  }
+  FinishList(run, kind);
 }
 
 std::string ZeroPadded(std::int64_t value, int width) {

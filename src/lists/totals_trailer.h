@@ -13,8 +13,9 @@ constexpr char MakerNotice[] = " - Freeware for the Sysops of Opus and FidoNet";
 
 void WriteAreaTotals(RunState& run);
 
-// Shows the ORGANIZING line, writes the closing box and closes the list.
-// A list that could not be written whole ends the run (exit code 1).
+// Shows the ORGANIZING line, writes the closing box and puts the list in
+// place. A list that could not be written whole ends the run (exit code 1)
+// and leaves the previous list.
 void WriteListTrailer(RunState& run, ListKind list);
 
 // The decimal text with "0" put in front up to `width` characters.

@@ -173,10 +173,4 @@ void ConsoleFlush() {
   pending.clear();
 }
 
-[[noreturn]] void ExitProcess(int code) {
-  internal::FlushOpenWriters();
-  ConsoleFlush();
-  std::exit(code);
-}
-
 }  // namespace host

@@ -49,9 +49,7 @@ bool DeleteFile(const std::string& dos_path) {
   if (stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // As on DOS, a read-only file is not removed.
   if ((st.st_mode & S_IWUSR) == 0) return false;
-  if (unlink(host_path.c_str()) != 0) return false;
-  internal::EntryChanged(host_path);
-  return true;
+  return internal::RemoveEntry(host_path);
 }
 
 }  // namespace host

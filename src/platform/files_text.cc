@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
-#include <vector>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
@@ -40,50 +38,15 @@ bool Fill(TextReader* reader) {
   return true;
 }
 
-void Flush(TextWriter* writer) {
-  if (writer->Buffer.empty()) return;
-  if (writer->Handle < 0 ||
-      !internal::WriteAll(writer->Handle, writer->Buffer.data(), writer->Buffer.size())) {
+void Flush(TextWriter* writer, std::size_t size) {
+  if (size == 0) return;
+  if (writer->Handle < 0 || !internal::WriteAll(writer->Handle, writer->Buffer.data(), size)) {
     writer->Failed = true;
   }
-  writer->Buffer.clear();
+  writer->Buffer.erase(0, size);
 }
 
-// Opens an output: a regular file (or a link to one) or, when
-// `device_allowed`, a character device named itself, as on a drive mapped to
-// /dev on purpose; a link that leads to a device is no file, and a dangling
-// link is not followed.
-int OpenForWriting(const std::string& host_path, bool create, bool device_allowed) {
-  struct stat st;
-  bool via_link = false;
-  if (lstat(host_path.c_str(), &st) == 0) {
-    via_link = S_ISLNK(st.st_mode);
-    if (via_link && stat(host_path.c_str(), &st) != 0) return -1;
-    if (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link && device_allowed)) return -1;
-    // A read-only file (no write permission for its owner) stays as it is,
-    // as on DOS, whoever runs the program.
-    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return -1;
-  } else if (!create) {
-    return -1;
-  }
-  // What was not a link when looked at must not have become one.
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0) | (via_link ? 0 : O_NOFOLLOW);
-  int handle = open(host_path.c_str(), flags, 0666);
-  if (handle < 0) return -1;
-  if (create) internal::EntryChanged(host_path);
-  if (fstat(handle, &st) != 0 ||
-      (!S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && !via_link && device_allowed))) {
-    close(handle);
-    return -1;
-  }
-  if (create && S_ISREG(st.st_mode) && ftruncate(handle, 0) != 0) {
-    close(handle);
-    return -1;
-  }
-  int status = fcntl(handle, F_GETFL);
-  if (status >= 0) fcntl(handle, F_SETFL, status & ~O_NONBLOCK);
-  return handle;
-}
+void FlushAll(TextWriter* writer) { Flush(writer, writer->Buffer.size()); }
 
 // A device is an output only on a drive mapped to the devices' own
 // directory: the path names an entry of the drive's host directory itself.
@@ -92,24 +55,65 @@ bool DeviceAllowed(const std::string& dos_path) {
   return internal::SplitDosPath(dos_path, &parts) && parts.Components.size() == 1;
 }
 
-// The writers now open, so that an early exit still writes their buffers.
-std::vector<TextWriter*>& OpenWriters() {
-  static std::vector<TextWriter*>* writers = new std::vector<TextWriter*>;
-  return *writers;
+// Opens a character device named itself (never through a link) for
+// writing, without blocking on it.
+int OpenDevice(const std::string& host_path, int flags) {
+  int handle = open(host_path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | flags);
+  if (handle < 0) return -1;
+  struct stat st;
+  if (fstat(handle, &st) != 0 || !S_ISCHR(st.st_mode)) {
+    close(handle);
+    return -1;
+  }
+  int status = fcntl(handle, F_GETFL);
+  if (status >= 0) fcntl(handle, F_SETFL, status & ~O_NONBLOCK);
+  return handle;
 }
 
+// A read-only file (no write permission for its owner) stays as it is, as
+// on DOS, whoever runs the program.
+bool ReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
 void StartWriter(TextWriter* writer, int handle) {
-  OpenWriters().push_back(writer);
   writer->Handle = handle;
   writer->Buffer.clear();
   writer->Failed = false;
+  writer->LineByLine = false;
+  writer->Temporary.clear();
+  writer->Replaces.clear();
+}
+
+// Makes the hidden file that stands in for `target` until it is complete,
+// with the mode and group the finished file is to have.
+int CreateStandIn(const std::string& temporary, const struct stat* previous) {
+  if (!internal::AddTemporary(temporary)) return -1;
+  const int handle = internal::CreateExclusive(temporary, 0600);
+  if (handle < 0) {
+    internal::ForgetTemporary(temporary);
+    return -1;
+  }
+  if (previous != nullptr) {
+    // Keeping the group is allowed to fail: the process's group stays.
+    if (fchown(handle, static_cast<uid_t>(-1), previous->st_gid) != 0) {
+    }
+    fchmod(handle, previous->st_mode & 0777);
+  } else {
+    fchmod(handle, static_cast<mode_t>(internal::NewFileMode()));
+  }
+  return handle;
+}
+
+// Makes a rename in `host_path`'s directory last through a power loss.
+void SyncDirectoryOf(const std::string& host_path) {
+  const std::size_t slash = host_path.rfind('/');
+  const std::string dir = slash == 0 ? "/" : host_path.substr(0, slash);
+  const int handle = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  fsync(handle);
+  close(handle);
 }
 
 }  // namespace
-
-void internal::FlushOpenWriters() {
-  for (TextWriter* writer : OpenWriters()) Flush(writer);
-}
 
 TextReader::~TextReader() { CloseTextRead(this); }
 
@@ -166,26 +170,76 @@ void CloseTextRead(TextReader* reader) {
   reader->Ended = false;
 }
 
-TextWriter::~TextWriter() { CloseTextWrite(this); }
+TextWriter::~TextWriter() {
+  if (!Temporary.empty()) {
+    DiscardTextWrite(this);
+  } else {
+    CloseTextWrite(this);
+  }
+}
 
 bool CreateText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
-  std::string host_path;
-  if (!ResolveForCreate(dos_path, &host_path)) return false;
-  int handle = OpenForWriting(host_path, true, DeviceAllowed(dos_path));
+  std::string target;
+  if (!ResolveForCreate(dos_path, &target)) return false;
+  struct stat st;
+  const struct stat* previous = nullptr;
+  if (lstat(target.c_str(), &st) == 0) {
+    if (S_ISCHR(st.st_mode) && DeviceAllowed(dos_path)) {
+      const int handle = OpenDevice(target, 0);
+      if (handle < 0) return false;
+      StartWriter(writer, handle);
+      return true;
+    }
+    // A link is replaced, never written through; it must lead to a file.
+    if (S_ISLNK(st.st_mode) && stat(target.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
+    previous = &st;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  internal::ClearLeftoversAt(target);
+  const std::string temporary = internal::HiddenName(target, "new");
+  const int handle = CreateStandIn(temporary, previous);
   if (handle < 0) return false;
   StartWriter(writer, handle);
+  writer->Temporary = temporary;
+  writer->Replaces = target;
   return true;
 }
 
 bool AppendText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
   std::string host_path;
-  if (!ResolveExisting(dos_path, &host_path)) return false;
-  int handle = OpenForWriting(host_path, false, DeviceAllowed(dos_path));
+  if (!ResolveForCreate(dos_path, &host_path)) return false;
+  struct stat st;
+  int handle = -1;
+  if (lstat(host_path.c_str(), &st) == 0) {
+    if (S_ISCHR(st.st_mode) && DeviceAllowed(dos_path)) {
+      handle = OpenDevice(host_path, O_APPEND);
+      if (handle < 0) return false;
+      StartWriter(writer, handle);
+      writer->LineByLine = true;
+      return true;
+    }
+    // A link could lead the log anywhere: it is not opened.
+    if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
+    handle = open(host_path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } else if (errno == ENOENT) {
+    handle = internal::CreateExclusive(host_path, 0666);
+    if (handle >= 0) {
+      int flags = fcntl(handle, F_GETFL);
+      if (flags >= 0) fcntl(handle, F_SETFL, flags | O_APPEND);
+    }
+  }
   if (handle < 0) return false;
-  struct stat st {};
-  if (fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(handle);
+    return false;
+  }
+  int status = fcntl(handle, F_GETFL);
+  if (status >= 0) fcntl(handle, F_SETFL, status & ~O_NONBLOCK);
+  if (st.st_size > 0) {
     // The tail is read through a second descriptor: the output one is
     // write-only.
     int tail = internal::OpenRegularForReading(host_path);
@@ -206,11 +260,8 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
       }
     }
   }
-  if (lseek(handle, 0, SEEK_END) < 0 && S_ISREG(st.st_mode)) {
-    close(handle);
-    return false;
-  }
   StartWriter(writer, handle);
+  writer->LineByLine = true;
   return true;
 }
 
@@ -222,24 +273,52 @@ void WriteText(TextWriter* writer, const std::string& bytes) {
     return;
   }
   writer->Buffer += bytes;
-  if (writer->Buffer.size() >= kWriteBuffer) Flush(writer);
+  if (writer->LineByLine) {
+    const std::size_t end = writer->Buffer.rfind('\n');
+    if (end != std::string::npos) Flush(writer, end + 1);
+  } else if (writer->Buffer.size() >= kWriteBuffer) {
+    FlushAll(writer);
+  }
 }
 
 void WriteLineEnd(TextWriter* writer) { WriteText(writer, "\r\n"); }
 
 void WriteLine(TextWriter* writer, const std::string& line) {
-  WriteText(writer, line);
-  WriteLineEnd(writer);
+  WriteText(writer, line + "\r\n");
 }
 
 bool CloseTextWrite(TextWriter* writer) {
   if (writer->Handle < 0) return !writer->Failed;
-  Flush(writer);
+  FlushAll(writer);
+  const bool replacing = !writer->Temporary.empty();
+  if (replacing && fsync(writer->Handle) != 0) writer->Failed = true;
   if (close(writer->Handle) != 0) writer->Failed = true;
   writer->Handle = -1;
-  std::vector<TextWriter*>& open = OpenWriters();
-  open.erase(std::remove(open.begin(), open.end(), writer), open.end());
+  if (replacing) {
+    if (!writer->Failed && internal::RenameEntry(writer->Temporary, writer->Replaces)) {
+      internal::ForgetTemporary(writer->Temporary);
+      SyncDirectoryOf(writer->Replaces);
+    } else {
+      writer->Failed = true;
+      internal::RemoveEntry(writer->Temporary);
+      internal::ForgetTemporary(writer->Temporary);
+    }
+    writer->Temporary.clear();
+    writer->Replaces.clear();
+  }
   return !writer->Failed;
+}
+
+void DiscardTextWrite(TextWriter* writer) {
+  if (writer->Handle >= 0) close(writer->Handle);
+  writer->Handle = -1;
+  writer->Buffer.clear();
+  if (!writer->Temporary.empty()) {
+    internal::RemoveEntry(writer->Temporary);
+    internal::ForgetTemporary(writer->Temporary);
+  }
+  writer->Temporary.clear();
+  writer->Replaces.clear();
 }
 
 }  // namespace host

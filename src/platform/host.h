@@ -184,8 +184,10 @@ enum : int {
 // looked up on PATH) with exactly one argument and waits for it. Returns
 // the DOS start code: kStartOk when it ran, kStartNoMemory when the host
 // had no memory or process slot, kStartNotFound when `program` is empty,
-// missing or not executable. Its exit status is not used.
-int RunCommandInterpreter(const std::string& program, const std::string& argument);
+// missing or not executable. When it ran, its exit status goes into
+// *exit_status (when given).
+int RunCommandInterpreter(const std::string& program, const std::string& argument,
+                          int* exit_status = nullptr);
 
 // The host directory of the running program's own executable, as the host
 // reports it (not the name it was started by); "" when it cannot be told.
@@ -235,21 +237,32 @@ struct TextWriter {
   int Handle = -1;
   std::string Buffer;
   bool Failed = false;
+  bool LineByLine = false;    // each complete line goes out with one write
+  std::string Temporary;      // host side: the hidden file being written
+  std::string Replaces;       // host side: the entry it is renamed over
   TextWriter() = default;
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
-  ~TextWriter();  // flushes and closes
+  ~TextWriter();  // a replacement not closed is given up; others are closed
 };
 
-// Creates the file empty (an existing entry of any case is replaced in place
-// and keeps its host name; a new one gets the spelling given). False when it
-// cannot be created (no directory, read-only, not a regular file, dangling
-// link). A character device can be opened on a drive mapped to it.
+// Starts the replacement of a file: the text goes to a hidden temporary
+// file in the same host directory, made anew (never through a link), and
+// only CloseTextWrite puts it in place. The file keeps the host name of an
+// existing entry of any case, with its mode and, where the process may set
+// it, its group; a new one gets the spelling given and the umask's mode.
+// A symbolic link at the name is replaced, never written through. What a
+// killed run left for this file is cleared first. False when it cannot be
+// created (no directory, a directory that takes no new file, read-only, not
+// a regular file, dangling link); the file is then untouched. A character
+// device on a drive mapped to it is written directly.
 bool CreateText(const std::string& dos_path, TextWriter* writer);
 
-// Opens an existing file for writing at its end, as DOS's append does: when
-// its last 128 bytes hold a Ctrl-Z the file is first cut at the first one of
-// them. False when it does not exist or cannot be opened for writing.
+// Opens a file for writing at its end, creating it when missing (the log):
+// every write lands at the end whoever else writes, and each complete line
+// is one write. An existing file whose last 128 bytes hold a Ctrl-Z is
+// first cut at the first one of them. False when it cannot be opened for
+// writing (read-only, not a regular file, a symbolic link, no directory).
 bool AppendText(const std::string& dos_path, TextWriter* writer);
 
 bool IsOpen(const TextWriter& writer);
@@ -259,8 +272,65 @@ void WriteLineEnd(TextWriter* writer);  // bytes 13, 10
 // The text and a line end.
 void WriteLine(TextWriter* writer, const std::string& line);
 
-// Flushes and closes; false when any write since opening failed.
+// Flushes and closes. A replacement is synced to disk and renamed over the
+// file it replaces. False when any write, the sync or the rename failed;
+// a replaced file then keeps its previous content.
 bool CloseTextWrite(TextWriter* writer);
+
+// Gives up a replacement: its temporary file goes, the file stays as it was.
+void DiscardTextWrite(TextWriter* writer);
+
+// ------------------------------------------------------ outputs set aside
+
+// A previous output moved out of the way while an outside program writes
+// the new one at its name.
+struct SetAsideOutput {
+  bool Moved = false;          // the previous output waits at Aside
+  bool LeftInPlace = false;    // a previous output stays at its name
+  std::string Previous;        // host side: where the previous one stood
+  std::string Aside;           // host side: its hidden name meanwhile
+  unsigned Mode = 0;           // the mode the new output gets
+  long Group = -1;             // and its group, -1 for the process's
+};
+
+// Clears what a killed run left for the output (hidden temporary files; a
+// previous version it had set aside comes back when nothing stands at the
+// name).
+void ClearLeftovers(const std::string& dos_path);
+
+// Moves a previous output (an ordinary file or a link to one, not
+// read-only) to a hidden name in its directory; a read-only one stays.
+void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside);
+
+// The new output passed: it takes the previous one's host name, mode and
+// group (a new one the umask's mode), and the previous one goes.
+void KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside);
+
+// The new output failed: what stands at the name goes and the previous
+// output comes back.
+void PutBackPrevious(const std::string& dos_path, SetAsideOutput* aside);
+
+// ----------------------------------------------------- directory locks
+
+// Exclusive advisory locks on host directories, held until released or
+// until the process ends.
+struct DirectoryLocks {
+  std::vector<int> Handles;
+  DirectoryLocks() = default;
+  DirectoryLocks(const DirectoryLocks&) = delete;
+  DirectoryLocks& operator=(const DirectoryLocks&) = delete;
+  ~DirectoryLocks();
+};
+
+// Lets go of the locks held, then locks every distinct host directory of
+// `dos_directories` (those that resolve), all of them, in the order of their
+// host paths. While one is held by another run, lets go of those taken and
+// tries again every second, for 600 seconds or VELLUMEX_LOCK_WAIT seconds.
+// Returns -1 when all are held, else the index in `dos_directories` of the
+// one another run kept.
+int LockDirectories(const std::vector<std::string>& dos_directories, DirectoryLocks* locks);
+
+void UnlockDirectories(DirectoryLocks* locks);
 
 // ------------------------------------------------------------ byte files
 
@@ -310,7 +380,12 @@ void ConsoleBell();
 
 void ConsoleFlush();
 
-// Flushes the console and ends the process with `code`.
-[[noreturn]] void ExitProcess(int code);
+// ------------------------------------------------------- process start
+
+// Called first: opens any of descriptors 0, 1 and 2 that is closed on
+// /dev/null, so no console text can land in a file opened later, and makes
+// SIGTERM, SIGINT and SIGHUP remove the run's temporary outputs (putting
+// back what was set aside) and end the process with exit code 1.
+void PrepareProcess();
 
 }  // namespace host

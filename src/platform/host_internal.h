@@ -103,9 +103,38 @@ void EntryChanged(const std::string& host_path);
 // before it may be out of date.
 void ForgetAllDirectories();
 
-// Flushes every text file still open for writing (the process is about to
-// end without closing them).
-void FlushOpenWriters();
+// The entries the program creates, renames and removes, each reported to
+// EntryChanged. CreateExclusive makes a new regular file (never through a
+// link, never over an existing entry) with `mode` less the umask and
+// returns its descriptor or -1.
+int CreateExclusive(const std::string& host_path, unsigned mode);
+bool RenameEntry(const std::string& from, const std::string& to);
+bool RemoveEntry(const std::string& host_path);
+
+// The mode bits the umask leaves of 0666: the mode of a new output.
+unsigned NewFileMode();
+
+// The run's temporary outputs: files that must not outlive the run. An
+// entry with `restore_to` set is a previous output moved aside, renamed
+// back there instead of removed. A signal (SIGTERM, SIGINT, SIGHUP) and
+// the end of the process clear the list; an output that is finished or
+// given up leaves it through ForgetTemporary. False when the list is full.
+bool AddTemporary(const std::string& host_path, const std::string& restore_to = "");
+void ForgetTemporary(const std::string& host_path);
+
+// The outside program being waited for (0 for none): a signal passes on to
+// it, so that it stops writing beside the outputs the run puts back.
+void SetRunningChild(int pid);
+
+// The hidden name a replaced output's temporary file (kind "new") or its
+// moved-aside previous version (kind "old") gets in the same directory:
+// "." + host name + "." + process id + ".vellumex-" + kind.
+std::string HiddenName(const std::string& host_path, const char* kind);
+
+// Clears what a killed run left for the output `host_path`: its hidden
+// files of both kinds. When no entry stands at the name (in any case), the
+// newest previous version set aside is put back there instead.
+void ClearLeftoversAt(const std::string& host_path);
 
 }  // namespace internal
 }  // namespace host

@@ -69,7 +69,7 @@ int WaitFor(pid_t child) {
 
 }  // namespace
 
-int RunCommandInterpreter(const std::string& program, const std::string& argument) {
+int RunCommandInterpreter(const std::string& program, const std::string& argument, int* exit_status) {
   const std::string path = FindProgram(program);
   if (path.empty() || argument.find('\0') != std::string::npos) return kStartNotFound;
   ConsoleFlush();
@@ -79,7 +79,10 @@ int RunCommandInterpreter(const std::string& program, const std::string& argumen
   int error = posix_spawn(&child, path.c_str(), nullptr, nullptr, args.data(), environ);
   if (error == EAGAIN || error == ENOMEM) return kStartNoMemory;
   if (error != 0) return kStartNotFound;
-  WaitFor(child);
+  internal::SetRunningChild(child);
+  const int status = WaitFor(child);
+  internal::SetRunningChild(0);
+  if (exit_status != nullptr) *exit_status = status;
   internal::ForgetAllDirectories();
   return kStartOk;
 }

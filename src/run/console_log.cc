@@ -63,8 +63,9 @@ void OpenActivityLog(RunState& run) {
   ActivityLog& log = run.Log;
   if (!run.Settings.LogActivity || log.State != LogState::NotOpened) return;
   run.Settings.LogFile = ProperCase(ExpandPath(run.Settings.LogFile));
-  if (host::AppendText(run.Settings.LogFile, &log.File) || host::CreateText(run.Settings.LogFile, &log.File)) {
+  if (host::AppendText(run.Settings.LogFile, &log.File)) {
     log.State = LogState::Open;
+    log.Path = run.Settings.LogFile;
     WriteLogLine(log, "");
     WriteLogLine(log, kSeparatorLine);
   } else {

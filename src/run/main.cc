@@ -3,17 +3,11 @@
 #include "run/run_driver.h"
 #include "run/run_state.h"
 
-namespace {
-
-// What was written to a list or the log before the run ended stays there.
-void CloseWhatIsOpen(RunState& run) {
-  for (host::TextWriter* file : {&run.Lists.Master, &run.Lists.NewFiles, &run.Log.File})
-    if (host::IsOpen(*file)) host::CloseTextWrite(file);
-}
-
-}  // namespace
-
+// The run's files close themselves when `run` goes: the log keeps what was
+// written to it, a list not finished gives way to the previous one, and the
+// directory locks end last.
 int main(int argc, char** argv) {
+  host::PrepareProcess();
   RunState run;
   int exit_code = 0;
   try {
@@ -21,6 +15,5 @@ int main(int argc, char** argv) {
   } catch (const RunStop& stop) {
     exit_code = stop.ExitCode;
   }
-  CloseWhatIsOpen(run);
-  host::ExitProcess(exit_code);
+  return exit_code;
 }

@@ -6,11 +6,13 @@
 #include "lists/archive.h"
 #include "lists/box_style.h"
 #include "lists/free_space.h"
+#include "lists/list_files.h"
 #include "lists/list_header.h"
 #include "lists/totals_trailer.h"
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/dos_path.h"
+#include "run/output_locks.h"
 #include "run/run_state.h"
 #include "settings/banner.h"
 #include "settings/config_file.h"
@@ -20,26 +22,6 @@ namespace {
 
 const char kVersionText[] = "1.50";
 const char kNoAreas[] = "No File Area Directories were specified.";
-
-std::string MasterListMessage(const std::string& path) {
-  return "Unable to Write to selected Master File List '" + path + "'.";
-}
-
-std::string NewListMessage(const std::string& path) {
-  return "Unable to Write to selected New File List '" + path + "'.";
-}
-
-// Creates the list empty and closes it again, or ends the run.
-void TestCreateList(const std::string& path, const std::string& message) {
-  host::TextWriter list;
-  if (!host::CreateText(path, &list)) FatalError(message, 1);
-  host::CloseTextWrite(&list);
-}
-
-// Deletes a previous output; a file that cannot be opened counts as absent.
-void DeleteIfPresent(const std::string& path) {
-  if (host::CanOpenForReading(path)) host::DeleteFile(path);
-}
 
 // Expands and proper-cases a list path and derives its archive's name.
 void PrepareList(RunState& run, PathText& list_path, PathText& archive_name) {
@@ -154,9 +136,10 @@ void RunSchedule(RunState& run) {
   if (settings.SystemBbs) ReadOpusAreas(run);
   if (run.ErrorsSeen) throw RunStop{1};
 
-  // 13. The lists must be creatable before anything is deleted.
-  TestCreateList(settings.OutFile, MasterListMessage(settings.OutFile));
-  if (settings.NewFile) TestCreateList(settings.NewFileName, NewListMessage(settings.NewFileName));
+  // 13. No other run may write beside this schedule's outputs; the lists
+  // are begun as hidden files that replace the previous ones when finished.
+  LockScheduleOutputs(run);
+  CreateLists(run);
 
   // 14. - 16.
   OpenActivityLog(run);
@@ -164,10 +147,9 @@ void RunSchedule(RunState& run) {
   ShowAndLog(run, 1, "");
   ShowSettingsReport(run);
 
-  // 17. The previous outputs.
-  DeleteIfPresent(settings.OutFile);
-  if (settings.NewFile) DeleteIfPresent(settings.NewFileName);
-  if (settings.Archive) DeletePreviousArchives(run);
+  // 17. The previous outputs stay until their successors are complete;
+  // only what a killed run left of the archives is cleared.
+  if (settings.Archive) ClearArchiveLeftovers(run);
 
   // 18. - 21.
   WriteListHeaders(run);

@@ -21,6 +21,7 @@ enum class LogState { NotOpened, Open, Unavailable };
 struct ActivityLog {
   LogState State = LogState::NotOpened;
   host::TextWriter File;
+  PathText Path;  // the expanded name it was opened under
   bool BeginWritten = false;
   std::int64_t RunStartSeconds = 0;
 };
@@ -53,6 +54,9 @@ struct ListFiles {
 };
 
 struct RunState {
+  // Declared first, so the locks are given up after the lists and the log
+  // are closed or given up.
+  host::DirectoryLocks Locks;
   RunSettings Settings;
   ClockTexts Clock;
   ActivityLog Log;

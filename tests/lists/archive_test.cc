@@ -1,4 +1,4 @@
-// Archiving the lists: the archive names, the deletion of the previous
+// Archiving the lists: the archive names, what a killed run left of the
 // archives, and ArchiveLists with a stand-in command interpreter (a shell
 // script) that records its argument and writes, or does not write, the
 // archive.
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -317,25 +318,33 @@ TEST_F(ArchiveListsTest, NoMemoryToStartTheInterpreterIsReported) {
   EXPECT_TRUE(tree.Exists("lists/Allfiles.Lst"));
 }
 
-class DeletePreviousArchivesTest : public ListFixture {};
+class ClearArchiveLeftoversTest : public ListFixture {};
 
-TEST_F(DeletePreviousArchivesTest, DeletesEachListsArchiveInItsOwnDirectory) {
-  tree.Write("lists/allfiles.zip", "old");
-  tree.Write("new/Newfiles.Zip", "old");
-  tree.Write("lists/Newfiles.Zip", "not the new-files list's directory");
+// A run killed while its archiver ran left the previous archives aside.
+TEST_F(ClearArchiveLeftoversTest, PutsBackWhatAKilledRunSetAsideInEachListsDirectory) {
+  tree.Write("lists/.ALLFILES.ZIP.4242.vellumex-old", "old master archive");
+  tree.Write("lists/.Allfiles.Zip.4243.vellumex-new", "a killed run's half");
+  tree.Write("new/Newfiles.Zip", "new archive of the last run");
+  tree.Write("new/.Newfiles.Zip.4242.vellumex-old", "older one");
+  tree.Write("lists/Allfiles.Lst", "the master list stays");
   run.Settings.NewFileName = "C:\\New\\Newfiles.Lst";
   run.Settings.MasterArchive = "Allfiles.Zip";
   run.Settings.NewArchive = "Newfiles.Zip";
 
   run.Settings.NewFile = false;
-  DeletePreviousArchives(run);
-  EXPECT_FALSE(tree.Exists("lists/allfiles.zip"));
-  EXPECT_TRUE(tree.Exists("new/Newfiles.Zip"));
+  ClearArchiveLeftovers(run);
+  EXPECT_EQ(tree.Read("lists/ALLFILES.ZIP"), "old master archive");
+  EXPECT_TRUE(tree.Exists("new/.Newfiles.Zip.4242.vellumex-old"));
 
   run.Settings.NewFile = true;
-  DeletePreviousArchives(run);  // the master archive is gone already: no harm
-  EXPECT_FALSE(tree.Exists("new/Newfiles.Zip"));
-  EXPECT_TRUE(tree.Exists("lists/Newfiles.Zip"));
+  ClearArchiveLeftovers(run);
+  EXPECT_EQ(tree.Read("new/Newfiles.Zip"), "new archive of the last run");
+  std::vector<std::string> names;
+  for (const char* dir : {"lists", "new"})
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Path(dir)))
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, std::vector<std::string>({"ALLFILES.ZIP", "Allfiles.Lst", "Newfiles.Zip"}));
   EXPECT_EQ(console, "");
 }
 

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "lists/box_style.h"
+#include "lists/list_files.h"
 #include "lists/list_fixture.h"
 
 namespace {
@@ -31,6 +28,7 @@ class ListHeader : public ListFixture {
   void Write(const char* box_type = "1") {
     run.Settings.BoxType = box_type;
     ChooseBoxStyle(run);
+    CreateLists(run);
     WriteListHeaders(run);
   }
 };
@@ -176,37 +174,49 @@ TEST_F(ListHeader, WithoutNewFileNoNewFilesListIsMade) {
   EXPECT_FALSE(host::IsOpen(run.Lists.NewFiles));
 }
 
-TEST_F(ListHeader, AnExistingListIsReplaced) {
+TEST_F(ListHeader, AnExistingListIsReplacedOnlyWhenFinished) {
   tree.Write("lists/ALLFILES.LST", std::string(5000, 'x'));
   Write();
+  EXPECT_EQ(tree.Read("lists/ALLFILES.LST"), std::string(5000, 'x'));
   host::CloseTextWrite(&run.Lists.Master);
   EXPECT_FALSE(tree.Exists("lists/Allfiles.Lst"));
   EXPECT_EQ(tree.Read("lists/ALLFILES.LST"),
             Lines({kSingleTop, Single("      " + kMay5Title + "     "), kSingleBottom}));
 }
 
-TEST_F(ListHeader, MasterListThatCannotBeCreatedEndsTheRun) {
-  run.Settings.OutFile = "C:\\Nowhere\\Allfiles.Lst";
-  try {
-    Write();
-    FAIL() << "the run went on";
-  } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.ExitCode, 1);
+// A list that cannot be created ends the run with its message; a master
+// list already begun gives way, and the previous lists stay.
+TEST_F(ListHeader, AListThatCannotBeCreatedEndsTheRunAndLeavesThePreviousOnes) {
+  struct Case {
+    const char* OutFile;
+    const char* NewFileName;
+    const char* Message;
+  } cases[] = {
+      {"C:\\Nowhere\\Allfiles.Lst", "C:\\Lists\\Newfiles.Lst",
+       "Unable to Write to selected Master File List 'C:\\Nowhere\\Allfiles.Lst'.\r\n"},
+      {"C:\\Lists\\Allfiles.Lst", "C:\\Nowhere\\Newfiles.Lst",
+       "Unable to Write to selected New File List 'C:\\Nowhere\\Newfiles.Lst'.\r\n"},
+  };
+  tree.Write("lists/Allfiles.Lst", "previous master list");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Message);
+    console.clear();
+    RunState fresh;
+    fresh.Settings = run.Settings;
+    fresh.Settings.NewFile = true;
+    fresh.Settings.OutFile = c.OutFile;
+    fresh.Settings.NewFileName = c.NewFileName;
+    try {
+      CreateLists(fresh);
+      FAIL() << "the run went on";
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.ExitCode, 1);
+    }
+    EXPECT_EQ(console, c.Message);
   }
-  EXPECT_EQ(console, "Unable to Write to selected Master File List 'C:\\Nowhere\\Allfiles.Lst'.\r\n");
-}
-
-TEST_F(ListHeader, NewFilesListThatCannotBeCreatedEndsTheRun) {
-  run.Settings.NewFile = true;
-  run.Settings.FlagNew = true;
-  run.Settings.NewFileName = "C:\\Nowhere\\Newfiles.Lst";
-  try {
-    Write();
-    FAIL() << "the run went on";
-  } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.ExitCode, 1);
-  }
-  EXPECT_EQ(console, "Unable to Write to selected New File List 'C:\\Nowhere\\Newfiles.Lst'.\r\n");
+  EXPECT_EQ(tree.Read("lists/Allfiles.Lst"), "previous master list");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("lists")),
+                          std::filesystem::directory_iterator()), 1);
 }
 
 class CopyText : public ListFixture {
@@ -249,42 +259,16 @@ TEST_F(CopyText, MissingSourceOrDirectoryWritesNothing) {
   EXPECT_EQ(console, "");
 }
 
-// A source that is the list being written (EXTRA naming OUTFILE) is copied
-// as it stood when the copy began, never feeding on its own output.
-TEST_F(CopyText, SourceThatIsTheListItselfIsCopiedOnce) {
-  // Should the copy run away, the file size limit stops it instead of the
-  // disk filling up.
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit limited = saved;
-  limited.rlim_cur = 4 * 1024 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-
+// A source that is the list being written (EXTRA naming OUTFILE) is the
+// previous list as it stands on disk, never the one being written.
+TEST_F(CopyText, SourceThatIsTheListItselfIsThePreviousList) {
+  tree.Write("lists/Allfiles.Lst", "yesterday\r\n");
   OpenLists();
-  auto line = [](int i) {
-    char text[81];
-    std::snprintf(text, sizeof text, "%080d", i);
-    return std::string(text);
-  };
   std::string written;
-  for (int i = 0; i < 1000; ++i) {
-    host::WriteText(&run.Lists.Master, line(i) + "\r\n");
-    written += line(i) + "\r\n";
-  }
-  // What the list holds on disk now is what the copy finds.
-  const std::uintmax_t on_disk = std::filesystem::file_size(tree.Path("lists/Allfiles.Lst"));
-  ASSERT_GT(on_disk, 0u);
-  ASSERT_EQ(on_disk % 82, 0u);
+  for (int i = 0; i < 1000; ++i) written += std::string(80, 'n') + "\r\n";
+  host::WriteText(&run.Lists.Master, written);
   CopyTextFile(run.Settings.OutFile, &run.Lists.Master);
-  const bool closed = host::CloseTextWrite(&run.Lists.Master);
-
-  std::signal(SIGXFSZ, previous_handler);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  EXPECT_TRUE(closed);
-  const std::string list = tree.Read("lists/Allfiles.Lst");
-  EXPECT_EQ(list.size(), written.size() + on_disk);
-  EXPECT_EQ(list, written + written.substr(0, on_disk));
+  EXPECT_EQ(Master(), written + "yesterday\r\n");
 }
 
 }  // namespace

@@ -220,12 +220,25 @@ TEST_F(TextFilesTest, AppendingCutsAtTheFirstCtrlZOfTheLast128Bytes) {
   }
 }
 
-TEST_F(TextFilesTest, AppendingNeedsAnExistingFile) {
+TEST_F(TextFilesTest, AppendingCreatesAMissingFileAndNeverGoesThroughALink) {
   host::TextWriter writer;
-  EXPECT_FALSE(host::AppendText("C:\\NEW.LOG", &writer));
-  EXPECT_FALSE(tree_.Exists("NEW.LOG"));
+  ASSERT_TRUE(host::AppendText("C:\\NEW.LOG", &writer));
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+  EXPECT_TRUE(tree_.Exists("NEW.LOG"));
   tree_.MakeDir("DIR");
   EXPECT_FALSE(host::AppendText("C:\\DIR", &writer));
+
+  tree_.Write("outside.txt", "keep");
+  ASSERT_EQ(symlink(tree_.Path("outside.txt").c_str(), tree_.Path("LINKED.LOG").c_str()), 0);
+  EXPECT_FALSE(host::AppendText("C:\\LINKED.LOG", &writer));
+  EXPECT_EQ(tree_.Read("outside.txt"), "keep");
+
+  // A hard link is one file with two names: it is appended to.
+  ASSERT_EQ(link(tree_.Path("outside.txt").c_str(), tree_.Path("HARD.LOG").c_str()), 0);
+  ASSERT_TRUE(host::AppendText("C:\\HARD.LOG", &writer));
+  host::WriteLine(&writer, "more");
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+  EXPECT_EQ(tree_.Read("outside.txt"), "keepmore\r\n");
 }
 
 TEST_F(TextFilesTest, AWriteOnAClosedWriterIsAFailure) {
@@ -238,24 +251,26 @@ TEST_F(TextFilesTest, AWriteOnAClosedWriterIsAFailure) {
   EXPECT_TRUE(host::CloseTextWrite(&writer));
 }
 
-TEST_F(TextFilesTest, AnEarlyExitKeepsWhatWasWrittenToOpenFiles) {
-  // A fatal error ends the run without closing the log: the lines written
-  // so far must still reach the file, and the console its message.
-  const std::string console = tree_.Path("console.txt");
-  EXPECT_EXIT(
-      {
-        const int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || dup2(out, 1) < 0) std::_Exit(9);
-        static host::TextWriter log;
-        if (!host::CreateText("C:\\VELLUMEX.LOG", &log)) std::_Exit(9);
-        host::WriteText(&log, "BEGIN");
-        host::WriteLineEnd(&log);
-        host::ConsoleWrite("Fatal message");
-        host::ExitProcess(2);
-      },
-      ::testing::ExitedWithCode(2), "");
-  EXPECT_EQ(tree_.Read("VELLUMEX.LOG"), "BEGIN\r\n");
-  EXPECT_EQ(tree_.Read("console.txt"), "Fatal message");
+TEST_F(TextFilesTest, EachCompleteLineOfAnAppendedFileReachesItAtOnce) {
+  // A run killed outright still leaves its log lines: nothing waits in a
+  // buffer once its line is complete; an open line does wait.
+  tree_.Write("VELLUMEX.LOG", "before\r\n");
+  host::TextWriter log;
+  ASSERT_TRUE(host::AppendText("C:\\VELLUMEX.LOG", &log));
+  host::WriteText(&log, "* BEGIN");
+  EXPECT_EQ(tree_.Read("VELLUMEX.LOG"), "before\r\n");
+  host::WriteText(&log, " - now");
+  host::WriteLineEnd(&log);
+  EXPECT_EQ(tree_.Read("VELLUMEX.LOG"), "before\r\n* BEGIN - now\r\n");
+  // Another writer of the file (a cron redirection) is never overwritten.
+  {
+    const int other = open(tree_.Path("VELLUMEX.LOG").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(write(other, "cron\n", 5), 5);
+    close(other);
+  }
+  host::WriteLine(&log, "PROCESSING");
+  EXPECT_EQ(tree_.Read("VELLUMEX.LOG"), "before\r\n* BEGIN - now\r\ncron\nPROCESSING\r\n");
 }
 
 }  // namespace

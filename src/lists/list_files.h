@@ -1,0 +1,23 @@
+// The list files themselves: created at the start of a schedule, finished
+// after their trailers, and the one message for a list that cannot be
+// written.
+#pragma once
+
+#include <string>
+
+#include "lists/totals_trailer.h"
+
+struct RunState;
+
+// "Unable to Write to selected Master File List '...'." and its New File
+// List twin, with the list's path.
+std::string UnableToWriteMessage(const RunState& run, ListKind kind);
+
+// Creates the master list and, with NewFile, the new-files list, each as a
+// hidden file that replaces the previous list only when finished. Ends the
+// run (exit code 1) when one cannot be created; the previous lists stay.
+void CreateLists(RunState& run);
+
+// Puts a finished list in place of the previous one, or ends the run (exit
+// code 1) when it was not written whole; the previous list then stays.
+void FinishList(RunState& run, ListKind kind);

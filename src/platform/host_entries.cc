@@ -1,0 +1,44 @@
+// The three ways the program changes a host directory: a new file, a
+// rename, a removal. Each of them is reported to the directory cache here,
+// so no caller can forget it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host_internal.h"
+
+namespace host {
+namespace internal {
+
+int CreateExclusive(const std::string& host_path, unsigned mode) {
+  const int handle = open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+  if (handle >= 0) EntryChanged(host_path);
+  return handle;
+}
+
+bool RenameEntry(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  EntryChanged(from);
+  EntryChanged(to);
+  return true;
+}
+
+bool RemoveEntry(const std::string& host_path) {
+  if (unlink(host_path.c_str()) != 0) return false;
+  EntryChanged(host_path);
+  return true;
+}
+
+unsigned NewFileMode() {
+  // The umask can only be read by setting it; the program has one thread.
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
+}
+
+}  // namespace internal
+}  // namespace host
