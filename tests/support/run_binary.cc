@@ -67,16 +67,47 @@ void Prepare(const std::vector<std::string>& args, const RunOptions& options, La
   launch->Argv.push_back(nullptr);
 }
 
-int WaitFor(pid_t pid) {
+// In the child: standard input from /dev/null, output and errors to the
+// descriptors given (or closed, as the options say), then the program.
+[[noreturn]] void ExecChild(Launch& launch, const RunOptions& options, int out_fd, int err_fd) {
+  const int null_fd = open("/dev/null", O_RDONLY);
+  dup2(null_fd, 0);
+  dup2(out_fd, 1);
+  dup2(err_fd, 2);
+  if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
+  if (options.CloseOutput) close(1);
+  if (options.CloseErrors) close(2);
+  execve(launch.Argv[0], launch.Argv.data(), launch.Envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+int WaitForProgram(int pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
 }
 
-}  // namespace
+int StartProgram(const std::vector<std::string>& args, const RunOptions& options,
+                 const std::string& output_path) {
+  Launch launch;
+  Prepare(args, options, &launch);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    setpgid(0, 0);
+    const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) _exit(125);
+    ExecChild(launch, options, out, out);
+  }
+  setpgid(pid, pid);
+  return pid;
+}
 
 RunResult RunProgramOnTerminal(const std::vector<std::string>& args, const RunOptions& options) {
   Launch launch;
@@ -118,36 +149,27 @@ RunResult RunProgramOnTerminal(const std::vector<std::string>& args, const RunOp
     }
   }
   close(master);
-  result.ExitCode = WaitFor(pid);
+  result.ExitCode = WaitForProgram(pid);
   return result;
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options) {
   Launch launch;
   Prepare(args, options, &launch);
-  std::vector<char*>& argv = launch.Argv;
-  std::vector<char*>& envp = launch.Envp;
-
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    const int null_fd = open("/dev/null", O_RDONLY);
-    dup2(null_fd, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
     close(out_pipe[0]);
     close(err_pipe[0]);
-    if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+    ExecChild(launch, options, out_pipe[1], err_pipe[1]);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
   RunResult result;
   ReadBoth(out_pipe[0], err_pipe[0], &result.Output, &result.Errors);
-  result.ExitCode = WaitFor(pid);
+  result.ExitCode = WaitForProgram(pid);
   return result;
 }
 

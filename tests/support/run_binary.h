@@ -16,6 +16,8 @@ struct RunOptions {
   std::map<std::string, std::string> Env;   // added to a clean environment
   std::vector<std::string> Unset;           // names removed from the environment
   std::string Program = VELLUMEX_BINARY;
+  bool CloseOutput = false;                 // start with standard output closed (>&-)
+  bool CloseErrors = false;                 // and standard error (2>&-)
 };
 
 // Runs the program with `args` (argv[1...]) and a clean environment holding
@@ -25,6 +27,15 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
 // The same with standard output and standard error on a pseudo-terminal in
 // raw mode (every byte arrives as written), read into Output.
 RunResult RunProgramOnTerminal(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// Starts the program as RunProgram does, without waiting, in a process
+// group of its own (so a test can kill it with everything it started).
+// Standard output and error go to the host file `output_path`.
+int StartProgram(const std::vector<std::string>& args, const RunOptions& options,
+                 const std::string& output_path);
+
+// Waits for a started program: its exit status, or 128 + the signal.
+int WaitForProgram(int pid);
 
 // The CR LF joined lines, each followed by CR LF.
 std::string CrLfLines(const std::vector<std::string>& lines);

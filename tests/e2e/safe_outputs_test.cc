@@ -1,0 +1,540 @@
+// A killed, failing or overlapping run never destroys the published lists,
+// archives or log: every output is the whole previous one or the whole new
+// one, and nothing hidden is left behind.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comspec/unpacked_archive.h"
+#include "support/run_binary.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2 December 1989, 23:05:09 UTC, and a day later: two runs whose lists
+// differ in their titles.
+const std::int64_t kFirstDay = UtcSeconds(1989, 12, 2, 23, 5, 9);
+const std::int64_t kNextDay = kFirstDay + 86400;
+
+const std::string kSeparator(79, '-');
+
+class SafeOutputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.MakeDir("LISTS");
+    for (const char* name : {"ONE.TXT", "TWO.TXT", "THREE.TXT"}) {
+      tree.Write(std::string("FILES/A/") + name, std::string(100, 'x'));
+      tree.SetTime(std::string("FILES/A/") + name, kFirstDay - 86400 * 30);
+    }
+    tree.Write("FILES/A/FILES.BBS", "ONE.TXT First\r\nTWO.TXT Second\r\nTHREE.TXT Third\r\n");
+  }
+
+  // The usual configuration: both lists in C:\LISTS, `options` before the
+  // area.
+  void Configure(const std::string& options, const std::string& areas = "AREA C:\\FILES\\A Files\r\n") {
+    tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nFLAGNEW 7\r\nNEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
+                               "NOSPACECHECK\r\n" + options + areas);
+  }
+
+  RunOptions Options(std::int64_t clock = kFirstDay) {
+    RunOptions options;
+    options.WorkingDirectory = tree.Root();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(clock);
+    options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
+    return options;
+  }
+
+  RunResult Run(std::int64_t clock = kFirstDay, const std::vector<std::string>& args = {}) {
+    return RunProgram(args, Options(clock));
+  }
+
+  // Every entry of a directory of the tree with its bytes ("<dir>" for a
+  // directory).
+  std::map<std::string, std::string> Contents(const std::string& relative) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(tree.Path(relative))) {
+      contents[entry.path().filename().string()] =
+          entry.is_directory() ? "<dir>" : ReadHostFile(entry.path().string());
+    }
+    return contents;
+  }
+
+  // The hidden entries of a directory: what must not outlive a run.
+  std::vector<std::string> Hidden(const std::string& relative) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tree.Path(relative))) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.') names.push_back(name);
+    }
+    return names;
+  }
+
+  // The one member of a zip archive ("" when it cannot be read).
+  static std::string ZipMember(const std::string& archive) {
+    const RunResult result = RunTool("unzip", {"-p", archive});
+    return result.ExitCode == 0 ? result.Output : "";
+  }
+
+  // The console and log lines of a log file, split at CR LF.
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+
+  TempTree tree;
+};
+
+// ------------------------------------------------------------ crash loop
+
+// The lists and the archive of a large tree, each either the whole state
+// before or the whole state of the run, whenever the run is killed.
+class CrashLoopTest : public SafeOutputsTest {
+ protected:
+  struct Outputs {
+    std::string Master, NewFiles, MasterArchive;
+  };
+
+  void MakeLargeTree() {
+    std::string areas;
+    for (int area = 0; area < 10; ++area) {
+      const std::string dir = "BIG/A" + std::to_string(area);
+      tree.MakeDir(dir);
+      std::string files_bbs;
+      for (int i = 0; i < 5000; ++i) {
+        const std::string name = "F" + std::to_string(i) + ".ZIP";
+        std::ofstream(tree.Path(dir + "/" + name)).put('x');
+        files_bbs += name + " A file of the large tree\r\n";
+      }
+      tree.Write(dir + "/FILES.BBS", files_bbs);
+      areas += "AREA C:\\BIG\\A" + std::to_string(area) + "\r\n";
+    }
+    Configure("ARCHIVE ZIP\r\nLOGFILE C:\\LISTS\\VELLUMEX.LOG\r\n", areas);
+  }
+
+  Outputs Current() {
+    return {ReadHostFile(tree.Path("LISTS/Allfiles.Lst")), ReadHostFile(tree.Path("LISTS/Newfiles.Lst")),
+            ZipMember(tree.Path("LISTS/Allfiles.Zip"))};
+  }
+
+  // Each output is the one before or the one of the run; an archive whose
+  // archiver was killed may be missing with the one before set aside. The
+  // outputs before become what is there now.
+  void ExpectWholeOutputs(Outputs* before, const Outputs& of_run, const std::string& when) {
+    SCOPED_TRACE(when);
+    const Outputs now = Current();
+    EXPECT_TRUE(now.Master == before->Master || now.Master == of_run.Master);
+    EXPECT_TRUE(now.NewFiles == before->NewFiles || now.NewFiles == of_run.NewFiles);
+    std::string archive = now.MasterArchive;
+    if (!tree.Exists("LISTS/Allfiles.Zip")) {
+      for (const std::string& name : Hidden("LISTS")) {
+        if (name.find(".vellumex-old") != std::string::npos) archive = ZipMember(tree.Path("LISTS/" + name));
+      }
+    }
+    EXPECT_TRUE(archive == before->MasterArchive || archive == of_run.MasterArchive);
+    before->Master = now.Master;
+    before->NewFiles = now.NewFiles;
+    if (tree.Exists("LISTS/Allfiles.Zip")) before->MasterArchive = now.MasterArchive;
+  }
+};
+
+TEST_F(CrashLoopTest, AKilledRunLeavesEveryOutputWholeAndTheNextRunClearsWhatItLeft) {
+  MakeLargeTree();
+  ASSERT_EQ(Run(kNextDay).ExitCode, 0);
+  const Outputs next_day = Current();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run(kFirstDay).ExitCode, 0);
+  const auto whole_run = std::chrono::steady_clock::now() - start;
+  const Outputs first_day = Current();
+  ASSERT_NE(first_day.Master, next_day.Master);
+  ASSERT_NE(first_day.MasterArchive, "");
+
+  // Killed outright, with the archiver it may have started, at moments
+  // spread over a whole run.
+  Outputs before = first_day;
+  const int kills = 8;
+  for (int i = 1; i <= kills; ++i) {
+    const std::int64_t clock = i % 2 == 1 ? kNextDay : kFirstDay;
+    const int pid = StartProgram({}, Options(clock), tree.Path("console.txt"));
+    std::this_thread::sleep_for(whole_run * i / kills);
+    kill(-pid, SIGKILL);
+    WaitForProgram(pid);
+    ExpectWholeOutputs(&before, clock == kNextDay ? next_day : first_day, "kill " + std::to_string(i));
+  }
+
+  // Ended by a signal: the run removes its own hidden files and exits 1
+  // (or 0 when it was done before the signal came).
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  for (int i = 0; i < 3; ++i) {
+    const std::int64_t clock = i % 2 == 0 ? kNextDay : kFirstDay;
+    const int pid = StartProgram({}, Options(clock), tree.Path("console.txt"));
+    std::this_thread::sleep_for(whole_run * (i + 1) / 4);
+    kill(pid, signals[i]);
+    const int status = WaitForProgram(pid);
+    EXPECT_TRUE(status == 1 || status == 0) << status;
+    if (status == 1) {
+      EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>()) << "signal " << signals[i];
+    }
+    ExpectWholeOutputs(&before, clock == kNextDay ? next_day : first_day, "signal " + std::to_string(i));
+  }
+
+  ASSERT_EQ(Run(kNextDay).ExitCode, 0);
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+  const Outputs last = Current();
+  EXPECT_EQ(last.Master, next_day.Master);
+  EXPECT_EQ(last.NewFiles, next_day.NewFiles);
+  EXPECT_EQ(last.MasterArchive, next_day.Master);
+}
+
+// A run killed while its archiver runs has written its BEGIN and progress
+// lines to the log; its previous archive comes back with the next run.
+TEST_F(SafeOutputsTest, AKilledRunLeavesItsLogLinesAndTheNextRunPutsBackTheArchive) {
+  Configure("ARCHIVE ZIP\r\nLOGFILE C:\\LISTS\\VELLUMEX.LOG\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const std::string previous_archive = ReadHostFile(tree.Path("LISTS/Allfiles.Zip"));
+  const std::string log_before = ReadHostFile(tree.Path("LISTS/Vellumex.Log"));
+
+  // An interpreter that says it started, then hangs until it is killed.
+  tree.Write("hang.sh", "#!/bin/sh\ntouch '" + tree.Path("started") + "'\nexec sleep 60\n");
+  chmod(tree.Path("hang.sh").c_str(), 0755);
+  RunOptions options = Options(kNextDay);
+  options.Env["COMSPEC"] = tree.Path("hang.sh");
+  const int pid = StartProgram({}, options, tree.Path("console.txt"));
+  for (int i = 0; i < 1000 && !tree.Exists("started"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(tree.Exists("started"));
+  kill(-pid, SIGKILL);
+  WaitForProgram(pid);
+
+  const std::vector<std::string> block = Lines(ReadHostFile(tree.Path("LISTS/Vellumex.Log")).substr(log_before.size()));
+  ASSERT_GE(block.size(), 4u);
+  EXPECT_EQ(block[0], "");
+  EXPECT_EQ(block[1], kSeparator);
+  EXPECT_EQ(block[2], "* BEGIN Vellumex 1.50 - Sun, Dec 3, 1989  23:05:09 - DiskSpace: " +
+                          block[2].substr(block[2].find("DiskSpace: ") + 11));
+  EXPECT_NE(std::find(block.begin(), block.end(),
+                      "PROCESSING: C:\\Files\\A\\ ........................... Files=00003 Bytes=000000300"),
+            block.end());
+  EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Zip"));  // aside while the archiver ran
+
+  ASSERT_EQ(Run(kNextDay).ExitCode, 0);
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+  EXPECT_EQ(ZipMember(tree.Path("LISTS/Allfiles.Zip")), ReadHostFile(tree.Path("LISTS/Allfiles.Lst")));
+  EXPECT_NE(ReadHostFile(tree.Path("LISTS/Allfiles.Zip")), previous_archive);
+}
+
+// ---------------------------------------------------------- failures
+
+// A run that fails leaves the previous lists and archives byte for byte.
+TEST_F(SafeOutputsTest, AFailingRunLeavesThePreviousListsAndArchives) {
+  struct Case {
+    const char* Name;
+    std::string Options;
+    std::string Message;
+  } cases[] = {
+      {"new-files list that cannot be created", "NEWFILE C:\\NOSUCH\\NEWFILES.LST\r\n",
+       "Unable to Write to selected New File List 'C:\\Nosuch\\Newfiles.Lst'.\r\n"},
+      {"master list on a full device", "OUTFILE D:\\FULL\r\n",
+       "Unable to Write to selected Master File List 'D:\\Full'.\r\n"},
+  };
+  Configure("ARCHIVE ZIP\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const auto previous = Contents("LISTS");
+  ASSERT_EQ(previous.size(), 4u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Configure("ARCHIVE ZIP\r\n" + c.Options);
+    RunOptions options = Options(kNextDay);
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=/dev";
+    const RunResult result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 1);
+    const std::string& output = result.Output;
+    EXPECT_EQ(output.substr(output.size() - std::min(output.size(), c.Message.size())), c.Message);
+    EXPECT_EQ(Contents("LISTS"), previous);
+  }
+}
+
+TEST_F(SafeOutputsTest, AFullFileSystemLeavesThePreviousListsAndArchives) {
+  tree.MakeDir("SMALL");
+  if (mount("tmpfs", tree.Path("SMALL").c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here (root with mount rights needed): "
+                 << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string Path;
+    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{tree.Path("SMALL")};
+
+  std::string files_bbs;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "F" + std::to_string(i) + ".ZIP";
+    std::ofstream(tree.Path("FILES/A/" + name)).put('x');
+    files_bbs += name + " A description that makes the list grow past the space left\r\n";
+  }
+  tree.Write("FILES/A/FILES.BBS", files_bbs);
+  tree.Write("SMALL/Allfiles.Lst", "previous master list\r\n");
+  tree.Write("SMALL/Newfiles.Lst", "previous new-files list\r\n");
+  tree.Write("SMALL/Allfiles.Zip", "previous archive");
+  Configure("ARCHIVE ZIP\r\nOUTFILE C:\\SMALL\\ALLFILES.LST\r\nNEWFILE C:\\SMALL\\NEWFILES.LST\r\n");
+  const auto previous = Contents("SMALL");
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.Output.find("Unable to Write to selected "), std::string::npos) << result.Output;
+  EXPECT_EQ(Contents("SMALL"), previous);
+}
+
+// The archiver failed (exit status not 0) beside an old archive stamped in
+// the future: what it left goes, the old archive comes back, MOVE keeps
+// the list.
+TEST_F(SafeOutputsTest, AFailedArchiverPutsBackThePreviousArchiveAndMoveKeepsTheList) {
+  tree.Write("LISTS/Allfiles.Zip", "previous archive");
+  tree.SetTime("LISTS/Allfiles.Zip", UtcSeconds(2099, 1, 1));
+  tree.Write("fail.sh", "#!/bin/sh\ncase \"$1\" in *Allfiles.Zip*) echo junk > '" + tree.Path("LISTS/Allfiles.Zip") +
+                          "';; esac\nexit 3\n");
+  chmod(tree.Path("fail.sh").c_str(), 0755);
+  Configure("ARCHIVE ZIP\r\nMOVE\r\n");
+  RunOptions options = Options();
+  options.Env["COMSPEC"] = tree.Path("fail.sh");
+  const RunResult result = RunProgram({}, options);
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_NE(result.Output.find("PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)\r\n"
+                               "!Archive was not Created.\r\n\a"),
+            std::string::npos)
+      << result.Output;
+  EXPECT_EQ(ReadHostFile(tree.Path("LISTS/Allfiles.Zip")), "previous archive");
+  EXPECT_TRUE(tree.Exists("LISTS/Allfiles.Lst"));
+  EXPECT_TRUE(tree.Exists("LISTS/Newfiles.Lst"));
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+}
+
+// ---------------------------------------------------- overlapping runs
+
+TEST_F(SafeOutputsTest, TwoRunsAtOnceWithZipAndMoveEachPublishAWholeList) {
+  std::string files_bbs;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "F" + std::to_string(i) + ".ZIP";
+    std::ofstream(tree.Path("FILES/A/" + name)).put('x');
+    files_bbs += name + " A file\r\n";
+  }
+  tree.Write("FILES/A/FILES.BBS", files_bbs);
+  Configure("ARCHIVE ZIP\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const std::string master = ReadHostFile(tree.Path("LISTS/Allfiles.Lst"));
+  const std::string new_files = ReadHostFile(tree.Path("LISTS/Newfiles.Lst"));
+
+  Configure("ARCHIVE ZIP\r\nMOVE\r\n");
+  const std::string busy = "Another Vellumex Run is using 'C:\\Lists\\'.\r\n";
+  for (const char* wait : {"600", "1", "1"}) {
+    SCOPED_TRACE(wait);
+    RunOptions options = Options();
+    options.Env["VELLUMEX_LOCK_WAIT"] = wait;
+    const int first = StartProgram({}, options, tree.Path("first.txt"));
+    const int second = StartProgram({}, options, tree.Path("second.txt"));
+    const int first_status = WaitForProgram(first);
+    const int second_status = WaitForProgram(second);
+    for (const auto& [status, console] : {std::make_pair(first_status, ReadHostFile(tree.Path("first.txt"))),
+                                          std::make_pair(second_status, ReadHostFile(tree.Path("second.txt")))}) {
+      // Waited and ran, or gave up with the message.
+      if (status != 0) {
+        EXPECT_EQ(status, 1);
+        ASSERT_GE(console.size(), busy.size());
+        EXPECT_EQ(console.substr(console.size() - busy.size()), busy);
+      }
+    }
+    EXPECT_TRUE(first_status == 0 || second_status == 0);
+    if (std::string(wait) == "600") {
+      EXPECT_EQ(first_status + second_status, 0);
+    }
+    EXPECT_EQ(ZipMember(tree.Path("LISTS/Allfiles.Zip")), master);
+    EXPECT_EQ(ZipMember(tree.Path("LISTS/Newfiles.Zip")), new_files);
+    EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Lst"));
+    EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+  }
+}
+
+// Two runs whose second schedules name the same two directories in the
+// other order: locks are taken in the order of the host paths, so neither
+// waits for the other for ever.
+TEST_F(SafeOutputsTest, SchedulesThatNameDirectoriesInTheOtherOrderDoNotDeadlock) {
+  tree.MakeDir("X");
+  tree.MakeDir("Y");
+  const std::string area = "AREA C:\\FILES\\A\r\n";
+  tree.Write("A.CFG", "NOSPACECHECK\r\nFLAGNEW 7\r\nSCHED ONE\r\nOUTFILE C:\\X\\A1.LST\r\n" + area +
+                          "SCHED TWO\r\nOUTFILE C:\\Y\\A2.LST\r\nNEWFILE C:\\X\\A2N.LST\r\n" + area);
+  tree.Write("B.CFG", "NOSPACECHECK\r\nFLAGNEW 7\r\nSCHED ONE\r\nOUTFILE C:\\Y\\B1.LST\r\n" + area +
+                          "SCHED TWO\r\nOUTFILE C:\\X\\B2.LST\r\nNEWFILE C:\\Y\\B2N.LST\r\n" + area);
+  RunOptions options = Options();
+  options.Env["VELLUMEX_LOCK_WAIT"] = "30";
+  for (int i = 0; i < 5; ++i) {
+    const int a = StartProgram({"-CA.CFG"}, options, tree.Path("a.txt"));
+    const int b = StartProgram({"-CB.CFG"}, options, tree.Path("b.txt"));
+    EXPECT_EQ(WaitForProgram(a), 0) << ReadHostFile(tree.Path("a.txt"));
+    EXPECT_EQ(WaitForProgram(b), 0) << ReadHostFile(tree.Path("b.txt"));
+  }
+  for (const char* list : {"X/A1.Lst", "Y/A2.Lst", "X/A2n.Lst", "Y/B1.Lst", "X/B2.Lst", "Y/B2n.Lst"})
+    EXPECT_TRUE(tree.Exists(list)) << list;
+}
+
+// Another run keeps the lists' directory: after the wait the run stops
+// with the message, before it touched the lists or the log.
+TEST_F(SafeOutputsTest, ADirectoryKeptByAnotherRunStopsTheScheduleUntouched) {
+  Configure("LOGFILE C:\\LISTS\\VELLUMEX.LOG\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const auto previous = Contents("LISTS");
+  const int held = open(tree.Path("LISTS").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  RunOptions options = Options(kNextDay);
+  options.Env["VELLUMEX_LOCK_WAIT"] = "1";
+  const RunResult result = RunProgram({}, options);
+  close(held);
+  EXPECT_EQ(result.ExitCode, 1);
+  const std::string message = "Another Vellumex Run is using 'C:\\Lists\\'.\r\n";
+  ASSERT_GE(result.Output.size(), message.size());
+  EXPECT_EQ(result.Output.substr(result.Output.size() - message.size()), message);
+  EXPECT_EQ(result.Output.find("BEGIN"), std::string::npos);
+  EXPECT_EQ(Contents("LISTS"), previous);
+}
+
+// Two schedules of one configuration run at once, sharing the log: each
+// block is whole, one after the other.
+TEST_F(SafeOutputsTest, TwoRunsSharingALogEachWriteTheirWholeBlock) {
+  tree.MakeDir("ONE");
+  tree.MakeDir("TWO");
+  tree.Write("FILES/B/FOUR.TXT", "4");
+  tree.Write("VELLUMEX.CFG", "NOSPACECHECK\r\nLOGFILE C:\\VELLUMEX.LOG\r\n"
+                             "SCHED ONE\r\nOUTFILE C:\\ONE\\ALL.LST\r\nAREA C:\\FILES\\A\r\n"
+                             "SCHED TWO\r\nOUTFILE C:\\TWO\\ALL.LST\r\nAREA C:\\FILES\\B\r\n");
+  const int rounds = 3;
+  for (int i = 0; i < rounds; ++i) {
+    const int one = StartProgram({"-SONE"}, Options(), tree.Path("one.txt"));
+    const int two = StartProgram({"-STWO"}, Options(), tree.Path("two.txt"));
+    ASSERT_EQ(WaitForProgram(one), 0);
+    ASSERT_EQ(WaitForProgram(two), 0);
+  }
+  const std::vector<std::string> log = Lines(ReadHostFile(tree.Path("Vellumex.Log")));
+  // Each block: "", dashes, BEGIN, "", one PROCESSING line, "", ORGANIZING,
+  // "", END, dashes.
+  ASSERT_EQ(log.size(), 2u * rounds * 10) << ReadHostFile(tree.Path("Vellumex.Log"));
+  for (std::size_t b = 0; b < log.size(); b += 10) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(log[b], "");
+    EXPECT_EQ(log[b + 1], kSeparator);
+    EXPECT_EQ(log[b + 2].rfind("* BEGIN Vellumex 1.50 - ", 0), 0u);
+    EXPECT_EQ(log[b + 4].rfind("PROCESSING: C:\\Files\\", 0), 0u);
+    EXPECT_EQ(log[b + 6].rfind("ORGANIZING: Master Files List ", 0), 0u);
+    EXPECT_EQ(log[b + 8].rfind("* END Vellumex 1.50 - ", 0), 0u);
+    EXPECT_EQ(log[b + 9], kSeparator);
+  }
+}
+
+// ------------------------------------------------------------------ links
+
+TEST_F(SafeOutputsTest, ListsNamedByLinksAreReplacedAndALinkedLogIsNotOpened) {
+  TempTree outside;  // beyond every mapped drive
+  outside.Write("target.txt", "outside the drive");
+  tree.Write("KEEP/OTHER.TXT", "the other name of a hard link");
+  ASSERT_EQ(symlink(outside.Path("target.txt").c_str(), tree.Path("LISTS/ALLFILES.LST").c_str()), 0);
+  ASSERT_EQ(link(tree.Path("KEEP/OTHER.TXT").c_str(), tree.Path("LISTS/NEWFILES.LST").c_str()), 0);
+  ASSERT_EQ(symlink(outside.Path("target.txt").c_str(), tree.Path("LISTS/VELLUMEX.LOG").c_str()), 0);
+  Configure("LOGFILE C:\\LISTS\\VELLUMEX.LOG\r\n");
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_NE(result.Output.find("Could not Open LogFile 'C:\\Lists\\Vellumex.Log', continuing\r\n"),
+            std::string::npos)
+      << result.Output;
+  EXPECT_EQ(outside.Read("target.txt"), "outside the drive");
+  EXPECT_EQ(tree.Read("KEEP/OTHER.TXT"), "the other name of a hard link");
+  struct stat st;
+  ASSERT_EQ(lstat(tree.Path("LISTS/ALLFILES.LST").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(tree.Read("LISTS/ALLFILES.LST").find("ONE.TXT"), std::string::npos);
+  EXPECT_NE(tree.Read("LISTS/NEWFILES.LST").find("Master List of NEW files"), std::string::npos);
+}
+
+// ---------------------------------------------- names, modes and groups
+
+TEST_F(SafeOutputsTest, AnExistingListAndArchiveKeepTheirNameModeAndGroup) {
+  const bool root = geteuid() == 0;
+  tree.Write("LISTS/ALLFILES.LST", "previous");
+  chmod(tree.Path("LISTS/ALLFILES.LST").c_str(), 0664);
+  tree.Write("LISTS/ALLFILES.ARC", "previous archive");
+  chmod(tree.Path("LISTS/ALLFILES.ARC").c_str(), 0660);
+  if (root) {
+    ASSERT_EQ(chown(tree.Path("LISTS/ALLFILES.LST").c_str(), static_cast<uid_t>(-1), 4321), 0);
+    ASSERT_EQ(chown(tree.Path("LISTS/ALLFILES.ARC").c_str(), static_cast<uid_t>(-1), 4321), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(stat(tree.Path("LISTS/ALLFILES.LST").c_str(), &before), 0);
+  Configure("ARCHIVE ARC\r\n");
+  const mode_t saved = umask(022);
+  const RunResult result = Run();
+  umask(saved);
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : Contents("LISTS")) names.push_back(name);
+  EXPECT_EQ(names, std::vector<std::string>({"ALLFILES.ARC", "ALLFILES.LST", "Newfiles.Arc", "Newfiles.Lst"}));
+  auto mode = [&](const char* name) {
+    struct stat st {};
+    stat(tree.Path(std::string("LISTS/") + name).c_str(), &st);
+    return std::make_pair(st.st_mode & 07777, st.st_gid);
+  };
+  EXPECT_EQ(mode("ALLFILES.LST"), std::make_pair(0664u, before.st_gid));
+  EXPECT_EQ(mode("ALLFILES.ARC"), std::make_pair(0660u, before.st_gid));
+  // New ones: the umask's mode, also for arc's archive.
+  EXPECT_EQ(mode("Newfiles.Lst").first, 0644u);
+  EXPECT_EQ(mode("Newfiles.Arc").first, 0644u);
+  EXPECT_NE(tree.Read("LISTS/ALLFILES.LST"), "previous");
+  EXPECT_EQ(UnpackedArchive(HostArchiver::Arc, tree.Path("LISTS/ALLFILES.ARC")),
+            (std::map<std::string, std::string>{{"ALLFILES.LST", tree.Read("LISTS/ALLFILES.LST")}}));
+}
+
+// ------------------------------------------------ standard descriptors
+
+TEST_F(SafeOutputsTest, StartedWithoutStandardOutputTheListsHoldNoConsoleText) {
+  // Two schedules of progress lines with long paths fill the console's
+  // buffer, so console text is written out while the second schedule's
+  // list is open.
+  const std::string long_name(100, 'L');
+  tree.Write("FILES/" + long_name + "/ONE.TXT", "1");
+  std::string areas;
+  for (int i = 0; i < 300; ++i) areas += "AREA C:\\FILES\\" + long_name + "\r\n";
+  tree.Write("VELLUMEX.CFG", "NOSPACECHECK\r\nLOGFILE C:\\LISTS\\VELLUMEX.LOG\r\n"
+                             "SCHED ONE\r\nOUTFILE C:\\LISTS\\ONE.LST\r\n" + areas +
+                             "SCHED TWO\r\nOUTFILE C:\\LISTS\\TWO.LST\r\n" + areas);
+  ASSERT_EQ(Run().ExitCode, 0);
+  const std::string one = tree.Read("LISTS/One.Lst");
+  const std::string two = tree.Read("LISTS/Two.Lst");
+  for (bool close_errors : {false, true}) {
+    SCOPED_TRACE(close_errors ? "2>&- >&-" : ">&-");
+    const std::string log_before = tree.Read("LISTS/Vellumex.Log");
+    RunOptions options = Options();
+    options.CloseOutput = true;
+    options.CloseErrors = close_errors;
+    EXPECT_EQ(RunProgram({}, options).ExitCode, 0);
+    EXPECT_EQ(tree.Read("LISTS/One.Lst"), one);
+    EXPECT_EQ(tree.Read("LISTS/Two.Lst"), two);
+    const std::string block = tree.Read("LISTS/Vellumex.Log").substr(log_before.size());
+    EXPECT_EQ(block.find("Reading Configuration"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Directory locks: all of a schedule's directories or none, each once, and
+// the one another run keeps named after the wait.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+class DirectoryLocksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";D=" + tree_.Root() + "/B", true, tree_.Root(), &bad));
+    tree_.MakeDir("A");
+    tree_.MakeDir("B");
+    setenv("VELLUMEX_LOCK_WAIT", "0", 1);
+  }
+  void TearDown() override { unsetenv("VELLUMEX_LOCK_WAIT"); }
+
+  // Whether another open of the directory could lock it now.
+  bool Free(const std::string& relative) {
+    const int handle = open(tree_.Path(relative).c_str(), O_RDONLY | O_DIRECTORY);
+    const bool free = flock(handle, LOCK_EX | LOCK_NB) == 0;
+    close(handle);
+    return free;
+  }
+
+  TempTree tree_;
+};
+
+TEST_F(DirectoryLocksTest, LocksEachDirectoryOnceHoweverItIsNamed) {
+  host::DirectoryLocks locks;
+  // B named three ways (and a directory that does not resolve) would wait
+  // for itself if it were locked twice.
+  EXPECT_EQ(host::LockDirectories({"C:\\B\\", "C:\\A\\", "D:\\", "c:\\b\\", "C:\\NOSUCH\\"}, &locks), -1);
+  EXPECT_EQ(locks.Handles.size(), 2u);
+  EXPECT_FALSE(Free("A"));
+  EXPECT_FALSE(Free("B"));
+  host::UnlockDirectories(&locks);
+  EXPECT_TRUE(Free("A"));
+  EXPECT_TRUE(Free("B"));
+}
+
+TEST_F(DirectoryLocksTest, ADirectoryHeldElsewhereIsNamedAndNoneStaysLocked) {
+  const int other = open(tree_.Path("B").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  host::DirectoryLocks locks;
+  EXPECT_EQ(host::LockDirectories({"C:\\A\\", "C:\\B\\"}, &locks), 1);
+  EXPECT_TRUE(locks.Handles.empty());
+  EXPECT_TRUE(Free("A"));
+
+  // The holder lets go within the wait (a child sharing the lock ends):
+  // a later try takes them all.
+  setenv("VELLUMEX_LOCK_WAIT", "5", 1);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    usleep(300000);
+    _exit(0);
+  }
+  close(other);  // the child's copy keeps the lock until it ends
+  EXPECT_EQ(host::LockDirectories({"C:\\A\\", "C:\\B\\"}, &locks), -1);
+  EXPECT_EQ(locks.Handles.size(), 2u);
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+}  // namespace

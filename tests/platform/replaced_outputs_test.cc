@@ -1,0 +1,230 @@
+// Outputs replaced whole: a file written through CreateText appears only
+// when closed, keeps the host name, mode and group of the one it replaces,
+// never writes through a link; an archive's previous version waits aside;
+// signals and killed runs leave no hidden file behind.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+class ReplacedOutputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string bad;
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root(), true, tree_.Root(), &bad));
+    tree_.MakeDir("LISTS");
+  }
+
+  // The entries of a directory of the tree, sorted.
+  std::vector<std::string> Entries(const std::string& relative) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tree_.Path(relative)))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  bool Replace(const std::string& dos_path, const std::string& text) {
+    host::TextWriter writer;
+    if (!host::CreateText(dos_path, &writer)) return false;
+    host::WriteText(&writer, text);
+    return host::CloseTextWrite(&writer);
+  }
+
+  struct stat Stat(const std::string& relative) {
+    struct stat st {};
+    EXPECT_EQ(lstat(tree_.Path(relative).c_str(), &st), 0) << relative;
+    return st;
+  }
+
+  TempTree tree_;
+};
+
+TEST_F(ReplacedOutputsTest, TheFileChangesOnlyWhenItsReplacementIsClosed) {
+  tree_.Write("LISTS/allfiles.lst", "previous");
+  host::TextWriter writer;
+  ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &writer));
+  host::WriteText(&writer, std::string(200000, 'n'));
+  EXPECT_EQ(tree_.Read("LISTS/allfiles.lst"), "previous");
+  // The stand-in is a dot-file beside it, which no directory search shows.
+  ASSERT_EQ(Entries("LISTS").size(), 2u);
+  EXPECT_EQ(Entries("LISTS")[0].rfind(".allfiles.lst.", 0), 0u);
+  EXPECT_TRUE(host::CloseTextWrite(&writer));
+  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.lst"}));
+  EXPECT_EQ(tree_.Read("LISTS/allfiles.lst"), std::string(200000, 'n'));
+}
+
+TEST_F(ReplacedOutputsTest, AReplacementGivenUpLeavesThePreviousFile) {
+  tree_.Write("LISTS/Allfiles.Lst", "previous");
+  {
+    host::TextWriter writer;
+    ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &writer));
+    host::WriteText(&writer, "half a list");
+  }  // a fatal error: the writer goes without being closed
+  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst"}));
+  EXPECT_EQ(tree_.Read("LISTS/Allfiles.Lst"), "previous");
+
+  host::TextWriter writer;
+  ASSERT_TRUE(host::CreateText("C:\\LISTS\\NEW.LST", &writer));
+  host::DiscardTextWrite(&writer);
+  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst"}));
+}
+
+TEST_F(ReplacedOutputsTest, AnExistingFileKeepsItsNameModeAndGroupANewOneTheUmasksMode) {
+  tree_.Write("LISTS/ALLFILES.LST", "previous");
+  ASSERT_EQ(chmod(tree_.Path("LISTS/ALLFILES.LST").c_str(), 0664), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(tree_.Path("LISTS/ALLFILES.LST").c_str(), static_cast<uid_t>(-1), 4321), 0);
+  }
+  const gid_t group = Stat("LISTS/ALLFILES.LST").st_gid;
+  const mode_t saved = umask(027);
+  EXPECT_TRUE(Replace("C:\\LISTS\\Allfiles.Lst", "new"));
+  EXPECT_TRUE(Replace("C:\\LISTS\\Newfiles.Lst", "new"));
+  umask(saved);
+  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"ALLFILES.LST", "Newfiles.Lst"}));
+  EXPECT_EQ(Stat("LISTS/ALLFILES.LST").st_mode & 07777, 0664u);
+  EXPECT_EQ(Stat("LISTS/ALLFILES.LST").st_gid, group);
+  if (root) {
+    EXPECT_EQ(group, 4321u);
+  }
+  EXPECT_EQ(Stat("LISTS/Newfiles.Lst").st_mode & 07777, 0640u);
+}
+
+TEST_F(ReplacedOutputsTest, ALinkIsReplacedNeverWrittenThrough) {
+  tree_.Write("outside/target.txt", "outside");
+  ASSERT_EQ(symlink(tree_.Path("outside/target.txt").c_str(), tree_.Path("LISTS/SYM.LST").c_str()), 0);
+  ASSERT_EQ(link(tree_.Path("outside/target.txt").c_str(), tree_.Path("LISTS/HARD.LST").c_str()), 0);
+  EXPECT_TRUE(Replace("C:\\LISTS\\SYM.LST", "symbolic"));
+  EXPECT_TRUE(Replace("C:\\LISTS\\HARD.LST", "hard"));
+  EXPECT_EQ(tree_.Read("outside/target.txt"), "outside");
+  EXPECT_TRUE(S_ISREG(Stat("LISTS/SYM.LST").st_mode));
+  EXPECT_EQ(tree_.Read("LISTS/SYM.LST"), "symbolic");
+  EXPECT_EQ(tree_.Read("LISTS/HARD.LST"), "hard");
+
+  // A dangling link, a link to a directory and a read-only file are no
+  // list that can be made; nothing changes.
+  ASSERT_EQ(symlink(tree_.Path("nowhere").c_str(), tree_.Path("LISTS/DANGLING.LST").c_str()), 0);
+  ASSERT_EQ(symlink(tree_.Path("outside").c_str(), tree_.Path("LISTS/DIR.LST").c_str()), 0);
+  tree_.Write("LISTS/READONLY.LST", "kept");
+  ASSERT_EQ(chmod(tree_.Path("LISTS/READONLY.LST").c_str(), 0444), 0);
+  host::TextWriter writer;
+  for (const char* name : {"C:\\LISTS\\DANGLING.LST", "C:\\LISTS\\DIR.LST", "C:\\LISTS\\READONLY.LST"}) {
+    EXPECT_FALSE(host::CreateText(name, &writer)) << name;
+  }
+  EXPECT_FALSE(tree_.Exists("nowhere"));
+  EXPECT_EQ(tree_.Read("LISTS/READONLY.LST"), "kept");
+  EXPECT_EQ(Entries("LISTS"),
+            std::vector<std::string>({"DANGLING.LST", "DIR.LST", "HARD.LST", "READONLY.LST", "SYM.LST"}));
+}
+
+TEST_F(ReplacedOutputsTest, WhatAKilledRunLeftIsClearedByTheNextReplacement) {
+  tree_.Write("LISTS/Allfiles.Lst", "previous");
+  tree_.Write("LISTS/.ALLFILES.LST.99999.vellumex-new", "a killed run's half list");
+  tree_.Write("LISTS/.Newfiles.Lst.99999.vellumex-new", "another list's: stays for its own run");
+  tree_.Write("LISTS/.Allfiles.Lst.notapid.vellumex-new", "not one of ours");
+  EXPECT_TRUE(Replace("C:\\LISTS\\ALLFILES.LST", "new"));
+  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({".Allfiles.Lst.notapid.vellumex-new",
+                                                        ".Newfiles.Lst.99999.vellumex-new", "Allfiles.Lst"}));
+}
+
+TEST_F(ReplacedOutputsTest, APreviousOutputWaitsAsideUntilTheNewOnePassed) {
+  const std::string archive = "C:\\LISTS\\ALLFILES.ZIP";
+  // Passed: the new archive takes the previous one's name and mode.
+  tree_.Write("LISTS/allfiles.zip", "old");
+  ASSERT_EQ(chmod(tree_.Path("LISTS/allfiles.zip").c_str(), 0640), 0);
+  host::SetAsideOutput aside;
+  host::SetAsidePrevious(archive, &aside);
+  EXPECT_TRUE(aside.Moved);
+  EXPECT_FALSE(host::DirectoryOrFileExists(archive));
+  tree_.Write("LISTS/Allfiles.Zip", "new");  // as the archiver spells it
+  ASSERT_EQ(chmod(tree_.Path("LISTS/Allfiles.Zip").c_str(), 0600), 0);
+  host::KeepNewOutput(archive, &aside);
+  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.zip"}));
+  EXPECT_EQ(tree_.Read("LISTS/allfiles.zip"), "new");
+  EXPECT_EQ(Stat("LISTS/allfiles.zip").st_mode & 07777, 0640u);
+
+  // Failed: what the archiver left goes, the previous one comes back.
+  host::SetAsidePrevious(archive, &aside);
+  tree_.Write("LISTS/Allfiles.Zip", "broken");
+  host::PutBackPrevious(archive, &aside);
+  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.zip"}));
+  EXPECT_EQ(tree_.Read("LISTS/allfiles.zip"), "new");
+
+  // No previous one: a new archive gets the umask's mode, whatever the
+  // archiver gave it (arc makes 0600 files).
+  std::filesystem::remove(tree_.Path("LISTS/allfiles.zip"));
+  const mode_t saved = umask(022);
+  host::SetAsidePrevious(archive, &aside);
+  EXPECT_FALSE(aside.Moved);
+  tree_.Write("LISTS/Allfiles.Zip", "first");
+  ASSERT_EQ(chmod(tree_.Path("LISTS/Allfiles.Zip").c_str(), 0600), 0);
+  host::KeepNewOutput(archive, &aside);
+  umask(saved);
+  EXPECT_EQ(Stat("LISTS/Allfiles.Zip").st_mode & 07777, 0644u);
+
+  // A read-only previous archive is not moved, and not removed on failure.
+  ASSERT_EQ(chmod(tree_.Path("LISTS/Allfiles.Zip").c_str(), 0444), 0);
+  host::SetAsidePrevious(archive, &aside);
+  EXPECT_FALSE(aside.Moved);
+  host::PutBackPrevious(archive, &aside);
+  EXPECT_EQ(tree_.Read("LISTS/Allfiles.Zip"), "first");
+}
+
+// A signal ends the run with exit code 1 after the clean-up: the lists
+// being written go, an archive set aside comes back.
+TEST_F(ReplacedOutputsTest, ASignalRemovesTheTemporaryOutputsAndEndsWithCodeOne) {
+  tree_.Write("LISTS/Allfiles.Lst", "previous list");
+  tree_.Write("LISTS/Allfiles.Zip", "previous archive");
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          host::PrepareProcess();
+          static host::TextWriter list;
+          static host::SetAsideOutput aside;
+          if (!host::CreateText("C:\\LISTS\\ALLFILES.LST", &list)) std::_Exit(9);
+          host::WriteText(&list, std::string(100000, 'x'));
+          host::SetAsidePrevious("C:\\LISTS\\ALLFILES.ZIP", &aside);
+          if (!aside.Moved) std::_Exit(9);
+          raise(signal_number);
+          std::_Exit(8);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst", "Allfiles.Zip"}));
+    EXPECT_EQ(tree_.Read("LISTS/Allfiles.Lst"), "previous list");
+    EXPECT_EQ(tree_.Read("LISTS/Allfiles.Zip"), "previous archive");
+  }
+}
+
+TEST_F(ReplacedOutputsTest, ClosedStandardDescriptorsAreOpenedOnDevNull) {
+  EXPECT_EXIT(
+      {
+        close(0);
+        close(1);
+        close(2);
+        host::PrepareProcess();
+        struct stat null_device;
+        struct stat st;
+        if (stat("/dev/null", &null_device) != 0) std::_Exit(9);
+        for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+          if (fstat(descriptor, &st) != 0 || st.st_rdev != null_device.st_rdev) std::_Exit(10 + descriptor);
+        }
+        // The next file opened gets a descriptor of its own.
+        const int handle = open(".", O_RDONLY);
+        std::_Exit(handle > 2 ? 0 : 20);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
