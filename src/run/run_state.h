@@ -47,7 +47,7 @@ struct Totals {
   std::int64_t TotalNewBytes = 0;
 };
 
-// The two lists, open from WriteListHeaders to WriteListTrailer.
+// The two lists, open from CreateLists to WriteListTrailer.
 struct ListFiles {
   host::TextWriter Master;
   host::TextWriter NewFiles;
