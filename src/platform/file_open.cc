@@ -11,20 +11,22 @@
 namespace host {
 namespace internal {
 
-int OpenRegularForReading(const std::string& host_path) {
+int OpenOfType(const std::string& host_path, int flags, unsigned type) {
   // O_NONBLOCK keeps a fifo from waiting for a writer; the type is then
   // checked on the open descriptor itself.
-  int handle = open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int handle = open(host_path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (handle < 0) return -1;
   struct stat st;
-  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(handle, &st) != 0 || (st.st_mode & S_IFMT) != type) {
     close(handle);
     return -1;
   }
-  int flags = fcntl(handle, F_GETFL);
-  if (flags >= 0) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
+  int status = fcntl(handle, F_GETFL);
+  if (status >= 0) fcntl(handle, F_SETFL, status & ~O_NONBLOCK);
   return handle;
 }
+
+int OpenRegularForReading(const std::string& host_path) { return OpenOfType(host_path, O_RDONLY, S_IFREG); }
 
 bool WriteAll(int handle, const char* data, std::size_t size) {
   while (size > 0) {

@@ -56,18 +56,9 @@ bool DeviceAllowed(const std::string& dos_path) {
 }
 
 // Opens a character device named itself (never through a link) for
-// writing, without blocking on it.
+// writing.
 int OpenDevice(const std::string& host_path, int flags) {
-  int handle = open(host_path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | flags);
-  if (handle < 0) return -1;
-  struct stat st;
-  if (fstat(handle, &st) != 0 || !S_ISCHR(st.st_mode)) {
-    close(handle);
-    return -1;
-  }
-  int status = fcntl(handle, F_GETFL);
-  if (status >= 0) fcntl(handle, F_SETFL, status & ~O_NONBLOCK);
-  return handle;
+  return internal::OpenOfType(host_path, O_WRONLY | O_NOFOLLOW | flags, S_IFCHR);
 }
 
 // A read-only file (no write permission for its owner) stays as it is, as
@@ -224,7 +215,7 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
     }
     // A link could lead the log anywhere: it is not opened.
     if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
-    handle = open(host_path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    handle = internal::OpenOfType(host_path, O_WRONLY | O_APPEND | O_NOFOLLOW, S_IFREG);
   } else if (errno == ENOENT) {
     handle = internal::CreateExclusive(host_path, 0666);
     if (handle >= 0) {
@@ -232,13 +223,10 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
       if (flags >= 0) fcntl(handle, F_SETFL, flags | O_APPEND);
     }
   }
-  if (handle < 0) return false;
-  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(handle);
+  if (handle < 0 || fstat(handle, &st) != 0) {
+    if (handle >= 0) close(handle);
     return false;
   }
-  int status = fcntl(handle, F_GETFL);
-  if (status >= 0) fcntl(handle, F_SETFL, status & ~O_NONBLOCK);
   if (st.st_size > 0) {
     // The tail is read through a second descriptor: the output one is
     // write-only.

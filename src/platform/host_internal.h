@@ -80,6 +80,11 @@ bool FormsMatch(const char pattern[11], const char name[11]);
 // -1.
 int OpenRegularForReading(const std::string& host_path);
 
+// Opens a host path with `flags` without blocking on it and keeps the
+// descriptor only when the file is of `type` (S_IFREG, S_IFCHR); blocking
+// again from then on. Returns the descriptor or -1.
+int OpenOfType(const std::string& host_path, int flags, unsigned type);
+
 // Writes all bytes to a descriptor, retrying short writes; false on error.
 bool WriteAll(int handle, const char* data, std::size_t size);
 

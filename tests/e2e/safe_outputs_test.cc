@@ -87,6 +87,23 @@ class SafeOutputsTest : public ::testing::Test {
     return names;
   }
 
+  // Fills an area directory with `count` one-byte files F0.ZIP ... and a
+  // Files.Bbs that names each of them with `description`.
+  void FillArea(const std::string& dir, int count, const std::string& description) {
+    tree.MakeDir(dir);
+    std::string files_bbs;
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "F" + std::to_string(i) + ".ZIP";
+      std::ofstream(tree.Path(dir + "/" + name)).put('x');
+      files_bbs += name + " " + description + "\r\n";
+    }
+    tree.Write(dir + "/FILES.BBS", files_bbs);
+  }
+
+  static bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  }
+
   // The one member of a zip archive ("" when it cannot be read).
   static std::string ZipMember(const std::string& archive) {
     const RunResult result = RunTool("unzip", {"-p", archive});
@@ -118,15 +135,7 @@ class CrashLoopTest : public SafeOutputsTest {
   void MakeLargeTree() {
     std::string areas;
     for (int area = 0; area < 10; ++area) {
-      const std::string dir = "BIG/A" + std::to_string(area);
-      tree.MakeDir(dir);
-      std::string files_bbs;
-      for (int i = 0; i < 5000; ++i) {
-        const std::string name = "F" + std::to_string(i) + ".ZIP";
-        std::ofstream(tree.Path(dir + "/" + name)).put('x');
-        files_bbs += name + " A file of the large tree\r\n";
-      }
-      tree.Write(dir + "/FILES.BBS", files_bbs);
+      FillArea("BIG/A" + std::to_string(area), 5000, "A file of the large tree");
       areas += "AREA C:\\BIG\\A" + std::to_string(area) + "\r\n";
     }
     Configure("ARCHIVE ZIP\r\nLOGFILE C:\\LISTS\\VELLUMEX.LOG\r\n", areas);
@@ -267,8 +276,7 @@ TEST_F(SafeOutputsTest, AFailingRunLeavesThePreviousListsAndArchives) {
     options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=/dev";
     const RunResult result = RunProgram({}, options);
     EXPECT_EQ(result.ExitCode, 1);
-    const std::string& output = result.Output;
-    EXPECT_EQ(output.substr(output.size() - std::min(output.size(), c.Message.size())), c.Message);
+    EXPECT_TRUE(EndsWith(result.Output, c.Message)) << result.Output;
     EXPECT_EQ(Contents("LISTS"), previous);
   }
 }
@@ -284,13 +292,7 @@ TEST_F(SafeOutputsTest, AFullFileSystemLeavesThePreviousListsAndArchives) {
     ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
   } unmount{tree.Path("SMALL")};
 
-  std::string files_bbs;
-  for (int i = 0; i < 2000; ++i) {
-    const std::string name = "F" + std::to_string(i) + ".ZIP";
-    std::ofstream(tree.Path("FILES/A/" + name)).put('x');
-    files_bbs += name + " A description that makes the list grow past the space left\r\n";
-  }
-  tree.Write("FILES/A/FILES.BBS", files_bbs);
+  FillArea("FILES/A", 2000, "A description that makes the list grow past the space left");
   tree.Write("SMALL/Allfiles.Lst", "previous master list\r\n");
   tree.Write("SMALL/Newfiles.Lst", "previous new-files list\r\n");
   tree.Write("SMALL/Allfiles.Zip", "previous archive");
@@ -329,13 +331,7 @@ TEST_F(SafeOutputsTest, AFailedArchiverPutsBackThePreviousArchiveAndMoveKeepsThe
 // ---------------------------------------------------- overlapping runs
 
 TEST_F(SafeOutputsTest, TwoRunsAtOnceWithZipAndMoveEachPublishAWholeList) {
-  std::string files_bbs;
-  for (int i = 0; i < 3000; ++i) {
-    const std::string name = "F" + std::to_string(i) + ".ZIP";
-    std::ofstream(tree.Path("FILES/A/" + name)).put('x');
-    files_bbs += name + " A file\r\n";
-  }
-  tree.Write("FILES/A/FILES.BBS", files_bbs);
+  FillArea("FILES/A", 3000, "A file");
   Configure("ARCHIVE ZIP\r\n");
   ASSERT_EQ(Run().ExitCode, 0);
   const std::string master = ReadHostFile(tree.Path("LISTS/Allfiles.Lst"));
@@ -356,8 +352,7 @@ TEST_F(SafeOutputsTest, TwoRunsAtOnceWithZipAndMoveEachPublishAWholeList) {
       // Waited and ran, or gave up with the message.
       if (status != 0) {
         EXPECT_EQ(status, 1);
-        ASSERT_GE(console.size(), busy.size());
-        EXPECT_EQ(console.substr(console.size() - busy.size()), busy);
+        EXPECT_TRUE(EndsWith(console, busy)) << console;
       }
     }
     EXPECT_TRUE(first_status == 0 || second_status == 0);
@@ -408,8 +403,7 @@ TEST_F(SafeOutputsTest, ADirectoryKeptByAnotherRunStopsTheScheduleUntouched) {
   close(held);
   EXPECT_EQ(result.ExitCode, 1);
   const std::string message = "Another Vellumex Run is using 'C:\\Lists\\'.\r\n";
-  ASSERT_GE(result.Output.size(), message.size());
-  EXPECT_EQ(result.Output.substr(result.Output.size() - message.size()), message);
+  EXPECT_TRUE(EndsWith(result.Output, message)) << result.Output;
   EXPECT_EQ(result.Output.find("BEGIN"), std::string::npos);
   EXPECT_EQ(Contents("LISTS"), previous);
 }
