@@ -440,6 +440,19 @@ TEST_F(SafeOutputsTest, TwoRunsSharingALogEachWriteTheirWholeBlock) {
   }
 }
 
+// The lists' directory is itself a listed area: the master list shows the
+// previous list as it stands on disk, never an emptied one.
+TEST_F(SafeOutputsTest, AListInAListedAreaIsListedAsThePreviousOne) {
+  const std::string previous = "yesterday's list, 37 bytes long....\r\n";
+  ASSERT_EQ(previous.size(), 37u);
+  tree.Write("LISTS/ALLFILES.LST", previous);
+  tree.Write("LISTS/FILES.BBS", "ALLFILES.LST The master list\r\n");
+  Configure("", "AREA C:\\LISTS Lists\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  EXPECT_NE(tree.Read("LISTS/ALLFILES.LST").find("\r\nALLFILES.LST      37 "), std::string::npos)
+      << tree.Read("LISTS/ALLFILES.LST");
+}
+
 // ------------------------------------------------------------------ links
 
 TEST_F(SafeOutputsTest, ListsNamedByLinksAreReplacedAndALinkedLogIsNotOpened) {
