@@ -23,8 +23,9 @@ void SplitHostPath(const std::string& host_path, std::string* dir, std::string* 
   *name = host_path.substr(slash + 1);
 }
 
-// When `entry` is a hidden name HiddenName gave for an output named `name`
-// (in any case), its kind ("new" or "old").
+// When `entry` is a hidden name HiddenName gave another process for an
+// output named `name` (in any case), its kind ("new" or "old"). This
+// process's own are in use: an archive may share its name with a list.
 bool HiddenKind(const std::string& entry, const std::string& name, std::string* kind) {
   if (entry.size() < name.size() + 2 || entry[0] != '.') return false;
   if (UpperAscii(entry.substr(1, name.size())) != UpperAscii(name) || entry[name.size() + 1] != '.') return false;
@@ -34,6 +35,7 @@ bool HiddenKind(const std::string& entry, const std::string& name, std::string* 
   for (std::size_t i = 0; i < tag; ++i) {
     if (rest[i] < '0' || rest[i] > '9') return false;
   }
+  if (rest.substr(0, tag) == std::to_string(getpid())) return false;
   *kind = rest.substr(tag + sizeof kHiddenTag - 1);
   return *kind == "new" || *kind == "old";
 }
