@@ -1,5 +1,6 @@
 #include "areas/entry_line.h"
 
+#include "areas/diz_description.h"
 #include "platform/host.h"
 #include "run/clock_texts.h"
 #include "run/dos_path.h"
@@ -37,7 +38,7 @@ bool IsNewFile(const ClockTexts& today, const host::DosDateTime& stamp, int days
 }  // namespace
 
 void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, std::uint32_t time,
-                    const std::string& description) {
+                    const std::string& description, const std::vector<std::string>& more_lines) {
   const RunSettings& settings = run.Settings;
   Totals& counts = run.Counts;
 
@@ -72,6 +73,12 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
   const std::string before_flag = settings.NoDate ? name_column + size_text
                                                   : name_column + size_text + " " + date_text;
 
+  // The description column, where further lines of the description start.
+  const std::vector<std::string> follow_up = FollowUpLines(more_lines, before_flag.size() + 2);
   host::WriteLine(&run.Lists.Master, before_flag + flag_text + description);
-  if (is_new && settings.NewFile) host::WriteLine(&run.Lists.NewFiles, before_flag + "  " + description);
+  for (const std::string& line : follow_up) host::WriteLine(&run.Lists.Master, line);
+  if (is_new && settings.NewFile) {
+    host::WriteLine(&run.Lists.NewFiles, before_flag + "  " + description);
+    for (const std::string& line : follow_up) host::WriteLine(&run.Lists.NewFiles, line);
+  }
 }

@@ -4,8 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RunState;
 
+// `more_lines` are the further lines of a description the file carries
+// itself: each follows the entry line in every list it is written to (see
+// FollowUpLines); they count as no file.
 void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size,
-                    std::uint32_t time, const std::string& description);
+                    std::uint32_t time, const std::string& description,
+                    const std::vector<std::string>& more_lines = {});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "areas/directory_scan.h"
+#include "areas/diz_description.h"
 #include "areas/entry_line.h"
 #include "areas/files_bbs_line.h"
 #include "platform/host.h"
@@ -182,7 +183,10 @@ void ListArea(RunState& run) {
       const host::DirEntry& file = run.Files.Directory[position];
       ++counters.ListedCount;
       listed_names.insert(file.Name);
-      WriteEntryLine(run, file.Name, file.Size, file.Time, parts.Description);
+      if (parts.Described)
+        WriteEntryLine(run, file.Name, file.Size, file.Time, parts.Description);
+      else
+        WriteUndescribedEntry(run, file.Name, file.Size, file.Time, kNoDescription);
     }
   }
 
@@ -191,7 +195,7 @@ void ListArea(RunState& run) {
   if (!settings.ShowOrphan || run.Files.DirCount <= counters.ListedCount) return;
   for (const FileEntry& entry : run.Files.Entries) {
     if (listed_names.count(entry.Name.str()) != 0) continue;
-    WriteEntryLine(run, entry.Name, entry.Size, entry.Time, kOrphanDescription);
+    WriteUndescribedEntry(run, entry.Name, entry.Size, entry.Time, kOrphanDescription);
     ++counters.OrphansWritten;
   }
 }

@@ -31,6 +31,7 @@ FileLineParts SplitFileLine(const std::string& line, bool no_date) {
     // characters loses its description as well.
     parts.Name = line;
     parts.Description = kNoDescription;
+    parts.Described = false;
     return parts;
   }
 
@@ -46,5 +47,6 @@ FileLineParts SplitFileLine(const std::string& line, bool no_date) {
   // when they run on past the look-ahead.
   const bool blank = description.find_first_not_of(" \t") == std::string::npos;
   parts.Description = blank ? std::string(kNoDescription) : description;
+  parts.Described = !blank;
   return parts;
 }

@@ -20,6 +20,7 @@ bool IsCommentLine(const std::string& line);
 struct FileLineParts {
   Text<12> Name;           // as written in the line, letter case kept
   Text<57> Description;    // at most 48 characters, 57 with NODATE
+  bool Described = true;   // false when the line gives none (kNoDescription)
 };
 
 // Splits a file line: the name ends at the first blank or tab among the

@@ -346,6 +346,23 @@ bool CanOpenForReading(const std::string& dos_path);
 // Removes a file; false when it could not be removed.
 bool DeleteFile(const std::string& dos_path);
 
+// -------------------------------------------------------------- archives
+
+// The most of a description member that is ever read.
+constexpr std::size_t kDescriptionMemberLimit = 65536;
+
+// The description an archive carries for itself: the first
+// kDescriptionMemberLimit bytes of its member FILE_ID.DIZ, else of DESC.SDI,
+// a regular member (not a link, not a directory) at the archive's top level,
+// its name compared without case. The format is told by the content: ZIP,
+// LZH/LHA, RAR, 7z and CAB are read in the process, with a cap on what may
+// be unpacked; ARC, PAK, ARJ and ZIP members packed by a method the reader
+// lacks are read by the host's archiver, fenced in by time, memory and
+// output limits. False, with nothing reported, when the file is no archive
+// that can be read or holds no such member that can be unpacked (damaged,
+// encrypted, an unknown method, or lying behind more than the cap).
+bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes);
+
 // ---------------------------------------------------------- command line
 
 // argv[1...] joined with single blanks and split again at every byte from

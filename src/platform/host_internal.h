@@ -3,6 +3,7 @@
 // outside src/platform (and its own tests) includes this header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -140,6 +141,24 @@ std::string HiddenName(const std::string& host_path, const char* kind);
 // files of both kinds. When no entry stands at the name (in any case), the
 // newest previous version set aside is put back there instead.
 void ClearLeftoversAt(const std::string& host_path);
+
+// The fences around an outside program run for reading one archive.
+struct ProgramLimits {
+  int Seconds = 10;                              // wall clock, and its processor time
+  std::size_t OutputBytes = 65536;               // standard output kept; past it the program is ended
+  std::uint64_t MemoryBytes = 256ull << 20;      // address space
+  std::uint64_t FileBytes = 1ull << 20;          // largest file it may write
+};
+
+// Runs a host program (looked up on PATH) with an argument vector, never
+// through a shell, in `host_directory` ("" for the present one), in its own
+// session with standard input and error on /dev/null, a plain environment
+// and the limits. Its standard output goes into *output, at most
+// limits.OutputBytes; when more comes, *output_cut is set, the program is
+// ended and 0 returned. Otherwise its exit status: 128 + the signal when
+// killed (128 + 9 when its time ran out), 127 when it could not be started.
+int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& host_directory,
+                      const ProgramLimits& limits, std::string* output, bool* output_cut);
 
 }  // namespace internal
 }  // namespace host

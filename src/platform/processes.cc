@@ -1,10 +1,14 @@
 // Running other programs: the command interpreter with DOS's start codes,
 // and host programs with an argument vector (optionally in another working
-// directory), never through a shell.
+// directory, optionally fenced in by limits), never through a shell.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,4 +138,143 @@ int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& ho
   return WaitFor(child);
 }
 
+namespace {
+
+std::int64_t MonotonicMilliseconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls. Its
+// own session (no controlling terminal, so nothing can ask for a password;
+// one process group to kill), standard input from /dev/null, standard
+// output into the pipe, standard error to /dev/null, no other descriptor,
+// default signals, the limits.
+[[noreturn]] void StartLimitedChild(const char* path, char* const* args, char* const* env,
+                                    const char* directory, int output, const internal::ProgramLimits& limits) {
+  setsid();
+  const int null_fd = open("/dev/null", O_RDWR);
+  if (null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(output, 1) < 0 || dup2(null_fd, 2) < 0) _exit(127);
+  close_range(3, ~0U, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (const int sig : {SIGPIPE, SIGXFSZ, SIGXCPU, SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+  const struct {
+    int Resource;
+    rlim_t Value;
+  } caps[] = {
+      {RLIMIT_AS, static_cast<rlim_t>(limits.MemoryBytes)},
+      {RLIMIT_CPU, static_cast<rlim_t>(limits.Seconds)},
+      {RLIMIT_FSIZE, static_cast<rlim_t>(limits.FileBytes)},
+      {RLIMIT_NOFILE, 32},
+      {RLIMIT_CORE, 0},
+  };
+  for (const auto& cap : caps) {
+    const struct rlimit value = {cap.Value, cap.Value};
+    if (setrlimit(cap.Resource, &value) != 0) _exit(127);
+  }
+  if (directory[0] != '\0' && chdir(directory) != 0) _exit(127);
+  execve(path, args, env);
+  _exit(127);
+}
+
+// Ends the child's whole process group and reaps the child.
+int KillAndReap(pid_t child) {
+  kill(-child, SIGKILL);
+  kill(child, SIGKILL);
+  return WaitFor(child);
+}
+
+}  // namespace
+
+namespace internal {
+
+int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& host_directory,
+                      const ProgramLimits& limits, std::string* output, bool* output_cut) {
+  output->clear();
+  *output_cut = false;
+  if (argv.empty() || host_directory.find('\0') != std::string::npos) return 127;
+  const std::string path = FindProgram(argv[0]);
+  if (path.empty()) return 127;
+  std::vector<char*> args;
+  for (const std::string& arg : argv) {
+    if (arg.find('\0') != std::string::npos) return 127;
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  // A plain environment: an archiver reads default switches from its own
+  // variables (UNZIP, ARJ_SW), which must not change what it does here.
+  const char* host_path_list = std::getenv("PATH");
+  std::string path_setting = std::string("PATH=") + (host_path_list != nullptr ? host_path_list : "/usr/bin:/bin");
+  std::string locale_setting = "LC_ALL=C";
+  char* env[] = {&path_setting[0], &locale_setting[0], nullptr};
+
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return 127;
+  ConsoleFlush();
+  const pid_t child = fork();
+  if (child < 0) {
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    return 127;
+  }
+  if (child == 0) StartLimitedChild(path.c_str(), args.data(), env, host_directory.c_str(), pipe_fds[1], limits);
+  close(pipe_fds[1]);
+
+  // Read its output until it closes it, the cap is reached or the time is up.
+  const std::int64_t deadline = MonotonicMilliseconds() + static_cast<std::int64_t>(limits.Seconds) * 1000;
+  bool timed_out = false;
+  char block[4096];
+  for (;;) {
+    const std::int64_t left = deadline - MonotonicMilliseconds();
+    if (left <= 0) {
+      timed_out = true;
+      break;
+    }
+    struct pollfd wait_for = {pipe_fds[0], POLLIN, 0};
+    const int ready = poll(&wait_for, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    const ssize_t got = read(pipe_fds[0], block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const std::size_t room = limits.OutputBytes - output->size();
+    output->append(block, static_cast<std::size_t>(got) < room ? static_cast<std::size_t>(got) : room);
+    if (static_cast<std::size_t>(got) >= room) {
+      *output_cut = true;
+      break;
+    }
+  }
+  close(pipe_fds[0]);
+  if (timed_out || *output_cut) {
+    KillAndReap(child);
+    ForgetAllDirectories();
+    return timed_out ? 128 + SIGKILL : 0;
+  }
+
+  // Output closed: wait for the exit without reaping, so its group can be
+  // ended first (nothing it started may outlive it), then reap it.
+  int status = 127;
+  for (;;) {
+    siginfo_t info;
+    info.si_pid = 0;
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) {
+      kill(-child, SIGKILL);
+      status = WaitFor(child);
+      break;
+    }
+    if (MonotonicMilliseconds() >= deadline) {
+      status = KillAndReap(child);
+      break;
+    }
+    struct timespec pause = {0, 2 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  ForgetAllDirectories();
+  return status;
+}
+
+}  // namespace internal
 }  // namespace host

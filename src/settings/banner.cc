@@ -62,6 +62,7 @@ void ShowSettingsReport(const RunState& run) {
   }
   Line(std::string("Vellumex will ") + Not(!s.KillOffline) + "include missing or offline files in master list");
   Line(std::string("Vellumex will ") + Not(s.ShowOrphan) + "include Orphan files in final lists");
+  if (s.UseDiz) Line("Vellumex will take missing descriptions from FILE_ID.DIZ");
   Line(std::string("Vellumex will ") + Not(!s.NoTotal) + "report files/bytes totals for each area");
   if (s.SkipMissing) Line("Vellumex will list missing area directories as empty");
   Line("");

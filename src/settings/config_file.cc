@@ -62,6 +62,8 @@ bool ApplySharedKeyword(RunSettings& settings, const std::string& keyword, const
     settings.NoTotal = true;
   } else if (keyword == "SHOWORPHAN") {
     settings.ShowOrphan = true;
+  } else if (keyword == "USEDIZ") {
+    settings.UseDiz = true;
   } else if (keyword == "VERBOSE") {
     settings.Verbose = true;
   } else {

@@ -27,6 +27,7 @@ struct RunSettings {
   Text<1> FlagChar = "*";
   bool KillOffline = false;
   bool ShowOrphan = false;
+  bool UseDiz = false;  // descriptions missing from Files.Bbs taken from FILE_ID.DIZ
   bool LogActivity = false;
   PathText LogFile = "Vellumex.Log";
   bool Move = false;

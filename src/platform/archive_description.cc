@@ -1,0 +1,217 @@
+// The description an archive carries for itself (FILE_ID.DIZ, DESC.SDI):
+// ZIP, LZH/LHA, RAR, 7z and CAB read in the process by libarchive; ARC,
+// PAK, ARJ and ZIP members of the old methods by the host's archivers.
+#include <archive.h>
+#include <archive_entry.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/archive_tools.h"
+#include "platform/host.h"
+#include "platform/host_internal.h"
+
+namespace host {
+namespace {
+
+// What one archive may unpack in the process, all members together: a
+// solid archive unpacks every member before the one it is asked for.
+constexpr std::int64_t kUnpackBudget = 8 << 20;
+constexpr std::int64_t kReadMilliseconds = 10000;
+
+enum class Member { Other, Diz, Sdi };
+
+bool SameLetters(const char* name, const char* wanted) {
+  for (; *name != '\0' && *wanted != '\0'; ++name, ++wanted) {
+    char c = *name;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != *wanted) return false;
+  }
+  return *name == '\0' && *wanted == '\0';
+}
+
+// A name at the archive's top level, compared without case.
+Member MemberKind(const char* name) {
+  if (name == nullptr) return Member::Other;
+  if (SameLetters(name, "FILE_ID.DIZ")) return Member::Diz;
+  if (SameLetters(name, "DESC.SDI")) return Member::Sdi;
+  return Member::Other;
+}
+
+// ARC and PAK: a 1A marker, a method from 1 to 11 (PAK's are 10 and 11),
+// a NUL-ended name of at most 12 characters in a 13-byte field.
+bool LooksLikeArc(const std::string& head) {
+  if (head.size() < 29 || head[0] != '\x1A') return false;
+  const unsigned char method = static_cast<unsigned char>(head[1]);
+  return method >= 1 && method <= 11 && std::memchr(head.data() + 2, '\0', 13) != nullptr;
+}
+
+bool LooksLikeArj(const std::string& head) {
+  return head.size() >= 2 && head[0] == '\x60' && head[1] == '\xEA';
+}
+
+std::int64_t MonotonicMilliseconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// One description member as far as it was got.
+struct Candidate {
+  bool Read = false;
+  std::string Bytes;
+  std::string UnzipName;  // a ZIP member of a method only unzip unpacks
+};
+
+// Reading one archive in the process: what is left of the unpacking budget
+// and of the time.
+struct InProcessRead {
+  struct archive* Archive = nullptr;
+  std::int64_t Budget = kUnpackBudget;
+  std::int64_t Deadline = 0;
+  Candidate Diz;
+  Candidate Sdi;
+};
+
+bool OutOfBounds(const InProcessRead& read) {
+  return read.Budget <= 0 || MonotonicMilliseconds() > read.Deadline;
+}
+
+// Unpacks the current member: its first `keep` bytes into *bytes (when
+// given), then the rest unpacked and dropped when `drain` is set. Every
+// unpacked byte counts against the budget. False on a read error or when
+// the budget or the time ran out before the bytes wanted were got.
+bool UnpackMember(InProcessRead& read, std::string* bytes, std::size_t keep, bool drain) {
+  char block[16384];
+  for (;;) {
+    if (OutOfBounds(read)) return false;
+    const la_ssize_t got = archive_read_data(read.Archive, block, sizeof block);
+    if (got == 0) return true;
+    if (got < 0) return false;
+    read.Budget -= got;
+    if (bytes != nullptr && bytes->size() < keep) {
+      const std::size_t room = keep - bytes->size();
+      bytes->append(block, static_cast<std::size_t>(got) < room ? static_cast<std::size_t>(got) : room);
+      if (bytes->size() == keep && !drain) return true;
+    } else if (!drain) {
+      return true;
+    }
+  }
+}
+
+// The ZIP methods libarchive lacks and unzip has: shrink (1), implode (6)
+// and Deflate64 (9). libarchive names the method only in its message.
+bool UnzipCanUnpack(struct archive* archive) {
+  const char* message = archive_error_string(archive);
+  const char prefix[] = "Unsupported ZIP compression method (";
+  if (message == nullptr || std::strncmp(message, prefix, sizeof prefix - 1) != 0) return false;
+  const char* number = message + sizeof prefix - 1;
+  char* end = nullptr;
+  const long method = std::strtol(number, &end, 10);
+  return end != number && *end == ':' && (method == 1 || method == 6 || method == 9);
+}
+
+// Walks the members once. Formats whose members can be passed over by a
+// seek (ZIP, LHA) skip the others unread; the solid ones (7z, RAR, CAB)
+// unpack them all against the budget, since passing over one unpacks it.
+void ReadMembers(InProcessRead& read) {
+  bool solid = false;
+  bool first = true;
+  struct archive_entry* entry = nullptr;
+  while (!OutOfBounds(read)) {
+    const int status = archive_read_next_header(read.Archive, &entry);
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return;
+    if (first) {
+      const int format = archive_format(read.Archive) & ARCHIVE_FORMAT_BASE_MASK;
+      solid = format != ARCHIVE_FORMAT_ZIP && format != ARCHIVE_FORMAT_LHA;
+      first = false;
+    }
+    const Member kind = MemberKind(archive_entry_pathname(entry));
+    Candidate* wanted = kind == Member::Diz ? &read.Diz : kind == Member::Sdi ? &read.Sdi : nullptr;
+    const bool usable = wanted != nullptr && !wanted->Read && wanted->UnzipName.empty() &&
+                        archive_entry_filetype(entry) == AE_IFREG && archive_entry_symlink(entry) == nullptr &&
+                        archive_entry_hardlink(entry) == nullptr && archive_entry_is_encrypted(entry) == 0;
+    if (usable) {
+      std::string bytes;
+      if (UnpackMember(read, &bytes, kDescriptionMemberLimit, solid)) {
+        wanted->Read = true;
+        wanted->Bytes = bytes;
+        if (kind == Member::Diz) return;
+      } else if (!solid && UnzipCanUnpack(read.Archive)) {
+        wanted->UnzipName = archive_entry_pathname(entry);
+      } else {
+        return;  // damaged: nothing after it is trusted
+      }
+    } else if (solid && !UnpackMember(read, nullptr, 0, true)) {
+      return;
+    }
+  }
+}
+
+// The formats read in the process, told by their content.
+bool ReadInProcess(int handle, InProcessRead& read) {
+  read.Archive = archive_read_new();
+  if (read.Archive == nullptr) return false;
+  archive_read_support_format_zip(read.Archive);
+  archive_read_support_format_lha(read.Archive);
+  archive_read_support_format_rar(read.Archive);
+  archive_read_support_format_rar5(read.Archive);
+  archive_read_support_format_7zip(read.Archive);
+  archive_read_support_format_cab(read.Archive);
+  const bool opened = archive_read_open_fd(read.Archive, handle, 16384) == ARCHIVE_OK;
+  if (opened) ReadMembers(read);
+  archive_read_free(read.Archive);
+  read.Archive = nullptr;
+  return opened;
+}
+
+// The chosen member's bytes: FILE_ID.DIZ before DESC.SDI, each read in the
+// process or else by unzip.
+bool ChooseMember(const std::string& host_path, const InProcessRead& read, std::string* bytes) {
+  for (const Candidate* candidate : {&read.Diz, &read.Sdi}) {
+    if (candidate->Read) {
+      *bytes = candidate->Bytes;
+      return true;
+    }
+    if (!candidate->UnzipName.empty() && internal::ReadZipMemberWithUnzip(host_path, candidate->UnzipName, bytes))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes) {
+  bytes->clear();
+  std::string host_path;
+  if (!ResolveExisting(dos_path, &host_path)) return false;
+  const int handle = internal::OpenRegularForReading(host_path);
+  if (handle < 0) return false;
+
+  std::string head(32, '\0');
+  ssize_t got;
+  do {
+    got = pread(handle, &head[0], head.size(), 0);
+  } while (got < 0 && errno == EINTR);
+  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+
+  bool found = false;
+  if (LooksLikeArc(head)) {
+    found = internal::ReadDescriptionWithArc(host_path, bytes);
+  } else if (LooksLikeArj(head)) {
+    found = internal::ReadDescriptionWithArj(host_path, bytes);
+  } else {
+    InProcessRead read;
+    read.Deadline = MonotonicMilliseconds() + kReadMilliseconds;
+    found = ReadInProcess(handle, read) && ChooseMember(host_path, read, bytes);
+  }
+  close(handle);
+  if (!found) bytes->clear();
+  return found;
+}
+
+}  // namespace host
