@@ -180,6 +180,14 @@ std::int64_t MonotonicMilliseconds() {
   _exit(127);
 }
 
+// Whether the child has ended, without reaping it (its process group stays
+// to be ended).
+bool HasEnded(pid_t child) {
+  siginfo_t info;
+  info.si_pid = 0;
+  return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+}
+
 // Ends the child's whole process group and reaps the child.
 int KillAndReap(pid_t child) {
   kill(-child, SIGKILL);
@@ -223,9 +231,12 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
   if (child == 0) StartLimitedChild(path.c_str(), args.data(), env, host_directory.c_str(), pipe_fds[1], limits);
   close(pipe_fds[1]);
 
-  // Read its output until it closes it, the cap is reached or the time is up.
+  // Read its output until it closes it or ends, the cap is reached or the
+  // time is up. A process it left behind may hold the output open, so the
+  // child's own end is looked for between reads.
   const std::int64_t deadline = MonotonicMilliseconds() + static_cast<std::int64_t>(limits.Seconds) * 1000;
   bool timed_out = false;
+  bool child_ended = false;
   char block[4096];
   for (;;) {
     const std::int64_t left = deadline - MonotonicMilliseconds();
@@ -234,9 +245,13 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
       break;
     }
     struct pollfd wait_for = {pipe_fds[0], POLLIN, 0};
-    const int ready = poll(&wait_for, 1, static_cast<int>(left));
+    const int ready = poll(&wait_for, 1, child_ended ? 0 : static_cast<int>(left < 10 ? left : 10));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
+    if (ready == 0) {
+      if (child_ended) break;  // what it wrote before it ended has been read
+      child_ended = HasEnded(child);
+      continue;
+    }
     const ssize_t got = read(pipe_fds[0], block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
@@ -258,9 +273,7 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
   // ended first (nothing it started may outlive it), then reap it.
   int status = 127;
   for (;;) {
-    siginfo_t info;
-    info.si_pid = 0;
-    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) {
+    if (HasEnded(child)) {
       kill(-child, SIGKILL);
       status = WaitFor(child);
       break;

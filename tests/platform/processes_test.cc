@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -93,6 +94,49 @@ TEST_F(ProcessesTest, AHostProgramCanRunInAnotherDirectory) {
   EXPECT_EQ(tree_.Read("where.txt"), tree_.Path("work dir") + "\n");
   EXPECT_EQ(host::RunHostProgramIn({"where"}, tree_.Path("missing"), true), 127);
   EXPECT_EQ(host::RunHostProgramIn({"no-such-program-here"}, tree_.Root(), true), 127);
+}
+
+// An archiver run for one archive: fenced in by time, output, memory and
+// file size, its input empty, no variable of the caller's reaching it, and
+// nothing it started left behind.
+TEST_F(ProcessesTest, ALimitedProgramIsFencedIn) {
+  host::internal::ProgramLimits limits;
+  std::string output;
+  bool cut = false;
+
+  limits.Seconds = 1;
+  EXPECT_EQ(host::internal::RunLimitedProgram({"sleep", "60"}, "", limits, &output, &cut), 128 + 9);
+  EXPECT_FALSE(cut);
+
+  limits.Seconds = 30;
+  limits.OutputBytes = 1000;
+  EXPECT_EQ(host::internal::RunLimitedProgram({"yes"}, "", limits, &output, &cut), 0);
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(output, [] {
+    std::string y;
+    while (y.size() < 1000) y += "y\n";
+    return y;
+  }());
+
+  limits.OutputBytes = 65536;
+  EXPECT_EQ(host::internal::RunLimitedProgram({"cat"}, "", limits, &output, &cut), 0);
+  EXPECT_EQ(output, "");
+  EXPECT_FALSE(cut);
+
+  setenv("UNZIP", "-o", 1);
+  EXPECT_EQ(host::internal::RunLimitedProgram({"sh", "-c", "echo \"[$UNZIP] $(ulimit -v) $(ulimit -f) $(pwd)\""},
+                                              tree_.Root(), limits, &output, &cut),
+            0);
+  unsetenv("UNZIP");
+  EXPECT_EQ(output, "[] 262144 2048 " + tree_.Root() + "\n");
+
+  // A child that leaves a process behind with the output still open: the
+  // run ends with the child, and the one left behind is ended too.
+  EXPECT_EQ(host::internal::RunLimitedProgram({"sh", "-c", "sleep 60 & echo started"}, "", limits, &output, &cut),
+            0);
+  EXPECT_EQ(output, "started\n");
+
+  EXPECT_EQ(host::internal::RunLimitedProgram({"no-such-program-here"}, "", limits, &output, &cut), 127);
 }
 
 }  // namespace
