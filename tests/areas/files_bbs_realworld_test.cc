@@ -2,11 +2,17 @@
 // that holds a few of the files they name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "areas/files_bbs.h"
+#include "areas/files_bbs_line.h"
 #include "areas/listing_fixture.h"
+#include "run/dos_path.h"
+#include "support/archivers.h"
 
 namespace {
 
@@ -70,6 +76,59 @@ TEST_P(RealWorldTest, EveryLineIsACommentCopyOrAnOfflineLine) {
     }
   }
   EXPECT_EQ(NewFiles(), CrLfLines({""}));
+}
+
+// The first plain 8.3 names that the sample's file lines give, upper-cased,
+// each once (the BBS's own files left out).
+std::vector<std::string> PlainNames(const std::vector<std::string>& lines, std::size_t most) {
+  const std::regex plain("[A-Z0-9_-]{1,8}(\\.[A-Z0-9_-]{1,3})?");
+  std::vector<std::string> names;
+  for (const std::string& line : lines) {
+    if (IsComment(line) || names.size() == most) continue;
+    const std::string name = UpperText(SplitFileLine(line, false).Name);
+    if (!std::regex_match(name, plain) || name.find("BBS") != std::string::npos) continue;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
+// Without USEDIZ the lists do not depend on what the files hold: the named
+// files and two orphans made ZIPs that carry a FILE_ID.DIZ give the very
+// lists of plain files of the same sizes and dates.
+TEST_P(RealWorldTest, WithoutUseDizTheFilesContentsChangeNothing) {
+  const SampleCase& c = GetParam();
+  UseSample(c.File);
+  std::vector<std::string> names = PlainNames(SampleLines(Sample(c.File)), 12);
+  names.push_back("ZZORPH1.ZIP");
+  names.push_back("ZZORPH2.ZIP");
+  for (const std::string& name : names) {
+    tree.Write("src/FILE_ID.DIZ", "Own description of " + name + "\r\nSecond line\r\n");
+    ASSERT_TRUE(RunArchiver(tree, "src", "zip", {"-q", tree.Path("src/made.zip"), "FILE_ID.DIZ"}));
+    std::filesystem::rename(tree.Path("src/made.zip"), tree.Path(area + "/" + name));
+    tree.SetTime(area + "/" + name, UtcSeconds(1989, 6, 8, 12));
+  }
+  ListArea(run);
+  const std::string master = Master();
+  const std::string new_files = NewFiles();
+  // The same tree with USEDIZ: the orphans show what they carry.
+  run.Settings.UseDiz = true;
+  ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run.Lists.Master));
+  ASSERT_TRUE(host::CreateText("C:\\LISTS\\NEWFILES.LST", &run.Lists.NewFiles));
+  ListArea(run);
+  EXPECT_NE(Master().find("* Own description of ZZORPH1.ZIP\r\n" + std::string(31, ' ') + "Second line\r\n"),
+            std::string::npos);
+  run.Settings.UseDiz = false;
+
+  for (const std::string& name : names) {
+    const std::string path = area + "/" + name;
+    tree.Write(path, std::string(std::filesystem::file_size(tree.Path(path)), ' '));
+    tree.SetTime(path, UtcSeconds(1989, 6, 8, 12));
+  }
+  ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run.Lists.Master));
+  ASSERT_TRUE(host::CreateText("C:\\LISTS\\NEWFILES.LST", &run.Lists.NewFiles));
+  ListArea(run);
+  EXPECT_EQ(Master(), master);
+  EXPECT_EQ(NewFiles(), new_files);
 }
 
 INSTANTIATE_TEST_SUITE_P(

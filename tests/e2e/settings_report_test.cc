@@ -109,4 +109,26 @@ TEST_F(SettingsReport, NoReportWithoutVerbose) {
   EXPECT_EQ(result.Output.find("Vellumex will"), std::string::npos);
 }
 
+// USEDIZ adds its line after the orphan line, in the global part and in a
+// section alike, its modifier ignored.
+TEST_F(SettingsReport, UseDizLineFollowsTheOrphanLine) {
+  for (const std::string& where : {std::string("USEDIZ\r\nSCHED ONE\r\n"), std::string("SCHED ONE\r\nUSEDIZ ALWAYS\r\n")}) {
+    Config(where +
+           "OUTFILE C:\\LISTS\\ALL.LST\r\n"
+           "SHOWORPHAN\r\n"
+           "VERBOSE\r\n"
+           "AREA C:\\FILES\\A\r\n"
+           "NOSPACECHECK\r\n");
+    const RunResult result = Run();
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(BlockFrom(result.Output, "Vellumex will include missing"),
+              CrLfLines({"Vellumex will include missing or offline files in master list",
+                         "Vellumex will include Orphan files in final lists",
+                         "Vellumex will take missing descriptions from FILE_ID.DIZ",
+                         "Vellumex will report files/bytes totals for each area",
+                         ""}))
+        << where;
+  }
+}
+
 }  // namespace

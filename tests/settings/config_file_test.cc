@@ -86,6 +86,21 @@ TEST_F(ConfigFileTest, SchedulesByNumberEachReadTheGlobalPartAfresh) {
   EXPECT_FALSE(run.ErrorsSeen);
 }
 
+// USEDIZ: in the global part or a section, any modifier; no keyword clears
+// it, and the next schedule starts without it.
+TEST_F(ConfigFileTest, UseDizInEitherPart) {
+  WriteConfig("USEDIZ\r\nSCHED A\r\nOUTFILE A.LST\r\nSCHED B\r\nOUTFILE B.LST\r\n");
+  Count();
+  ReadSchedule(1);
+  EXPECT_TRUE(run.Settings.UseDiz);
+  WriteConfig("SCHED A\r\nUSEDIZ whatever it says\r\nOUTFILE A.LST\r\nSCHED B\r\nOUTFILE B.LST\r\n");
+  ReadSchedule(1);
+  EXPECT_TRUE(run.Settings.UseDiz);
+  ReadSchedule(2);
+  EXPECT_FALSE(run.Settings.UseDiz);
+  EXPECT_FALSE(run.ErrorsSeen);
+}
+
 TEST_F(ConfigFileTest, SearchByNumberStartsOverAtTheEndOfTheFile) {
   WriteConfig("SCHED A\r\nOUTFILE A.LST\r\nSCHED B\r\nOUTFILE B.LST\r\n");
   Count();
