@@ -9,11 +9,14 @@
 //     FLAGNEW, SHOWORPHAN);
 //   - find TREE -type f -printf '%s %T@ %p\n' over the same areas;
 //   - vellumex on the 50,000-file area alone and on the 5,000-file area alone.
-// It prints the times, their ratio, vellumex's peak memory and the time per
-// file of the two single-area runs.
+//   - vellumex over 20 areas of 500 files of which one in ten is an orphan
+//     ZIP (deflated, with a FILE_ID.DIZ), with USEDIZ and without it.
+// It prints the times, their ratio, vellumex's peak memory, the time per
+// file of the two single-area runs and the cost of USEDIZ.
 //
 // Usage: listing_bench [--dir DIR] [--keep] [--areas N] [--files N]
-//                      [--big N] [--mid N] [--runs N] [--vellumex PATH]
+//                      [--big N] [--mid N] [--diz-areas N] [--runs N]
+//                      [--vellumex PATH]
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,7 @@ struct Options {
   int FilesPerArea = 500;
   int BigFiles = 50000;
   int MidFiles = 5000;
+  int DizAreas = 20;
   int Runs = 3;
   std::string Vellumex = VELLUMEX_BINARY;
 };
@@ -173,6 +178,44 @@ Timing Best(int runs, const std::vector<std::string>& argv, const std::string& c
   return best;
 }
 
+// One real ZIP (deflated) holding a FILE_ID.DIZ of eight lines and a text,
+// made with zip in `dir`; its bytes.
+std::string TemplateZip(const fs::path& dir) {
+  fs::create_directories(dir);
+  std::string diz;
+  for (int i = 1; i <= 8; ++i) diz += "Line " + std::to_string(i) + " of the uploader's own description\r\n";
+  WriteFile(dir / "FILE_ID.DIZ", diz);
+  WriteFile(dir / "README.TXT", std::string(4000, 'r'));
+  const Timing made = RunTimed({"zip", "-q", "-9", "T.ZIP", "FILE_ID.DIZ", "README.TXT"}, dir.string(), {});
+  std::ifstream in(dir / "T.ZIP", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (made.Status != 0 || bytes.empty()) {
+    std::cerr << "listing_bench: cannot make a ZIP with zip\n";
+    std::exit(1);
+  }
+  return bytes;
+}
+
+// An area of `count` files of which every tenth is an orphan: a copy of the
+// ZIP. The others are named in Files.Bbs with a description.
+void MakeDizArea(const fs::path& dir, int count, const std::string& zip) {
+  fs::create_directories(dir);
+  std::string files_bbs;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = Numbered('D', 7, i) + ".ZIP";
+    const long long time = kNow - (i % 30) * 86400 - 3600;
+    if (i % 10 == 9) {
+      WriteFile(dir / name, zip);
+      struct timeval times[2] = {{static_cast<time_t>(time), 0}, {static_cast<time_t>(time), 0}};
+      utimes((dir / name).c_str(), times);
+      continue;
+    }
+    MakeFile(dir / name, 1000 + (i % 977) * 37, time);
+    files_bbs += name + " Synthetic file number " + std::to_string(i) + " of the area\r\n";
+  }
+  WriteFile(dir / "FILES.BBS", files_bbs);
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -195,6 +238,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       if (!value(&options->BigFiles)) return false;
     } else if (arg == "--mid") {
       if (!value(&options->MidFiles)) return false;
+    } else if (arg == "--diz-areas") {
+      if (!value(&options->DizAreas)) return false;
     } else if (arg == "--runs") {
       if (!value(&options->Runs)) return false;
     } else {
@@ -210,7 +255,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     std::cerr << "usage: listing_bench [--dir DIR] [--keep] [--areas N] [--files N] [--big N] [--mid N]"
-                 " [--runs N] [--vellumex PATH]\n";
+                 " [--diz-areas N] [--runs N] [--vellumex PATH]\n";
     return 2;
   }
   std::string root = options.Dir;
@@ -236,6 +281,12 @@ int main(int argc, char** argv) {
   MakeArea(fs::path(root) / "FILES" / "BIG", options.BigFiles);
   full_areas.push_back("BIG");
   MakeArea(fs::path(root) / "FILES" / "MID", options.MidFiles);
+  const std::string zip = TemplateZip(fs::path(root) / "ZIPSRC");
+  std::vector<std::string> diz_areas;
+  for (int a = 1; a <= options.DizAreas; ++a) {
+    diz_areas.push_back(Numbered('Z', 3, a));
+    MakeDizArea(fs::path(root) / "FILES" / diz_areas.back(), 500, zip);
+  }
   std::cout << " "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - build_start).count()
             << " s\n";
@@ -243,6 +294,8 @@ int main(int argc, char** argv) {
   WriteFile(fs::path(root) / "FULL.CFG", Config(full_areas));
   WriteFile(fs::path(root) / "BIG.CFG", Config({"BIG"}));
   WriteFile(fs::path(root) / "MID.CFG", Config({"MID"}));
+  WriteFile(fs::path(root) / "NODIZ.CFG", Config(diz_areas));
+  WriteFile(fs::path(root) / "DIZ.CFG", "USEDIZ\r\n" + Config(diz_areas));
   const std::vector<std::string> env = {"VELLUMEX_DRIVES=C=" + root, "SOURCE_DATE_EPOCH=" + std::to_string(kNow),
                                         "TZ=UTC"};
 
@@ -255,7 +308,9 @@ int main(int argc, char** argv) {
   const Timing full = Best(options.Runs, {options.Vellumex, "-CFULL.CFG"}, root, env);
   const Timing big = Best(options.Runs, {options.Vellumex, "-CBIG.CFG"}, root, env);
   const Timing mid = Best(options.Runs, {options.Vellumex, "-CMID.CFG"}, root, env);
-  for (const Timing* t : {&floor, &full, &big, &mid}) {
+  const Timing no_diz = Best(options.Runs, {options.Vellumex, "-CNODIZ.CFG"}, root, env);
+  const Timing diz = Best(options.Runs, {options.Vellumex, "-CDIZ.CFG"}, root, env);
+  for (const Timing* t : {&floor, &full, &big, &mid, &no_diz, &diz}) {
     if (t->Status != 0) {
       std::cerr << "listing_bench: a run ended with status " << t->Status << "\n";
       return 1;
@@ -275,6 +330,9 @@ int main(int argc, char** argv) {
   if (mid.Seconds > 0)
     std::printf("time ratio %d/%d files: %.2f (linear: %.2f)\n", options.BigFiles, options.MidFiles,
                 big.Seconds / mid.Seconds, static_cast<double>(options.BigFiles) / options.MidFiles);
+
+  std::printf("%d areas of 500, 10%% orphan ZIPs: %.3f s without USEDIZ, %.3f s with it (%.2fx)\n",
+              options.DizAreas, no_diz.Seconds, diz.Seconds, no_diz.Seconds > 0 ? diz.Seconds / no_diz.Seconds : 0.0);
 
   if (!options.Keep && options.Dir.empty()) fs::remove_all(root);
   return 0;

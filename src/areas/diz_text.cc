@@ -1,6 +1,7 @@
 #include "areas/diz_text.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -8,46 +9,31 @@ constexpr std::size_t kDizByteLimit = 65536;
 constexpr char kCtrlZ = '\x1A';
 constexpr char kEscape = '\x1B';
 
-// ESC [, its parameters and its final byte (64 to 126), removed; one left
-// open at the end of the line runs to the end.
-std::string WithoutEscapes(const std::string& line) {
+// One line cleaned in a single pass that keeps the order of the rules:
+// ESC [, its parameters and its final byte (64 to 126) removed (one left
+// open runs to the end of the line); then each TAB becomes blanks up to the
+// next multiple of 8 columns, counted while the control bytes still stand;
+// then the control bytes and DEL go; then the blanks at the end.
+std::string CleanLine(const char* line, std::size_t size) {
   std::string out;
-  out.reserve(line.size());
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == kEscape && i + 1 < line.size() && line[i + 1] == '[') {
+  out.reserve(size);
+  std::size_t column = 0;  // in the text with its TABs expanded, control bytes still in it
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == kEscape && i + 1 < size && line[i + 1] == '[') {
       i += 2;
-      while (i < line.size() && !(line[i] >= 64 && line[i] <= 126)) ++i;
-      continue;  // the final byte, or the end
+      while (i < size && !(line[i] >= 64 && line[i] <= 126)) ++i;
+      continue;  // at the final byte, or the end
     }
-    out += line[i];
+    if (c == '\t') {
+      const std::size_t blanks = 8 - column % 8;
+      out.append(blanks, ' ');
+      column += blanks;
+      continue;
+    }
+    ++column;
+    if (c >= 32 && c != 127) out += static_cast<char>(c);
   }
-  return out;
-}
-
-std::string TabsExpanded(const std::string& line) {
-  std::string out;
-  out.reserve(line.size());
-  for (const char c : line) {
-    if (c == '\t')
-      out.append(8 - out.size() % 8, ' ');
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::string WithoutControls(const std::string& line) {
-  std::string out;
-  out.reserve(line.size());
-  for (const char c : line) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte != 127) out += c;
-  }
-  return out;
-}
-
-std::string CleanLine(const std::string& line) {
-  std::string out = WithoutControls(TabsExpanded(WithoutEscapes(line)));
   out.erase(out.find_last_not_of(' ') + 1);
   return out;
 }
@@ -55,15 +41,16 @@ std::string CleanLine(const std::string& line) {
 }  // namespace
 
 std::vector<std::string> CleanDizText(const std::string& raw) {
-  std::string text = raw.substr(0, kDizByteLimit);
-  text.erase(std::min(text.find(kCtrlZ), text.size()));
+  const std::size_t limit = std::min(raw.size(), kDizByteLimit);
+  const std::size_t ctrl_z = raw.find(kCtrlZ);
+  const std::string_view text(raw.data(), std::min(limit, ctrl_z));
 
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size() && lines.size() < kDizLineLimit) {
     std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = CleanLine(text.substr(start, end - start));
+    if (end == std::string_view::npos) end = text.size();
+    std::string line = CleanLine(text.data() + start, end - start);
     if (lines.empty()) line.erase(0, line.find_first_not_of(' '));
     if (!line.empty()) lines.push_back(line);
     start = end + 1;

@@ -3,6 +3,8 @@
 // PAK, ARJ and ZIP members of the old methods by the host's archivers.
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ namespace {
 // solid archive unpacks every member before the one it is asked for.
 constexpr std::int64_t kUnpackBudget = 8 << 20;
 constexpr std::int64_t kReadMilliseconds = 10000;
+constexpr std::size_t kHeadBytes = 65536;
 
 enum class Member { Other, Diz, Sdi };
 
@@ -152,17 +155,44 @@ void ReadMembers(InProcessRead& read) {
   }
 }
 
-// The formats read in the process, told by their content.
-bool ReadInProcess(int handle, InProcessRead& read) {
+bool StartsWith(const std::string& head, const char* magic, std::size_t size, std::size_t at = 0) {
+  return head.size() >= at + size && head.compare(at, size, magic, size) == 0;
+}
+
+// The formats read in the process. A file that begins with one format's
+// mark is offered to that reader alone (most uploads: the others cost time
+// to set up and to ask); any other file, a self-extracting one among them,
+// to all of them, and libarchive tells by the content.
+void SupportFormatsFor(struct archive* archive, const std::string& head) {
+  if (StartsWith(head, "PK\3\4", 4) || StartsWith(head, "PK\5\6", 4)) {
+    archive_read_support_format_zip(archive);
+  } else if (StartsWith(head, "Rar!\x1A\x07\x00", 7)) {
+    archive_read_support_format_rar(archive);
+  } else if (StartsWith(head, "Rar!\x1A\x07\x01\x00", 8)) {
+    archive_read_support_format_rar5(archive);
+  } else if (StartsWith(head, "7z\xBC\xAF\x27\x1C", 6)) {
+    archive_read_support_format_7zip(archive);
+  } else if (StartsWith(head, "MSCF", 4)) {
+    archive_read_support_format_cab(archive);
+  } else if ((StartsWith(head, "-lh", 3, 2) || StartsWith(head, "-lz", 3, 2)) && StartsWith(head, "-", 1, 6)) {
+    archive_read_support_format_lha(archive);
+  } else {
+    archive_read_support_format_zip(archive);
+    archive_read_support_format_lha(archive);
+    archive_read_support_format_rar(archive);
+    archive_read_support_format_rar5(archive);
+    archive_read_support_format_7zip(archive);
+    archive_read_support_format_cab(archive);
+  }
+}
+
+// A file no bigger than what was read of its start is read from memory.
+bool ReadInProcess(int handle, const std::string& head, bool whole, InProcessRead& read) {
   read.Archive = archive_read_new();
   if (read.Archive == nullptr) return false;
-  archive_read_support_format_zip(read.Archive);
-  archive_read_support_format_lha(read.Archive);
-  archive_read_support_format_rar(read.Archive);
-  archive_read_support_format_rar5(read.Archive);
-  archive_read_support_format_7zip(read.Archive);
-  archive_read_support_format_cab(read.Archive);
-  const bool opened = archive_read_open_fd(read.Archive, handle, 16384) == ARCHIVE_OK;
+  SupportFormatsFor(read.Archive, head);
+  const bool opened = (whole ? archive_read_open_memory(read.Archive, head.data(), head.size())
+                             : archive_read_open_fd(read.Archive, handle, 65536)) == ARCHIVE_OK;
   if (opened) ReadMembers(read);
   archive_read_free(read.Archive);
   read.Archive = nullptr;
@@ -189,15 +219,27 @@ bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes) {
   bytes->clear();
   std::string host_path;
   if (!ResolveExisting(dos_path, &host_path)) return false;
-  const int handle = internal::OpenRegularForReading(host_path);
+  // Only a regular file (or a link to one); a fifo cannot make the open wait.
+  const int handle = open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (handle < 0) return false;
+  struct stat st;
+  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(handle);
+    return false;
+  }
 
-  std::string head(32, '\0');
-  ssize_t got;
-  do {
-    got = pread(handle, &head[0], head.size(), 0);
-  } while (got < 0 && errno == EINTR);
-  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  // The start of the file, which tells its format; most uploads that carry
+  // a description are small enough to be read whole at once.
+  std::string head(kHeadBytes, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const ssize_t step = pread(handle, &head[got], head.size() - got, static_cast<off_t>(got));
+    if (step < 0 && errno == EINTR) continue;
+    if (step <= 0) break;
+    got += static_cast<std::size_t>(step);
+  }
+  head.resize(got);
+  const bool whole = static_cast<std::int64_t>(got) == static_cast<std::int64_t>(st.st_size);
 
   bool found = false;
   if (LooksLikeArc(head)) {
@@ -207,7 +249,7 @@ bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes) {
   } else {
     InProcessRead read;
     read.Deadline = MonotonicMilliseconds() + kReadMilliseconds;
-    found = ReadInProcess(handle, read) && ChooseMember(host_path, read, bytes);
+    found = ReadInProcess(handle, head, whole, read) && ChooseMember(host_path, read, bytes);
   }
   close(handle);
   if (!found) bytes->clear();

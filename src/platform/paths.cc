@@ -93,9 +93,17 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 }
 
 bool FindEntry(const std::string& dir, const std::string& component, std::string* host_name) {
+  const std::string wanted = UpperAscii(component);
+  // The name in upper case, when the directory holds it, is the first of
+  // its case variants by bytes (an upper-case letter sorts before its lower
+  // case): the directory need not be read.
+  struct stat st;
+  if (lstat(JoinHost(dir, wanted).c_str(), &st) == 0) {
+    *host_name = wanted;
+    return true;
+  }
   DIR* handle = opendir(dir.c_str());
   if (handle == nullptr) return false;
-  const std::string wanted = UpperAscii(component);
   bool found = false;
   while (const dirent* entry = readdir(handle)) {
     const char* name = entry->d_name;
@@ -119,6 +127,13 @@ bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& compon
                       std::size_t count, std::string* host_dir) {
   std::string current = drive.HostDir;
   for (std::size_t i = 0; i < count; ++i) {
+    // The upper-case spelling, when it is a directory, is what FindEntry
+    // would choose: one look at the host instead of two.
+    const std::string upper = JoinHost(current, UpperAscii(components[i]));
+    if (IsDirectory(upper)) {
+      current = upper;
+      continue;
+    }
     std::string name;
     if (!FindEntry(current, components[i], &name)) return false;
     current = JoinHost(current, name);
