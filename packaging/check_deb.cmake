@@ -36,7 +36,7 @@ function(control_field field result)
 endfunction()
 
 foreach(pair "Package=vellumex" "Version=${VERSION}" "Section=utils"
-             "Suggests=zip, jlha-utils, arc")
+             "Suggests=zip, jlha-utils, arc, unzip, arj")
   string(REGEX MATCH "^([^=]+)=(.*)$" ignored "${pair}")
   control_field(${CMAKE_MATCH_1} value)
   if(NOT value STREQUAL CMAKE_MATCH_2)
