@@ -200,6 +200,44 @@ TEST_F(DizListingRun, WithoutDates) {
                     Trailer("    3", Width(std::stoll(new_bytes), 9))}));
 }
 
+// ARC, ARJ and a Deflate64 ZIP are read by the host's archivers: what they
+// print never reaches the console, and nothing is left in the temporary
+// directory.
+TEST_F(DizListingRun, OutsideArchiversStayOffTheConsole) {
+  std::string diz;
+  for (int i = 1; i <= 6; ++i) diz += "An outside archiver's member, line " + std::to_string(i) + " of six\r\n";
+  tree.Write("src/FILE_ID.DIZ", diz);
+  ASSERT_TRUE(RunArchiver(tree, "src", "arj", {"a", tree.Path("FILES/UP/OLD.ARJ"), "FILE_ID.DIZ"}));
+  ASSERT_TRUE(RunArchiver(tree, "src", "arc", {"a", tree.Path("FILES/UP/OLD.ARC"), "FILE_ID.DIZ"}));
+  ASSERT_TRUE(RunArchiver(tree, "src", "7z", {"a", "-bd", "-tzip", "-mm=Deflate64", tree.Path("FILES/UP/D64.ZIP"),
+                                              "FILE_ID.DIZ"}));
+  for (const char* name : {"OLD.ARJ", "OLD.ARC", "D64.ZIP"}) tree.SetTime(std::string("FILES/UP/") + name, now);
+  tree.MakeDir("tmp");
+  WriteConfig("USEDIZ\r\n");
+  RunOptions options;
+  options.WorkingDirectory = tree.Root();
+  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+  options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
+  options.Env["TMPDIR"] = tree.Path("tmp");
+  options.Unset.push_back("COMSPEC");
+  const RunResult result = RunProgram({}, options);
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(result.Errors, "");
+  EXPECT_EQ(result.Output.find("ARJ"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find("\r\nPROCESSING: C:\\Files\\Up\\ "), std::string::npos) << result.Output;
+  const std::string more = "\r\n" + std::string(31, ' ') + "An outside archiver's member, line 2 of six\r\n";
+  for (const char* name : {"D64.ZIP      ", "OLD.ARC      ", "OLD.ARJ      "}) {
+    const std::string entry = std::string(name) + Size(std::string(name).substr(0, 7)) +
+                              " 01-03-90* An outside archiver's member, line 1 of six" + more;
+    EXPECT_NE(Master().find(entry), std::string::npos) << name;
+    EXPECT_NE(NewFiles().find(std::string(name) + Size(std::string(name).substr(0, 7)) +
+                              " 01-03-90  An outside archiver's member, line 1 of six" + more),
+              std::string::npos)
+        << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(tree.Path("tmp")));
+}
+
 // Without the keyword the archives' contents change nothing: the lists are
 // those of the same tree with plain files of the same sizes and dates.
 TEST_F(DizListingRun, WithoutTheKeywordNothingIsRead) {

@@ -65,9 +65,10 @@ TEST_F(ArchiveDescriptionTest, EveryFormatGivesTheDizBytes) {
   Pack("m", "lha", {"a", out + "LHA.LZH", "READ.ME", "FILE_ID.DIZ"});
   Pack("m", "arc", {"a", out + "ARC.ARC", "READ.ME", "FILE_ID.DIZ"});
   Pack("m", "arj", {"a", out + "ARJ.ARJ", "READ.ME", "FILE_ID.DIZ"});
+  Pack("m", "gcab", {"-c", "-z", out + "CAB.CAB", "READ.ME", "FILE_ID.DIZ"});
   EXPECT_EQ(FirstZipMethod("DEFL.ZIP"), 8);
   EXPECT_EQ(FirstZipMethod("STORED.ZIP"), 0);
-  for (const char* name : {"DEFL.ZIP", "STORED.ZIP", "SOLID.7Z", "LHA.LZH", "ARC.ARC", "ARJ.ARJ"})
+  for (const char* name : {"DEFL.ZIP", "STORED.ZIP", "SOLID.7Z", "LHA.LZH", "ARC.ARC", "ARJ.ARJ", "CAB.CAB"})
     EXPECT_EQ(Read(name), DizText()) << name;
 }
 
@@ -77,6 +78,27 @@ TEST_F(ArchiveDescriptionTest, Deflate64IsReadByUnzip) {
   Pack("m", "7z", {"a", "-bd", "-tzip", "-mm=Deflate64", out + "D64.ZIP", "FILE_ID.DIZ"});
   ASSERT_EQ(FirstZipMethod("D64.ZIP"), 9);
   EXPECT_EQ(Read("D64.ZIP"), DizText());
+}
+
+// The methods of PKZIP 1.x: no Debian tool reads reduce (2 to 5), so a
+// member that says it is reduced is not handed to unzip and gives none; a
+// member that says shrink (1) goes to unzip, which finds no shrunk data in
+// it and gives none either.
+TEST_F(ArchiveDescriptionTest, ReducedAndBrokenShrunkMembersGiveNone) {
+  Members("m", {{"FILE_ID.DIZ", DizText()}});
+  Pack("m", "zip", {"-q", "-0", out + "STORED.ZIP", "FILE_ID.DIZ"});
+  const std::string stored = tree.Read("out/STORED.ZIP");
+  for (const int method : {1, 2, 5}) {
+    // The method in the local header (offset 8) and in the central one
+    // (offset 10 past its mark).
+    std::string patched = stored;
+    patched[8] = static_cast<char>(method);
+    const std::size_t central = patched.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    patched[central + 10] = static_cast<char>(method);
+    tree.Write("out/M" + std::to_string(method) + ".ZIP", patched);
+    EXPECT_EQ(Read("M" + std::to_string(method) + ".ZIP"), "(none)") << method;
+  }
 }
 
 // The format is told by the content: the extension says nothing.
