@@ -84,26 +84,23 @@ bool OutOfBounds(const InProcessRead& read) {
   return read.Budget <= 0 || MonotonicMilliseconds() > read.Deadline;
 }
 
-// Unpacks the current member: its first `keep` bytes into *bytes (when
-// given), then the rest unpacked and dropped when `drain` is set. Every
-// unpacked byte counts against the budget. False on a read error or when
-// the budget or the time ran out before the bytes wanted were got.
-bool UnpackMember(InProcessRead& read, std::string* bytes, std::size_t keep, bool drain) {
+// Unpacks the current member: its first `keep` bytes into *bytes, or, with
+// no *bytes, the whole member, dropped. Every unpacked byte counts against
+// the budget. False on a read error or when the budget or the time ran out
+// first.
+bool UnpackMember(InProcessRead& read, std::string* bytes, std::size_t keep) {
   char block[16384];
-  for (;;) {
+  while (bytes == nullptr || bytes->size() < keep) {
     if (OutOfBounds(read)) return false;
-    const la_ssize_t got = archive_read_data(read.Archive, block, sizeof block);
+    std::size_t want = sizeof block;
+    if (bytes != nullptr && keep - bytes->size() < want) want = keep - bytes->size();
+    const la_ssize_t got = archive_read_data(read.Archive, block, want);
     if (got == 0) return true;
     if (got < 0) return false;
     read.Budget -= got;
-    if (bytes != nullptr && bytes->size() < keep) {
-      const std::size_t room = keep - bytes->size();
-      bytes->append(block, static_cast<std::size_t>(got) < room ? static_cast<std::size_t>(got) : room);
-      if (bytes->size() == keep && !drain) return true;
-    } else if (!drain) {
-      return true;
-    }
+    if (bytes != nullptr) bytes->append(block, static_cast<std::size_t>(got));
   }
+  return true;
 }
 
 // The ZIP methods libarchive lacks and unzip has: shrink (1), implode (6)
@@ -140,16 +137,17 @@ void ReadMembers(InProcessRead& read) {
                         archive_entry_hardlink(entry) == nullptr && archive_entry_is_encrypted(entry) == 0;
     if (usable) {
       std::string bytes;
-      if (UnpackMember(read, &bytes, kDescriptionMemberLimit, solid)) {
+      if (UnpackMember(read, &bytes, kDescriptionMemberLimit)) {
         wanted->Read = true;
         wanted->Bytes = bytes;
         if (kind == Member::Diz) return;
+        if (solid && !UnpackMember(read, nullptr, 0)) return;  // the rest of DESC.SDI
       } else if (!solid && UnzipCanUnpack(read.Archive)) {
         wanted->UnzipName = archive_entry_pathname(entry);
       } else {
         return;  // damaged: nothing after it is trusted
       }
-    } else if (solid && !UnpackMember(read, nullptr, 0, true)) {
+    } else if (solid && !UnpackMember(read, nullptr, 0)) {
       return;
     }
   }
