@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -148,12 +149,13 @@ std::int64_t MonotonicMilliseconds() {
 
 // In the child, between fork and exec: only async-signal-safe calls. Its
 // own session (no controlling terminal, so nothing can ask for a password;
-// one process group to kill), standard input from /dev/null, standard
-// output into the pipe, standard error to /dev/null, no other descriptor,
-// default signals, the limits.
+// one process group to kill), ended when the program ends, standard input
+// from /dev/null, standard output into the pipe, standard error to
+// /dev/null, no other descriptor, default signals, the limits.
 [[noreturn]] void StartLimitedChild(const char* path, char* const* args, char* const* env,
                                     const char* directory, int output, const internal::ProgramLimits& limits) {
   setsid();
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a run that was killed
   const int null_fd = open("/dev/null", O_RDWR);
   if (null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(output, 1) < 0 || dup2(null_fd, 2) < 0) _exit(127);
   close_range(3, ~0U, 0);
