@@ -85,6 +85,7 @@ void ListOnce(bool every_option) {
   s.NoDate = every_option;
   s.KillOffline = every_option;
   s.ShowOrphan = every_option;
+  s.UseDiz = every_option;  // the files are no archives: nothing changes, nothing is shown
   run->Area.AreaDirectory = "C:\\Files\\Util\\";
   run->Area.FilesBbsPath = "C:\\FILES\\UTIL\\Files.Bbs";
   if (!host::CreateText("C:\\LISTS\\ALLFILES.LST", &run->Lists.Master) ||
