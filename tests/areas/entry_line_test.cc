@@ -41,6 +41,27 @@ TEST_F(EntryLineTest, NewFileWithoutDates) {
   EXPECT_EQ(NewFiles(), CrLfLines({"README.TXT   " "    980" "  " "Read me first"}));
 }
 
+// The further lines of a file's own description start in the entry line's
+// description column, also when a wide size pushes it to the right, and
+// are cut at 79; they follow the entry in the new-files list too, and add
+// nothing to the totals.
+TEST_F(EntryLineTest, FurtherDescriptionLinesFollowTheEntry) {
+  SetToday(1989, 3, 5);
+  const std::string long_text(70, 'L');
+  WriteEntryLine(run, "KIT.ZIP", 980, Stamp(1989, 3, 1), "Own words", {"second", "  third", long_text});
+  WriteEntryLine(run, "BIG.ISO", 5000000000, Stamp(1980, 1, 1), "Big", {"more"});
+  EXPECT_EQ(Master(), CrLfLines({"KIT.ZIP      " "    980" " 03-01-89" "* " "Own words",
+                                 std::string(31, ' ') + "second", std::string(31, ' ') + "  third",
+                                 std::string(31, ' ') + long_text.substr(0, 48),
+                                 "BIG.ISO      " "5000000000" " 01-01-80" "  " "Big",
+                                 std::string(34, ' ') + "more"}));
+  EXPECT_EQ(NewFiles(), CrLfLines({"KIT.ZIP      " "    980" " 03-01-89" "  " "Own words",
+                                   std::string(31, ' ') + "second", std::string(31, ' ') + "  third",
+                                   std::string(31, ' ') + long_text.substr(0, 48)}));
+  EXPECT_EQ(run.Counts.AreaFiles, 2);
+  EXPECT_EQ(run.Counts.AreaNewFiles, 1);
+}
+
 TEST_F(EntryLineTest, ColumnsForSmallLargeAndLongNamedFiles) {
   run.Settings.FlagNew = false;
   WriteEntryLine(run, "ZERO.DAT", 0, Stamp(1989, 1, 2), "Empty");
