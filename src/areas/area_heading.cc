@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lists/html_page.h"
 #include "run/dos_path.h"
 #include "run/run_state.h"
 
@@ -51,4 +52,5 @@ void WriteAreaHeading(RunState& run) {
 
   WriteHeadingBox(&run.Lists.Master, run.Box, area.AreaTitle);
   if (settings.NewFile) WriteHeadingBox(&run.Lists.NewFiles, run.Box, area.AreaTitle);
+  StartPageArea(run);
 }

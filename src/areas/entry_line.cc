@@ -1,6 +1,7 @@
 #include "areas/entry_line.h"
 
 #include "areas/diz_description.h"
+#include "lists/html_page.h"
 #include "platform/host.h"
 #include "run/clock_texts.h"
 #include "run/dos_path.h"
@@ -74,9 +75,15 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
                                                   : name_column + size_text + " " + date_text;
 
   // The description column, where further lines of the description start.
-  const std::vector<std::string> follow_up = FollowUpLines(more_lines, before_flag.size() + 2);
+  const std::size_t indent = before_flag.size() + 2;
+  const std::vector<std::string> follow_up = FollowUpLines(more_lines, indent);
   host::WriteLine(&run.Lists.Master, before_flag + flag_text + description);
   for (const std::string& line : follow_up) host::WriteLine(&run.Lists.Master, line);
+  // The page shows the further lines in its description column, as cut for
+  // the list.
+  AddPageFile(run.Lists.Page, shown_name, size, date_text, is_new, settings.FlagChar, description);
+  for (const std::string& line : follow_up)
+    AddPageContinuation(run.Lists.Page, line.size() > indent ? line.substr(indent) : std::string());
   if (is_new && settings.NewFile) {
     host::WriteLine(&run.Lists.NewFiles, before_flag + "  " + description);
     for (const std::string& line : follow_up) host::WriteLine(&run.Lists.NewFiles, line);

@@ -10,6 +10,7 @@
 #include "areas/diz_description.h"
 #include "areas/entry_line.h"
 #include "areas/files_bbs_line.h"
+#include "lists/html_page.h"
 #include "platform/host.h"
 #include "run/dos_path.h"
 #include "run/run_state.h"
@@ -152,6 +153,7 @@ void ListArea(RunState& run) {
   if (!host::OpenTextRead(run.Area.FilesBbsPath, &reader)) {
     host::WriteLine(&run.Lists.Master, kNoFilesLine);
     if (settings.NewFile) host::WriteLine(&run.Lists.NewFiles, kNoFilesLine);
+    AddPageNoFiles(run.Lists.Page);
     return;
   }
   run.Counts.AreaNewFiles = 0;
@@ -166,6 +168,7 @@ void ListArea(RunState& run) {
   for (const std::string& line : lines) {
     if (IsCommentLine(line)) {
       host::WriteLine(&run.Lists.Master, line);
+      AddPageComment(run.Lists.Page, line);
       ++counters.CommentsWritten;
       continue;
     }
@@ -176,6 +179,7 @@ void ListArea(RunState& run) {
       if (!settings.KillOffline) {
         ++counters.OfflineWritten;
         host::WriteLine(&run.Lists.Master, OfflineLine(parts, settings.NoDate));
+        AddPageOffline(run.Lists.Page, UpperText(parts.Name), parts.Description);
       }
       continue;
     }

@@ -81,10 +81,12 @@ void ArchiveOneList(RunState& run, const std::string& verb, const std::string& l
   }
 
   // A command cut at its limit would name other files; an archive that is
-  // one of the lists would be written over the list itself. Neither is run.
+  // one of the lists (or the web page) would be written over it. Neither is
+  // run.
   const bool cut = whole.size() > kCommandLimit;
   const bool is_a_list = SameFile(archive, settings.OutFile) ||
-                         (settings.NewFile && SameFile(archive, settings.NewFileName));
+                         (settings.NewFile && SameFile(archive, settings.NewFileName)) ||
+                         (settings.HtmlPage && SameFile(archive, settings.HtmlFile));
   if (cut || is_a_list) {
     WarnWithBell(run, "!Archive was not Created.");
     return;

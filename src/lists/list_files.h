@@ -13,8 +13,9 @@ struct RunState;
 // List twin, with the list's path.
 std::string UnableToWriteMessage(const RunState& run, ListKind kind);
 
-// Creates the master list and, with NewFile, the new-files list, each as a
-// hidden file that replaces the previous list only when finished. Ends the
+// Creates the master list and, with NewFile, the new-files list and, with
+// HTMLFILE, the web page, each as a hidden file that replaces the previous
+// one only when finished. Ends the
 // run (exit code 1) when one cannot be created; the previous lists stay.
 void CreateLists(RunState& run);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "lists/html_page.h"
 #include "run/clock_texts.h"
 #include "run/run_state.h"
 
@@ -86,6 +87,7 @@ void WriteListHeaders(RunState& run) {
   CopyTextFile(settings.HeaderFile, &run.Lists.Master);
   WriteMasterBox(run);
   CopyTextFile(settings.ExtraFile, &run.Lists.Master);
+  WritePageHead(run);
 
   if (settings.NewFile) {
     CopyTextFile(settings.HeaderFile, &run.Lists.NewFiles);
@@ -93,18 +95,25 @@ void WriteListHeaders(RunState& run) {
   }
 }
 
-void CopyTextFile(const std::string& source, host::TextWriter* list) {
+bool ReadCopiedLines(const std::string& source, std::vector<std::string>* lines) {
+  lines->clear();
   host::TextReader reader;
-  if (!host::OpenTextRead(source, &reader)) return;
+  if (!host::OpenTextRead(source, &reader)) return false;
   // The read comes before the end test: an empty source still gives one
-  // empty line. The whole source is read before the first line is written,
-  // so a source that is the list itself (EXTRA naming OUTFILE) is copied
-  // once instead of feeding on its own output until the disk is full.
-  std::vector<std::string> lines;
+  // empty line.
   do {
-    lines.emplace_back();
-    host::ReadTextLine(&reader, kCopiedLineLength, &lines.back());
+    lines->emplace_back();
+    host::ReadTextLine(&reader, kCopiedLineLength, &lines->back());
   } while (!host::TextAtEnd(&reader));
   host::CloseTextRead(&reader);
+  return true;
+}
+
+void CopyTextFile(const std::string& source, host::TextWriter* list) {
+  // The whole source is read before the first line is written, so a source
+  // that is the list itself (EXTRA naming OUTFILE) is copied once instead of
+  // feeding on its own output until the disk is full.
+  std::vector<std::string> lines;
+  if (!ReadCopiedLines(source, &lines)) return;
   for (const std::string& line : lines) host::WriteLine(list, line);
 }

@@ -392,6 +392,15 @@ void SetConsoleCapture(std::string* capture);
 void ConsoleGoToColumn(int column);
 void ConsoleClearToEndOfLine();
 
+// The Unicode character that a CP437 byte stands for on the PC's screen:
+// bytes 1 to 31 and 127 as their pictures (byte 0 as the symbol for NUL),
+// 32 to 126 as themselves, 128 to 255 as the letters, box drawing and
+// symbols of the code page.
+std::uint16_t Cp437Character(unsigned char byte);
+
+// That character, appended in UTF-8.
+void AppendCp437AsUtf8(unsigned char byte, std::string* out);
+
 // Byte 7, written as it is.
 void ConsoleBell();
 

@@ -11,11 +11,12 @@
 namespace {
 
 // The directories of the schedule's outputs, as SplitPath gives them.
-// Archives lie beside their lists.
+// Archives lie beside their lists; the web page is locked as a list.
 std::vector<std::string> OutputDirectories(const RunState& run) {
   const RunSettings& settings = run.Settings;
   std::vector<std::string> directories = {SplitPath(settings.OutFile).Directory};
   if (settings.NewFile) directories.push_back(SplitPath(settings.NewFileName).Directory);
+  if (settings.HtmlPage) directories.push_back(SplitPath(settings.HtmlFile).Directory);
   if (settings.LogActivity && run.Log.State == LogState::Open) {
     directories.push_back(SplitPath(run.Log.Path).Directory);
   } else if (settings.LogActivity && run.Log.State == LogState::NotOpened) {

@@ -6,6 +6,7 @@
 #include "lists/archive.h"
 #include "lists/box_style.h"
 #include "lists/free_space.h"
+#include "lists/html_page.h"
 #include "lists/list_files.h"
 #include "lists/list_header.h"
 #include "lists/totals_trailer.h"
@@ -22,12 +23,27 @@ namespace {
 
 const char kVersionText[] = "1.50";
 const char kNoAreas[] = "No File Area Directories were specified.";
+const char kSameNames[] = "OutFile and NewFile names cannot be the same.";
 
 // Expands and proper-cases a list path and derives its archive's name.
 void PrepareList(RunState& run, PathText& list_path, PathText& archive_name) {
   list_path = ProperCase(ExpandPath(list_path));
   if (run.Settings.Archiver.empty()) run.Settings.Archiver = "LHARC";
   archive_name = ArchiveName(SplitPath(list_path).Name, run.Settings.Archiver);
+}
+
+// Expands and proper-cases the page's path; a page of the same name and
+// extension as a list would take that list's place.
+void PreparePage(RunSettings& settings) {
+  settings.HtmlFile = ProperCase(ExpandPath(settings.HtmlFile));
+  const PathParts page = SplitPath(settings.HtmlFile);
+  const PathParts master = SplitPath(settings.OutFile);
+  if (host::SameFileName(page.Name + page.Extension, master.Name + master.Extension)) FatalError(kSameNames, 1);
+  if (settings.NewFile) {
+    const PathParts new_files = SplitPath(settings.NewFileName);
+    if (host::SameFileName(page.Name + page.Extension, new_files.Name + new_files.Extension))
+      FatalError(kSameNames, 1);
+  }
 }
 
 std::string Figure(std::int64_t value) { return RightAligned(NumberText(value), 3); }
@@ -128,8 +144,9 @@ void RunSchedule(RunState& run) {
     const PathParts master = SplitPath(settings.OutFile);
     const PathParts new_files = SplitPath(settings.NewFileName);
     if (host::SameFileName(master.Name + master.Extension, new_files.Name + new_files.Extension))
-      FatalError("OutFile and NewFile names cannot be the same.", 1);
+      FatalError(kSameNames, 1);
   }
+  if (settings.HtmlPage) PreparePage(settings);
 
   // 10. - 12.
   CheckFreeSpace(run);
@@ -137,7 +154,8 @@ void RunSchedule(RunState& run) {
   if (run.ErrorsSeen) throw RunStop{1};
 
   // 13. No other run may write beside this schedule's outputs; the lists
-  // are begun as hidden files that replace the previous ones when finished.
+  // and the page are begun as hidden files that replace the previous ones
+  // when finished.
   LockScheduleOutputs(run);
   CreateLists(run);
 
@@ -157,6 +175,7 @@ void RunSchedule(RunState& run) {
   ShowAndLog(run, 1, "");
   WriteListTrailer(run, ListKind::Master);
   if (settings.NewFile) WriteListTrailer(run, ListKind::NewFiles);
+  WritePageTrailer(run);
   if (settings.Archive) ArchiveLists(run);
 }
 

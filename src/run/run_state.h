@@ -10,6 +10,7 @@
 #include "areas/area_table.h"
 #include "areas/file_table.h"
 #include "lists/box_style.h"
+#include "lists/html_page.h"
 #include "platform/host.h"
 #include "run/clock_texts.h"
 #include "run/hints.h"
@@ -47,10 +48,12 @@ struct Totals {
   std::int64_t TotalNewBytes = 0;
 };
 
-// The two lists, open from CreateLists to WriteListTrailer.
+// The two lists and the web page of the master list, open from
+// CreateLists to their trailers.
 struct ListFiles {
   host::TextWriter Master;
   host::TextWriter NewFiles;
+  HtmlPage Page;
 };
 
 struct RunState {

@@ -36,6 +36,7 @@ void ShowSettingsReport(const RunState& run) {
   Line("Header File:      " + s.HeaderFile);
   Line("Extra Info File:  " + s.ExtraFile);
   Line("Master List:      " + s.OutFile);
+  if (s.HtmlPage) Line("Vellumex will create an HTML list (" + s.HtmlFile + ")");
   if (s.Archive) Line("Master Archive:   " + ProperCase(SplitPath(s.OutFile).Directory) + s.MasterArchive);
   if (s.NewFile) Line("NewFile List:     " + s.NewFileName);
   if (s.Archive && s.NewFile)

@@ -79,6 +79,9 @@ bool ApplySectionOnlyKeyword(RunSettings& settings, const std::string& keyword, 
     settings.NewFileName = modifier;
   } else if (keyword == "OUTFILE") {
     settings.OutFile = modifier;
+  } else if (keyword == "HTMLFILE") {
+    settings.HtmlPage = true;
+    settings.HtmlFile = modifier;
   } else if (keyword == "SYSTEMBBS") {
     settings.SystemBbs = true;
     settings.SystemBbsPath = modifier;
@@ -187,6 +190,8 @@ void CheckSectionSettings(RunState& run) {
   if (s.FlagChar.empty()) NoteError(run, "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.");
   if (s.SystemBbsPath.empty())
     NoteError(run, "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.");
+  if (s.HtmlPage && s.HtmlFile.empty())
+    NoteError(run, "You MUST Provide an Output FileName following the HTMLFILE keyword.");
 }
 
 // True when the section, read from the reader's place to its end, holds a

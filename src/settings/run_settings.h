@@ -38,6 +38,8 @@ struct RunSettings {
   bool NewFile = false;
   PathText NewFileName;
   PathText OutFile;
+  bool HtmlPage = false;  // HTMLFILE: the master list as a web page too
+  PathText HtmlFile;
   bool SystemBbs = false;
   bool SkipMissing = false;  // an area whose directory is missing is listed as empty
   PathText SystemBbsPath = "\\";

@@ -1,0 +1,204 @@
+#include "lists/html_page.h"
+
+#include <vector>
+
+#include "lists/html_page_assets.h"
+#include "lists/html_text.h"
+#include "lists/list_header.h"
+#include "lists/totals_trailer.h"
+#include "run/console_log.h"
+#include "run/run_state.h"
+
+namespace {
+
+const char* UnitWord(std::int64_t count) { return count == 1 ? "file" : "files"; }
+
+// The columns of a file row: name, size, date unless NODATE, the new-file
+// flag with FLAGNEW, description.
+int ColumnCount(const HtmlPage& page) { return 3 + (page.Dates ? 1 : 0) + (page.Flags ? 1 : 0); }
+
+// A header or extra file as a preformatted block; nothing for a file that
+// cannot be read or holds only empty lines. The line end after <pre> is
+// dropped by every reader of HTML, so a first empty line stays.
+void AppendTextFile(const std::string& source, std::string* out) {
+  std::vector<std::string> lines;
+  if (!ReadCopiedLines(source, &lines)) return;
+  bool blank = true;
+  for (const std::string& line : lines) blank = blank && line.empty();
+  if (blank) return;
+  *out += "<pre class=\"text\">\n";
+  for (const std::string& line : lines) {
+    AppendHtmlText(line, out);
+    *out += '\n';
+  }
+  *out += "</pre>\n";
+}
+
+std::string TableHead(const HtmlPage& page) {
+  std::string head = "<table>\n<thead><tr><th class=\"name\">File</th><th class=\"size\">Size</th>";
+  if (page.Dates) head += "<th class=\"date\">Date</th>";
+  if (page.Flags) head += "<th class=\"flag\">New</th>";
+  return head + "<th>Description</th></tr></thead>\n<tbody>\n";
+}
+
+// The table's head before the area's first row.
+std::string RowStart(HtmlPage& page) {
+  if (page.TableOpen) return std::string();
+  page.TableOpen = true;
+  return TableHead(page);
+}
+
+void Write(HtmlPage& page, const std::string& text) { host::WriteText(&page.File, text); }
+
+}  // namespace
+
+std::string HtmlListMessage(const std::string& path) {
+  return "Unable to Write to selected HTML List '" + path + "'.";
+}
+
+void CreateHtmlPage(RunState& run) {
+  const std::string& path = run.Settings.HtmlFile;
+  if (!host::CreateText(path, &run.Lists.Page.File)) FatalError(HtmlListMessage(path), 1);
+}
+
+void WritePageHead(RunState& run) {
+  const RunSettings& settings = run.Settings;
+  HtmlPage& page = run.Lists.Page;
+  page.Active = false;
+  page.Contents.clear();
+  page.Sections.clear();
+  page.Anchors.clear();
+  if (!settings.HtmlPage) return;
+  page.Active = true;
+  page.Dates = !settings.NoDate;
+  page.Flags = settings.FlagNew;
+
+  const std::string title = HtmlText(run.Titles.MasterTitle);
+  std::string head =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"generator\" content=\"Vellumex " +
+      HtmlText(settings.VersionText) + "\">\n<title>" + title + "</title>\n<style>" + kPageStyle +
+      "</style>\n</head>\n<body>\n<header>\n";
+  AppendTextFile(settings.HeaderFile, &head);
+  head += "<h1>" + title + "</h1>\n";
+  if (settings.FlagNew) {
+    const char* column = settings.NoDate ? " following the FileSize " : " following the FileDate ";
+    head += "<p class=\"legend\">Files marked with " + HtmlText(settings.FlagChar) + column +
+            "are less than " + NumberText(settings.FlagNewDays) + " days old.</p>\n";
+  }
+  AppendTextFile(settings.ExtraFile, &head);
+  head += "</header>\n";
+  Write(page, head);
+}
+
+void StartPageArea(RunState& run) {
+  HtmlPage& page = run.Lists.Page;
+  if (!page.Active) return;
+  page.AreaId = AreaAnchor(run.Area.AreaDirectory, &page.Anchors);
+  page.AreaTitle = HtmlText(run.Area.AreaTitle);
+  page.TableOpen = false;
+  page.LastFileNew = false;
+  page.Sections += "<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle + "</h2>\n";
+}
+
+void AddPageNoFiles(HtmlPage& page) {
+  if (page.Active) page.Sections += "<p class=\"none\">No files in this area</p>\n";
+}
+
+void AddPageComment(HtmlPage& page, const std::string& line) {
+  if (!page.Active) return;
+  page.Sections += RowStart(page) + "<tr class=\"c\"><td colspan=\"" + NumberText(ColumnCount(page)) + "\">";
+  AppendHtmlText(line, &page.Sections);
+  page.Sections += "</td></tr>\n";
+}
+
+void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description) {
+  if (!page.Active) return;
+  std::string& rows = page.Sections;
+  rows += RowStart(page);
+  rows += "<tr class=\"o\"><td>";
+  AppendHtmlText(name, &rows);
+  rows += page.Dates ? "</td><td>STORED</td><td>OFF-LINE</td>" : "</td><td>OFFLINE</td>";
+  if (page.Flags) rows += "<td></td>";
+  rows += "<td>";
+  AppendHtmlText(description, &rows);
+  rows += "</td></tr>\n";
+}
+
+void AddPageFile(HtmlPage& page, const std::string& name, std::int64_t size, const std::string& date,
+                 bool is_new, const std::string& flag, const std::string& description) {
+  if (!page.Active) return;
+  std::string& rows = page.Sections;
+  rows += RowStart(page);
+  rows += is_new ? "<tr class=\"f n\"><td>" : "<tr class=\"f\"><td>";
+  AppendHtmlText(name, &rows);
+  rows += "</td><td>" + NumberText(size);
+  if (page.Dates) {
+    rows += "</td><td>";
+    AppendHtmlText(date, &rows);
+  }
+  if (page.Flags) {
+    rows += "</td><td>";
+    if (is_new) AppendHtmlText(flag, &rows);
+  }
+  rows += "</td><td>";
+  AppendHtmlText(description, &rows);
+  rows += "</td></tr>\n";
+  page.LastFileNew = is_new;
+}
+
+void AddPageContinuation(HtmlPage& page, const std::string& text) {
+  if (!page.Active) return;
+  std::string& rows = page.Sections;
+  rows += RowStart(page);
+  rows += page.LastFileNew ? "<tr class=\"x n\"><td colspan=\"" : "<tr class=\"x\"><td colspan=\"";
+  rows += NumberText(ColumnCount(page) - 1) + "\"></td><td>";
+  AppendHtmlText(text, &rows);
+  rows += "</td></tr>\n";
+}
+
+void FinishPageArea(RunState& run) {
+  HtmlPage& page = run.Lists.Page;
+  if (!page.Active) return;
+  const Totals& counts = run.Counts;
+  const std::int64_t new_files = counts.AreaNewFiles > 0 ? counts.AreaNewFiles : 0;
+
+  std::string& out = page.Sections;
+  if (page.TableOpen) out += "</tbody>\n</table>\n";
+  page.TableOpen = false;
+  if (counts.AreaFiles != 0 && !run.Settings.NoTotal)
+    out += "<p class=\"total\">Total of " + NumberText(counts.AreaFiles) + " " + UnitWord(counts.AreaFiles) +
+           " (" + NumberText(counts.AreaBytes) + " bytes) in this Area</p>\n";
+  out += "</section>\n";
+
+  page.Contents += "<li><a href=\"#" + page.AreaId + "\">" + page.AreaTitle + "</a> " +
+                   NumberText(counts.AreaFiles) + " " + UnitWord(counts.AreaFiles);
+  if (page.Flags) page.Contents += ", " + NumberText(new_files) + " new";
+  page.Contents += "</li>\n";
+}
+
+void WritePageTrailer(RunState& run) {
+  HtmlPage& page = run.Lists.Page;
+  if (!page.Active) return;
+  const Totals& counts = run.Counts;
+
+  std::string tools =
+      "<div id=\"tools\" hidden>\n<label for=\"filter\">Filter</label> "
+      "<input type=\"search\" id=\"filter\" placeholder=\"file name or words of its description\">\n";
+  if (page.Flags) tools += "<label><input type=\"checkbox\" id=\"newonly\"> new files only</label>\n";
+  tools += "<span id=\"shown\" aria-live=\"polite\"></span>\n</div>\n";
+  Write(page, tools);
+  if (!page.Contents.empty()) Write(page, "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + page.Contents + "</ol>\n</nav>\n");
+  Write(page, "<main>\n");
+  Write(page, page.Sections);
+  page.Sections.clear();
+  page.Sections.shrink_to_fit();
+  Write(page, "</main>\n<footer>\n<p class=\"grand\">Total number of files = " + NumberText(counts.TotalFiles) +
+                  "<br>\nTotal number of bytes = " + NumberText(counts.TotalBytes) +
+                  "</p>\n<p>Compiled using Vellumex v" + HtmlText(run.Settings.VersionText) +
+                  HtmlText(MakerNotice) + "</p>\n</footer>\n<script>" + kPageScript +
+                  "</script>\n</body>\n</html>\n");
+  page.Active = false;
+  if (!host::CloseTextWrite(&page.File)) FatalError(HtmlListMessage(run.Settings.HtmlFile), 1);
+}

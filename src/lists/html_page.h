@@ -1,0 +1,62 @@
+// The master list as a web page (HTMLFILE): one self-contained HTML5 file
+// in UTF-8, written from the same listing pass as the lists. The list
+// writers hand it every line they write into the master list; every call
+// does nothing while no page is being written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "platform/host.h"
+
+struct RunState;
+
+struct HtmlPage {
+  bool Active = false;  // written from WritePageHead to WritePageTrailer
+  host::TextWriter File;
+  bool Dates = true;     // the date column (not NODATE)
+  bool Flags = false;    // the new-file column (FLAGNEW)
+  std::string Contents;  // the contents list's items
+  std::string Sections;  // the finished area sections
+  // The area being listed.
+  std::string AreaId;
+  std::string AreaTitle;  // as HTML text
+  bool TableOpen = false;
+  bool LastFileNew = false;  // of the last file row, for its continuation rows
+  std::unordered_set<std::string> Anchors;
+};
+
+// The console line of a page that cannot be created or written.
+std::string HtmlListMessage(const std::string& path);
+
+// Creates the page as the lists are created (a hidden file that replaces
+// the previous page when finished), or ends the run (exit code 1).
+void CreateHtmlPage(RunState& run);
+
+// Writes the page's head: the title, the header file, the legend of the
+// new-file flag, the extra file.
+void WritePageHead(RunState& run);
+
+// A new area section, after its heading was made.
+void StartPageArea(RunState& run);
+
+// The rows of an area, one for each line of the master list's area body.
+void AddPageNoFiles(HtmlPage& page);
+void AddPageComment(HtmlPage& page, const std::string& line);
+void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description);
+void AddPageFile(HtmlPage& page, const std::string& name, std::int64_t size, const std::string& date,
+                 bool is_new, const std::string& flag, const std::string& description);
+
+// A further description line of the file of the last file row: a row of its
+// own, shown and hidden with that file.
+void AddPageContinuation(HtmlPage& page, const std::string& text);
+
+// Ends the area section with its totals (unless NOTOTAL) and adds it to the
+// contents.
+void FinishPageArea(RunState& run);
+
+// Writes the contents, the areas, the grand totals, the maker's notice and
+// the filter script, and closes the page; a page the disk did not take
+// whole ends the run (exit code 1).
+void WritePageTrailer(RunState& run);

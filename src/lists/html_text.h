@@ -1,0 +1,21 @@
+// Text from the BBS made safe for the web page: CP437 turned into UTF-8,
+// the control bytes into their pictures, the markup characters into
+// character references. Nothing of a BBS text can become markup.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+// Appends the CP437 text as HTML text: every byte becomes the character it
+// stands for on the PC (bytes 0 to 31 and 127 their pictures, TAB aside,
+// which stays white space), with & < > " and ' as character references.
+void AppendHtmlText(const std::string& cp437, std::string* out);
+
+std::string HtmlText(const std::string& cp437);
+
+// An anchor for an area that stays the same from run to run: its directory
+// in lower-case letters and digits, every other run of characters one "-"
+// ("C:\Files\Util\" gives "c-files-util"). A second area with the same
+// anchor gets "-2", a third "-3", and so on; `taken` holds the anchors given
+// so far.
+std::string AreaAnchor(const std::string& directory, std::unordered_set<std::string>* taken);
