@@ -49,8 +49,15 @@ constexpr char kPageScript[] = R"js(
   var groups = null;
   var timer = 0;
 
-  // Every row with its text in lower case, read once at the first filtering;
-  // a file row and its continuation rows make one group.
+  // A row's cells in lower case, one to a line, so no word runs across two.
+  function rowText(row) {
+    var text = "";
+    for (var c = 0; c < row.cells.length; c++) text += row.cells[c].textContent.toLowerCase() + "\n";
+    return text;
+  }
+
+  // Every row with its text, read once at the first filtering; a file row
+  // and its continuation rows make one group.
   function collect() {
     groups = [];
     for (var s = 0; s < sections.length; s++) {
@@ -60,10 +67,10 @@ constexpr char kPageScript[] = R"js(
         var row = rows[r];
         if (row.classList.contains("x") && group !== null) {
           group.rows.push(row);
-          group.text += "\n" + row.textContent.toLowerCase();
+          group.text += rowText(row);
           continue;
         }
-        group = { rows: [row], text: row.textContent.toLowerCase(), section: s,
+        group = { rows: [row], text: rowText(row), section: s,
                   file: row.classList.contains("f"), fresh: row.classList.contains("n"), hidden: false };
         groups.push(group);
       }
