@@ -119,8 +119,8 @@ void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& 
   rows += RowStart(page);
   rows += "<tr class=\"o\"><td>";
   AppendHtmlText(name, &rows);
-  rows += page.Dates ? "</td><td>STORED</td><td>OFF-LINE</td>" : "</td><td>OFFLINE</td>";
-  if (page.Flags) rows += "<td></td>";
+  rows += page.Dates ? "</td> <td>STORED</td> <td>OFF-LINE</td> " : "</td> <td>OFFLINE</td> ";
+  if (page.Flags) rows += "<td></td> ";
   rows += "<td>";
   AppendHtmlText(description, &rows);
   rows += "</td></tr>\n";
@@ -133,16 +133,16 @@ void AddPageFile(HtmlPage& page, const std::string& name, std::int64_t size, con
   rows += RowStart(page);
   rows += is_new ? "<tr class=\"f n\"><td>" : "<tr class=\"f\"><td>";
   AppendHtmlText(name, &rows);
-  rows += "</td><td>" + NumberText(size);
+  rows += "</td> <td>" + NumberText(size);
   if (page.Dates) {
-    rows += "</td><td>";
+    rows += "</td> <td>";
     AppendHtmlText(date, &rows);
   }
   if (page.Flags) {
-    rows += "</td><td>";
+    rows += "</td> <td>";
     if (is_new) AppendHtmlText(flag, &rows);
   }
-  rows += "</td><td>";
+  rows += "</td> <td>";
   AppendHtmlText(description, &rows);
   rows += "</td></tr>\n";
   page.LastFileNew = is_new;
@@ -153,7 +153,7 @@ void AddPageContinuation(HtmlPage& page, const std::string& text) {
   std::string& rows = page.Sections;
   rows += RowStart(page);
   rows += page.LastFileNew ? "<tr class=\"x n\"><td colspan=\"" : "<tr class=\"x\"><td colspan=\"";
-  rows += NumberText(ColumnCount(page) - 1) + "\"></td><td>";
+  rows += NumberText(ColumnCount(page) - 1) + "\"></td> <td>";
   AppendHtmlText(text, &rows);
   rows += "</td></tr>\n";
 }

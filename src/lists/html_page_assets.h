@@ -49,15 +49,10 @@ constexpr char kPageScript[] = R"js(
   var groups = null;
   var timer = 0;
 
-  // A row's cells in lower case, one to a line, so no word runs across two.
-  function rowText(row) {
-    var text = "";
-    for (var c = 0; c < row.cells.length; c++) text += row.cells[c].textContent.toLowerCase() + "\n";
-    return text;
-  }
-
-  // Every row with its text, read once at the first filtering; a file row
-  // and its continuation rows make one group.
+  // Every row with its text in lower case, read once, when the filter box
+  // is first used; a file row and its continuation rows make one group. The
+  // page puts white space between the cells, and words hold none, so no
+  // word is found across two cells.
   function collect() {
     groups = [];
     for (var s = 0; s < sections.length; s++) {
@@ -67,10 +62,10 @@ constexpr char kPageScript[] = R"js(
         var row = rows[r];
         if (row.classList.contains("x") && group !== null) {
           group.rows.push(row);
-          group.text += rowText(row);
+          group.text += "\n" + row.textContent.toLowerCase();
           continue;
         }
-        group = { rows: [row], text: rowText(row), section: s,
+        group = { rows: [row], text: row.textContent.toLowerCase(), section: s,
                   file: row.classList.contains("f"), fresh: row.classList.contains("n"), hidden: false };
         groups.push(group);
       }
@@ -102,6 +97,9 @@ constexpr char kPageScript[] = R"js(
     shown.textContent = narrowed ? files + (files === 1 ? " file" : " files") + " shown" : "";
   }
 
+  filter.addEventListener("focus", function () {
+    if (groups === null) collect();
+  });
   filter.addEventListener("input", function () {
     clearTimeout(timer);
     timer = setTimeout(apply, 150);
