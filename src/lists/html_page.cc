@@ -41,11 +41,13 @@ std::string TableHead(const HtmlPage& page) {
   return head + "<th>Description</th></tr></thead>\n<tbody>\n";
 }
 
-// The table's head before the area's first row.
-std::string RowStart(HtmlPage& page) {
-  if (page.TableOpen) return std::string();
+// The section of the area being listed, with the table's head before its
+// first row.
+std::string& Rows(HtmlPage& page) {
+  std::string& rows = page.Sections.back();
+  if (!page.TableOpen) rows += TableHead(page);
   page.TableOpen = true;
-  return TableHead(page);
+  return rows;
 }
 
 void Write(HtmlPage& page, const std::string& text) { host::WriteText(&page.File, text); }
@@ -99,24 +101,27 @@ void StartPageArea(RunState& run) {
   page.AreaTitle = HtmlText(run.Area.AreaTitle);
   page.TableOpen = false;
   page.LastFileNew = false;
-  page.Sections += "<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle + "</h2>\n";
+  page.Sections.emplace_back("<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle +
+                             "</h2>\n");
 }
 
 void AddPageNoFiles(HtmlPage& page) {
-  if (page.Active) page.Sections += "<p class=\"none\">No files in this area</p>\n";
+  if (page.Active) page.Sections.back() += "<p class=\"none\">No files in this area</p>\n";
 }
 
 void AddPageComment(HtmlPage& page, const std::string& line) {
   if (!page.Active) return;
-  page.Sections += RowStart(page) + "<tr class=\"c\"><td colspan=\"" + NumberText(ColumnCount(page)) + "\">";
-  AppendHtmlText(line, &page.Sections);
-  page.Sections += "</td></tr>\n";
+  std::string& rows = Rows(page);
+  rows += "<tr class=\"c\"><td colspan=\"";
+  rows += NumberText(ColumnCount(page));
+  rows += "\">";
+  AppendHtmlText(line, &rows);
+  rows += "</td></tr>\n";
 }
 
 void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description) {
   if (!page.Active) return;
-  std::string& rows = page.Sections;
-  rows += RowStart(page);
+  std::string& rows = Rows(page);
   rows += "<tr class=\"o\"><td>";
   AppendHtmlText(name, &rows);
   rows += page.Dates ? "</td> <td>STORED</td> <td>OFF-LINE</td> " : "</td> <td>OFFLINE</td> ";
@@ -129,11 +134,11 @@ void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& 
 void AddPageFile(HtmlPage& page, const std::string& name, std::int64_t size, const std::string& date,
                  bool is_new, const std::string& flag, const std::string& description) {
   if (!page.Active) return;
-  std::string& rows = page.Sections;
-  rows += RowStart(page);
+  std::string& rows = Rows(page);
   rows += is_new ? "<tr class=\"f n\"><td>" : "<tr class=\"f\"><td>";
   AppendHtmlText(name, &rows);
-  rows += "</td> <td>" + NumberText(size);
+  rows += "</td> <td>";
+  rows += NumberText(size);
   if (page.Dates) {
     rows += "</td> <td>";
     AppendHtmlText(date, &rows);
@@ -150,10 +155,10 @@ void AddPageFile(HtmlPage& page, const std::string& name, std::int64_t size, con
 
 void AddPageContinuation(HtmlPage& page, const std::string& text) {
   if (!page.Active) return;
-  std::string& rows = page.Sections;
-  rows += RowStart(page);
+  std::string& rows = Rows(page);
   rows += page.LastFileNew ? "<tr class=\"x n\"><td colspan=\"" : "<tr class=\"x\"><td colspan=\"";
-  rows += NumberText(ColumnCount(page) - 1) + "\"></td> <td>";
+  rows += NumberText(ColumnCount(page) - 1);
+  rows += "\"></td> <td>";
   AppendHtmlText(text, &rows);
   rows += "</td></tr>\n";
 }
@@ -164,7 +169,7 @@ void FinishPageArea(RunState& run) {
   const Totals& counts = run.Counts;
   const std::int64_t new_files = counts.AreaNewFiles > 0 ? counts.AreaNewFiles : 0;
 
-  std::string& out = page.Sections;
+  std::string& out = page.Sections.back();
   if (page.TableOpen) out += "</tbody>\n</table>\n";
   page.TableOpen = false;
   if (counts.AreaFiles != 0 && !run.Settings.NoTotal)
@@ -191,9 +196,10 @@ void WritePageTrailer(RunState& run) {
   Write(page, tools);
   if (!page.Contents.empty()) Write(page, "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + page.Contents + "</ol>\n</nav>\n");
   Write(page, "<main>\n");
-  Write(page, page.Sections);
-  page.Sections.clear();
-  page.Sections.shrink_to_fit();
+  for (std::string& section : page.Sections) {
+    Write(page, section);
+    std::string().swap(section);
+  }
   Write(page, "</main>\n<footer>\n<p class=\"grand\">Total number of files = " + NumberText(counts.TotalFiles) +
                   "<br>\nTotal number of bytes = " + NumberText(counts.TotalBytes) +
                   "</p>\n<p>Compiled using Vellumex v" + HtmlText(run.Settings.VersionText) +

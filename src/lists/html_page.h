@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -18,7 +19,7 @@ struct HtmlPage {
   bool Dates = true;     // the date column (not NODATE)
   bool Flags = false;    // the new-file column (FLAGNEW)
   std::string Contents;  // the contents list's items
-  std::string Sections;  // the finished area sections
+  std::vector<std::string> Sections;  // one for each area, the last one being written
   // The area being listed.
   std::string AreaId;
   std::string AreaTitle;  // as HTML text

@@ -260,6 +260,13 @@ void WriteText(TextWriter* writer, const std::string& bytes) {
     writer->Failed = true;
     return;
   }
+  // A piece larger than the buffer goes to the file as it is, not through
+  // a copy.
+  if (bytes.size() >= kWriteBuffer && !writer->LineByLine) {
+    FlushAll(writer);
+    if (!internal::WriteAll(writer->Handle, bytes.data(), bytes.size())) writer->Failed = true;
+    return;
+  }
   writer->Buffer += bytes;
   if (writer->LineByLine) {
     const std::size_t end = writer->Buffer.rfind('\n');

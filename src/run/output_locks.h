@@ -5,7 +5,7 @@ struct RunState;
 
 // Locks every directory the schedule writes into (its lists and archives,
 // its web page, and the log when it writes to it), giving up those of the
-// schedule before. Ends the run (exit code 1) with "Another Vellumex Run is using
-// '...'." when another run keeps one of them past the wait; nothing of the
-// schedule's outputs is touched then.
+// schedule before. Ends the run (exit code 1) with "Another Vellumex Run is
+// using '...'." when another run keeps one of them past the wait; nothing
+// of the schedule's outputs is touched then.
 void LockScheduleOutputs(RunState& run);
