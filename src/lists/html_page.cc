@@ -190,7 +190,7 @@ void WritePageTrailer(RunState& run) {
 
   std::string tools =
       "<div id=\"tools\" hidden>\n<label for=\"filter\">Filter</label> "
-      "<input type=\"search\" id=\"filter\" placeholder=\"file name or words of its description\">\n";
+      "<input type=\"search\" id=\"filter\" placeholder=\"file name or words\">\n";
   if (page.Flags) tools += "<label><input type=\"checkbox\" id=\"newonly\"> new files only</label>\n";
   tools += "<span id=\"shown\" aria-live=\"polite\"></span>\n</div>\n";
   Write(page, tools);
