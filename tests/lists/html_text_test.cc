@@ -34,6 +34,33 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LastByteIsNoBreakSpace", "\xFF", "\xC2\xA0"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.Label); });
 
+// Every byte, whatever comes around it, becomes well-formed UTF-8 without a
+// markup character, a quote or a control character (TAB aside), and an "&"
+// only where a character reference begins.
+TEST(HtmlText, NoByteBecomesMarkup) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string text = HtmlText(std::string("a") + static_cast<char>(b) + "b");
+    ASSERT_GE(text.size(), 3u);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      EXPECT_TRUE(c >= 0x20 || c == '\t') << "byte " << b;
+      EXPECT_NE(c, 0x7F) << "byte " << b;
+      EXPECT_TRUE(c != '<' && c != '>' && c != '"' && c != '\'') << "byte " << b;
+      if (c == '&') {
+        EXPECT_NE(text.find(';', i), std::string::npos) << "byte " << b;
+      }
+      if (c >= 0x80) {
+        // A lead byte and its continuation bytes.
+        const int length = c >= 0xE0 ? 3 : 2;
+        ASSERT_TRUE(c >= 0xC2 && c <= 0xEF) << "byte " << b;
+        for (int k = 1; k < length; ++k)
+          ASSERT_EQ(static_cast<unsigned char>(text[i + k]) & 0xC0, 0x80) << "byte " << b;
+        i += static_cast<std::size_t>(length - 1);
+      }
+    }
+  }
+}
+
 TEST(AreaAnchor, IsTheDirectoryInLettersAndDigits) {
   std::unordered_set<std::string> taken;
   EXPECT_EQ(AreaAnchor("C:\\Files\\Util\\", &taken), "c-files-util");
