@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* UnitWord(std::int64_t count) { return count == 1 ? "file" : "files"; }
-
 // The columns of a file row: name, size, date unless NODATE, the new-file
 // flag with FLAGNEW, description.
 int ColumnCount(const HtmlPage& page) { return 3 + (page.Dates ? 1 : 0) + (page.Flags ? 1 : 0); }
@@ -173,8 +171,7 @@ void FinishPageArea(RunState& run) {
   if (page.TableOpen) out += "</tbody>\n</table>\n";
   page.TableOpen = false;
   if (counts.AreaFiles != 0 && !run.Settings.NoTotal)
-    out += "<p class=\"total\">Total of " + NumberText(counts.AreaFiles) + " " + UnitWord(counts.AreaFiles) +
-           " (" + NumberText(counts.AreaBytes) + " bytes) in this Area</p>\n";
+    out += "<p class=\"total\">" + AreaTotalText(counts.AreaFiles, counts.AreaBytes) + "</p>\n";
   out += "</section>\n";
 
   page.Contents += "<li><a href=\"#" + page.AreaId + "\">" + page.AreaTitle + "</a> " +
@@ -194,14 +191,15 @@ void WritePageTrailer(RunState& run) {
   if (page.Flags) tools += "<label><input type=\"checkbox\" id=\"newonly\"> new files only</label>\n";
   tools += "<span id=\"shown\" aria-live=\"polite\"></span>\n</div>\n";
   Write(page, tools);
-  if (!page.Contents.empty()) Write(page, "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + page.Contents + "</ol>\n</nav>\n");
+  if (!page.Contents.empty())
+    Write(page, "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + page.Contents + "</ol>\n</nav>\n");
   Write(page, "<main>\n");
   for (std::string& section : page.Sections) {
     Write(page, section);
     std::string().swap(section);
   }
-  Write(page, "</main>\n<footer>\n<p class=\"grand\">Total number of files = " + NumberText(counts.TotalFiles) +
-                  "<br>\nTotal number of bytes = " + NumberText(counts.TotalBytes) +
+  Write(page, "</main>\n<footer>\n<p class=\"grand\">Total number of files = " +
+                  NumberText(counts.TotalFiles) + "<br>\nTotal number of bytes = " + NumberText(counts.TotalBytes) +
                   "</p>\n<p>Compiled using Vellumex v" + HtmlText(run.Settings.VersionText) +
                   HtmlText(MakerNotice) + "</p>\n</footer>\n<script>" + kPageScript +
                   "</script>\n</body>\n</html>\n");

@@ -9,9 +9,13 @@ namespace {
 
 constexpr int kBoxInnerWidth = 77;
 
+}  // namespace
+
 const char* UnitWord(std::int64_t count) { return count == 1 ? "file" : "files"; }
 
-}  // namespace
+std::string AreaTotalText(std::int64_t files, std::int64_t bytes) {
+  return "Total of " + NumberText(files) + " " + UnitWord(files) + " (" + NumberText(bytes) + " bytes) in this Area";
+}
 
 void WriteAreaTotals(RunState& run) {
   const RunSettings& settings = run.Settings;
@@ -22,9 +26,7 @@ void WriteAreaTotals(RunState& run) {
   if (counts.AreaFiles == 0 || settings.NoTotal) return;
 
   host::WriteLine(&run.Lists.Master, "");
-  host::WriteLine(&run.Lists.Master, "> Total of " + NumberText(counts.AreaFiles) + " " +
-                                   UnitWord(counts.AreaFiles) + " (" + NumberText(counts.AreaBytes) +
-                                   " bytes) in this Area");
+  host::WriteLine(&run.Lists.Master, "> " + AreaTotalText(counts.AreaFiles, counts.AreaBytes));
   // AreaNewFiles is -1 only for an area whose Files.Bbs was not opened,
   // which lists no file; it never makes a NEW total line.
   if (settings.NewFile && counts.AreaNewFiles > 0) {

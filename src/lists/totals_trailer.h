@@ -11,6 +11,13 @@ enum class ListKind { Master, NewFiles };
 // The maker's words on the trailer line, 46 characters after the version.
 constexpr char MakerNotice[] = " - Freeware for the Sysops of Opus and FidoNet";
 
+// "file" for a count of 1, else "files".
+const char* UnitWord(std::int64_t count);
+
+// "Total of 6 files (553043 bytes) in this Area": an area's total line, as
+// the master list writes it after "> ".
+std::string AreaTotalText(std::int64_t files, std::int64_t bytes);
+
 void WriteAreaTotals(RunState& run);
 
 // Shows the ORGANIZING line, writes the closing box and puts the list in
