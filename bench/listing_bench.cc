@@ -11,12 +11,18 @@
 //   - vellumex on the 50,000-file area alone and on the 5,000-file area alone.
 //   - vellumex over 20 areas of 500 files of which one in ten is an orphan
 //     ZIP (deflated, with a FILE_ID.DIZ), with USEDIZ and without it.
+//   - the whole-BBS run with HTMLFILE, which writes the web page too, in
+//     turns with the run without it;
+//   - with --chromium PATH (or chromium found on PATH), headless Chromium
+//     opening that page and filtering it: the time until the page is laid
+//     out, and the time of one filtering and of "new files only", each with
+//     the layout that follows.
 // It prints the times, their ratio, vellumex's peak memory, the time per
-// file of the two single-area runs and the cost of USEDIZ.
+// file of the two single-area runs, the cost of USEDIZ and of HTMLFILE.
 //
 // Usage: listing_bench [--dir DIR] [--keep] [--areas N] [--files N]
 //                      [--big N] [--mid N] [--diz-areas N] [--runs N]
-//                      [--vellumex PATH]
+//                      [--vellumex PATH] [--chromium PATH | --no-chromium]
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -30,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -49,6 +56,8 @@ struct Options {
   int DizAreas = 20;
   int Runs = 3;
   std::string Vellumex = VELLUMEX_BINARY;
+  std::string Chromium;  // "" to look for chromium on PATH
+  bool NoChromium = false;
 };
 
 struct Timing {
@@ -216,6 +225,108 @@ void MakeDizArea(const fs::path& dir, int count, const std::string& zip) {
   WriteFile(dir / "FILES.BBS", files_bbs);
 }
 
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+// Measured inside the page, at the end of its body: the time from the
+// start of navigation until the page is laid out, then one filtering
+// (typed words) and "new files only", each with the layout that follows.
+// The figures land in <pre id="timing">.
+const char kTimingProbe[] = R"js(<script>
+(function () {
+  var loaded = document.body.offsetHeight, t0 = performance.now();
+  var filter = document.getElementById("filter"), only = document.getElementById("newonly");
+  filter.value = "number 17";
+  only.dispatchEvent(new Event("change"));
+  var filtered = document.body.offsetHeight, t1 = performance.now();
+  filter.value = "";
+  only.checked = true;
+  only.dispatchEvent(new Event("change"));
+  var fresh = document.body.offsetHeight, t2 = performance.now();
+  var pre = document.createElement("pre");
+  pre.id = "timing";
+  pre.textContent = t0.toFixed(0) + " " + (t1 - t0).toFixed(0) + " " + (t2 - t1).toFixed(0) + " " +
+                    (loaded + filtered + fresh > 0 ? "laid-out" : "");
+  document.body.appendChild(pre);
+})();
+</script>
+)js";
+
+// Loads a copy of the page with the timing probe in headless Chromium; the
+// three figures in milliseconds, or "" when Chromium did not report them.
+std::string TimePageInChromium(const std::string& chromium, const std::string& root) {
+  std::ifstream in(fs::path(root) / "LISTS" / "Allfiles.Htm", std::ios::binary);
+  std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t end = page.rfind("</body>");
+  if (end == std::string::npos) return "";
+  page.insert(end, kTimingProbe);
+  const fs::path copy = fs::path(root) / "timing.html";
+  WriteFile(copy, page);
+  const fs::path profile = fs::path(root) / "chromium-profile";
+  fs::create_directories(profile);
+  const fs::path dom = fs::path(root) / "timing.dom";
+  const pid_t pid = fork();
+  if (pid < 0) return "";
+  if (pid == 0) {
+    const int out = open(dom.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (out < 0 || null_fd < 0) _exit(126);
+    dup2(out, 1);
+    dup2(null_fd, 2);
+    const std::string user_data = "--user-data-dir=" + profile.string();
+    const std::string url = "file://" + copy.string();
+    std::vector<const char*> args = {chromium.c_str(), "--headless", "--disable-gpu", "--disable-quic",
+                                     "--no-first-run", "--disable-background-networking",
+                                     "--disable-component-update", "--disable-sync", user_data.c_str()};
+    if (geteuid() == 0) args.push_back("--no-sandbox");
+    args.push_back("--dump-dom");
+    args.push_back(url.c_str());
+    args.push_back(nullptr);
+    execv(chromium.c_str(), const_cast<char* const*>(args.data()));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream dom_in(dom, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(dom_in)), std::istreambuf_iterator<char>());
+  const std::size_t at = text.find("<pre id=\"timing\">");
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + std::strlen("<pre id=\"timing\">");
+  return text.substr(from, text.find("</pre>", from) - from);
+}
+
+// The best of `runs` timed runs of each of two commands, run in turns after
+// one warm-up run of each, so that a busy moment of the machine weighs on
+// both alike.
+void BestOfTwo(int runs, const std::vector<std::string>& a, const std::vector<std::string>& b,
+               const std::string& cwd, const std::vector<std::string>& env, Timing* best_a, Timing* best_b) {
+  *best_a = RunTimed(a, cwd, env);
+  *best_b = RunTimed(b, cwd, env);
+  for (int i = 0; i < runs && best_a->Status == 0 && best_b->Status == 0; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      Timing* best = k == 0 ? best_a : best_b;
+      const Timing t = RunTimed(k == 0 ? a : b, cwd, env);
+      if (t.Status != 0) {
+        *best = t;
+        return;
+      }
+      if (t.Seconds < best->Seconds) best->Seconds = t.Seconds;
+      if (t.PeakKilobytes > best->PeakKilobytes) best->PeakKilobytes = t.PeakKilobytes;
+    }
+  }
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -230,6 +341,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->Dir = argv[++i];
     } else if (arg == "--vellumex" && i + 1 < argc) {
       options->Vellumex = argv[++i];
+    } else if (arg == "--chromium" && i + 1 < argc) {
+      options->Chromium = argv[++i];
+    } else if (arg == "--no-chromium") {
+      options->NoChromium = true;
     } else if (arg == "--areas") {
       if (!value(&options->Areas)) return false;
     } else if (arg == "--files") {
@@ -255,7 +370,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     std::cerr << "usage: listing_bench [--dir DIR] [--keep] [--areas N] [--files N] [--big N] [--mid N]"
-                 " [--diz-areas N] [--runs N] [--vellumex PATH]\n";
+                 " [--diz-areas N] [--runs N] [--vellumex PATH] [--chromium PATH | --no-chromium]\n";
     return 2;
   }
   std::string root = options.Dir;
@@ -292,6 +407,7 @@ int main(int argc, char** argv) {
             << " s\n";
 
   WriteFile(fs::path(root) / "FULL.CFG", Config(full_areas));
+  WriteFile(fs::path(root) / "PAGE.CFG", Config(full_areas) + "HTMLFILE C:\\LISTS\\ALLFILES.HTM\r\n");
   WriteFile(fs::path(root) / "BIG.CFG", Config({"BIG"}));
   WriteFile(fs::path(root) / "MID.CFG", Config({"MID"}));
   WriteFile(fs::path(root) / "NODIZ.CFG", Config(diz_areas));
@@ -305,12 +421,14 @@ int main(int argc, char** argv) {
   for (const char* a : {"-type", "f", "-printf", "%s %T@ %p\\n"}) find_argv.push_back(a);
 
   const Timing floor = Best(options.Runs, find_argv, root, env);
-  const Timing full = Best(options.Runs, {options.Vellumex, "-CFULL.CFG"}, root, env);
+  Timing full, page;
+  BestOfTwo(options.Runs, {options.Vellumex, "-CFULL.CFG"}, {options.Vellumex, "-CPAGE.CFG"}, root, env, &full,
+            &page);
   const Timing big = Best(options.Runs, {options.Vellumex, "-CBIG.CFG"}, root, env);
   const Timing mid = Best(options.Runs, {options.Vellumex, "-CMID.CFG"}, root, env);
   const Timing no_diz = Best(options.Runs, {options.Vellumex, "-CNODIZ.CFG"}, root, env);
   const Timing diz = Best(options.Runs, {options.Vellumex, "-CDIZ.CFG"}, root, env);
-  for (const Timing* t : {&floor, &full, &big, &mid, &no_diz, &diz}) {
+  for (const Timing* t : std::initializer_list<const Timing*>{&floor, &full, &page, &big, &mid, &no_diz, &diz}) {
     if (t->Status != 0) {
       std::cerr << "listing_bench: a run ended with status " << t->Status << "\n";
       return 1;
@@ -333,6 +451,23 @@ int main(int argc, char** argv) {
 
   std::printf("%d areas of 500, 10%% orphan ZIPs: %.3f s without USEDIZ, %.3f s with it (%.2fx)\n",
               options.DizAreas, no_diz.Seconds, diz.Seconds, no_diz.Seconds > 0 ? diz.Seconds / no_diz.Seconds : 0.0);
+
+  std::error_code size_error;
+  const double page_mb =
+      static_cast<double>(fs::file_size(fs::path(root) / "LISTS" / "Allfiles.Htm", size_error)) / (1024.0 * 1024.0);
+  std::printf("with HTMLFILE:       %8.3f s   (+%.1f%% over the same run without; page %.1f MB, peak %.1f MB)\n",
+              page.Seconds, (page.Seconds / full.Seconds - 1) * 100, page_mb, page.PeakKilobytes / 1024.0);
+  const std::string chromium =
+      options.NoChromium ? "" : (options.Chromium.empty() ? FindOnPath("chromium") : options.Chromium);
+  if (!chromium.empty()) {
+    const std::string figures = TimePageInChromium(chromium, root);
+    long opened = 0, filtered = 0, fresh = 0;
+    if (std::sscanf(figures.c_str(), "%ld %ld %ld", &opened, &filtered, &fresh) == 3)
+      std::printf("chromium, the page:  laid out after %ld ms; filter %ld ms; new files only %ld ms\n", opened,
+                  filtered, fresh);
+    else
+      std::printf("chromium, the page:  no figures (%s)\n", figures.c_str());
+  }
 
   if (!options.Keep && options.Dir.empty()) fs::remove_all(root);
   return 0;
