@@ -1,10 +1,17 @@
 // The web page of HTMLFILE, written by the real binary beside the lists:
 // its sections and rows for every kind of Files.Bbs line, the settings that
 // shape it, the escaping of everything the BBS's files hold, and its errors.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 
 #include "e2e/html_page_fixture.h"
 #include "e2e/listing_fixture.h"
+#include "support/archivers.h"
 
 namespace {
 
@@ -251,6 +258,109 @@ TEST_F(ListingRun, PageOnAFullDiskEndsTheRun) {
                              "Unable to Write to selected HTML List 'D:\\Full'.\r\n";
   ASSERT_GE(result.Output.size(), ending.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - ending.size()), ending) << result.Output;
+}
+
+// With USEDIZ a description's further lines are rows of their own in the
+// description column, as cut for the list; the filter shows them with
+// their file, and a word of a further line shows the file too.
+TEST_F(ListingRun, FurtherDescriptionLinesFollowTheirFile) {
+  tree.MakeDir("FILES/UP");
+  tree.Write("src/FILE_ID.DIZ", "First line of the kit\r\n  Second line\r\nThird line with zebra\r\n");
+  ASSERT_TRUE(RunArchiver(tree, "src", "zip", {"-q", tree.Path("FILES/UP/KIT.ZIP"), "FILE_ID.DIZ"}));
+  tree.SetTime("FILES/UP/KIT.ZIP", UtcSeconds(1990, 1, 3, 8));
+  AddFile("FILES/UP/PLAIN.TXT", 4, UtcSeconds(1989, 6, 1, 8));
+  tree.Write("FILES/UP/FILES.BBS", "PLAIN.TXT Plain text\r\n");
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n" + std::string(kPageLine) +
+                                 "FLAGNEW 7\r\nSHOWORPHAN\r\nUSEDIZ\r\nAREA C:\\FILES\\UP Uploads\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  const std::string size = std::to_string(std::filesystem::file_size(tree.Path("FILES/UP/KIT.ZIP")));
+  EXPECT_EQ(Between(Page(tree), "<tbody>\n", "</tbody>"),
+            "<tr class=\"f\"><td>PLAIN.TXT</td> <td>4</td> <td>06-01-89</td> <td></td> <td>Plain text</td></tr>\n"
+            "<tr class=\"f n\"><td>KIT.ZIP</td> <td>" + size + "</td> <td>01-03-90</td> <td>*</td> "
+            "<td>First line of the kit</td></tr>\n"
+            "<tr class=\"x n\"><td colspan=\"4\"></td> <td>  Second line</td></tr>\n"
+            "<tr class=\"x n\"><td colspan=\"4\"></td> <td>Third line with zebra</td></tr>\n");
+
+  SKIP_WITHOUT_CHROMIUM();
+  PageProbe probe;
+  ASSERT_EQ(LoadPageWithProbe(tree.Path("LISTS/Allfiles.Htm"), "zebra", &probe), "");
+  ASSERT_EQ(probe.Filtered.Areas.size(), 1u);
+  EXPECT_EQ(probe.All.Areas[0].Rows, 4);
+  EXPECT_EQ(probe.All.Areas[0].Files, 2);
+  EXPECT_EQ(probe.Filtered.Areas[0].Shown, std::vector<int>({1, 2, 3}));
+  EXPECT_EQ(probe.NewOnly.Areas[0].Shown, std::vector<int>({1, 2, 3}));
+}
+
+// The page is written, replaced and locked as the lists are: a run that
+// fails leaves the previous page whole and no hidden file beside it, and a
+// run that another run keeps out of the page's directory touches nothing.
+class PageReplacement : public ListingRun {
+ protected:
+  void SetUp() override {
+    ListingRun::SetUp();
+    tree.MakeDir("WEB");
+    Configure("");
+  }
+
+  void Configure(const std::string& options) {
+    tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nHTMLFILE C:\\WEB\\ALLFILES.HTM\r\nNOSPACECHECK\r\n" +
+                                   options + "AREA C:\\FILES\\OLD Old stuff\r\n");
+  }
+
+  // Every entry of the page's directory with its bytes.
+  std::map<std::string, std::string> Web() const {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Path("WEB")))
+      contents[entry.path().filename().string()] = ReadHostFile(entry.path().string());
+    return contents;
+  }
+};
+
+TEST_F(PageReplacement, AFailingRunLeavesThePreviousPageWhole) {
+  ASSERT_EQ(Run().ExitCode, 0);
+  const auto previous = Web();
+  ASSERT_EQ(previous.size(), 1u);
+  ASSERT_EQ(previous.count("Allfiles.Htm"), 1u);
+
+  now += 86400;
+  Configure("FLAGNEW\r\nNEWFILE C:\\NOSUCH\\NEWFILES.LST\r\n");
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.Output.find("Unable to Write to selected New File List 'C:\\Nosuch\\Newfiles.Lst'."),
+            std::string::npos)
+      << result.Output;
+  EXPECT_EQ(Web(), previous);
+
+  // A run that goes through replaces the page; nothing hidden is left.
+  Configure("");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const auto next = Web();
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_NE(next.at("Allfiles.Htm"), previous.at("Allfiles.Htm"));
+  EXPECT_NE(next.at("Allfiles.Htm").find("Thursday, January 4, 1990"), std::string::npos);
+}
+
+TEST_F(PageReplacement, ADirectoryKeptByAnotherRunStopsTheScheduleUntouched) {
+  ASSERT_EQ(Run().ExitCode, 0);
+  const auto previous = Web();
+  const std::string master = tree.Read("LISTS/Allfiles.Lst");
+  const int held = open(tree.Path("WEB").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  now += 86400;
+  RunOptions options;
+  options.WorkingDirectory = tree.Root();
+  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+  options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
+  options.Env["VELLUMEX_LOCK_WAIT"] = "1";
+  const RunResult result = RunProgram({}, options);
+  close(held);
+  EXPECT_EQ(result.ExitCode, 1);
+  const std::string message = "Another Vellumex Run is using 'C:\\Web\\'.\r\n";
+  ASSERT_GE(result.Output.size(), message.size());
+  EXPECT_EQ(result.Output.substr(result.Output.size() - message.size()), message) << result.Output;
+  EXPECT_EQ(Web(), previous);
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), master);
 }
 
 }  // namespace
