@@ -198,11 +198,10 @@ void WritePageTrailer(RunState& run) {
     Write(page, section);
     std::string().swap(section);
   }
-  Write(page, "</main>\n<footer>\n<p class=\"grand\">Total number of files = " +
-                  NumberText(counts.TotalFiles) + "<br>\nTotal number of bytes = " + NumberText(counts.TotalBytes) +
-                  "</p>\n<p>Compiled using Vellumex v" + HtmlText(run.Settings.VersionText) +
-                  HtmlText(MakerNotice) + "</p>\n</footer>\n<script>" + kPageScript +
-                  "</script>\n</body>\n</html>\n");
+  Write(page, "</main>\n<footer>\n<p class=\"grand\">Total number of files = " + NumberText(counts.TotalFiles) +
+                  "<br>\nTotal number of bytes = " + NumberText(counts.TotalBytes) + "</p>\n");
+  Write(page, "<p>Compiled using Vellumex v" + HtmlText(run.Settings.VersionText) + HtmlText(MakerNotice) +
+                  "</p>\n</footer>\n<script>" + kPageScript + "</script>\n</body>\n</html>\n");
   page.Active = false;
   if (!host::CloseTextWrite(&page.File)) FatalError(HtmlListMessage(run.Settings.HtmlFile), 1);
 }

@@ -14,7 +14,8 @@ constexpr int kBoxInnerWidth = 77;
 const char* UnitWord(std::int64_t count) { return count == 1 ? "file" : "files"; }
 
 std::string AreaTotalText(std::int64_t files, std::int64_t bytes) {
-  return "Total of " + NumberText(files) + " " + UnitWord(files) + " (" + NumberText(bytes) + " bytes) in this Area";
+  return "Total of " + NumberText(files) + " " + UnitWord(files) + " (" + NumberText(bytes) +
+         " bytes) in this Area";
 }
 
 void WriteAreaTotals(RunState& run) {

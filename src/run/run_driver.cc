@@ -38,7 +38,8 @@ void PreparePage(RunSettings& settings) {
   settings.HtmlFile = ProperCase(ExpandPath(settings.HtmlFile));
   const PathParts page = SplitPath(settings.HtmlFile);
   const PathParts master = SplitPath(settings.OutFile);
-  if (host::SameFileName(page.Name + page.Extension, master.Name + master.Extension)) FatalError(kSameNames, 1);
+  if (host::SameFileName(page.Name + page.Extension, master.Name + master.Extension))
+    FatalError(kSameNames, 1);
   if (settings.NewFile) {
     const PathParts new_files = SplitPath(settings.NewFileName);
     if (host::SameFileName(page.Name + page.Extension, new_files.Name + new_files.Extension))
