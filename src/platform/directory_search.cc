@@ -1,27 +1,16 @@
-// The DOS directory search: one pass over one host directory, 8.3 names
-// only, sorted by name.
-#include <dirent.h>
-#include <fcntl.h>
+// The DOS directory search: the 8.3 view of one host directory reading,
+// sorted by name, with each entry's metadata.
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/directory_reading.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
 
 namespace host {
-namespace {
-
-struct Candidate {
-  std::string Name;      // upper-cased
-  std::string HostName;  // as on the host
-};
-
-}  // namespace
 
 int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found) {
   found->clear();
@@ -41,49 +30,50 @@ int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<D
     return kDosPathNotFound;
   }
 
-  DIR* handle = opendir(dir.c_str());
-  if (handle == nullptr) return kDosPathNotFound;
-  std::vector<Candidate> candidates;
-  if (!name_pattern.empty()) {
-    char pattern_form[11];
-    char name_form[11];
-    internal::DosNameForm(name_pattern, pattern_form);
-    while (const dirent* entry = readdir(handle)) {
-      std::string name = internal::UpperAscii(entry->d_name);
-      if (!internal::IsDosName(name)) continue;
-      internal::DosNameForm(name, name_form);
-      if (!internal::FormsMatch(pattern_form, name_form)) continue;
-      candidates.push_back(Candidate{std::move(name), entry->d_name});
-    }
-  }
+  internal::RefreshZoneCache();
+  const std::shared_ptr<const internal::DirectoryReading> reading = internal::ReadNames(dir);
+  if (!reading->Readable) return kDosPathNotFound;
+  if (name_pattern.empty()) return kDosNoMoreFiles;
 
-  // Of host names equal once upper-cased only the first by its bytes is
-  // seen, whatever the types.
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.Name != b.Name) return a.Name < b.Name;
-    return a.HostName < b.HostName;
-  });
-  const int dir_handle = dirfd(handle);
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (i > 0 && candidates[i].Name == candidates[i - 1].Name) continue;
-    struct stat st;
-    if (fstatat(dir_handle, candidates[i].HostName.c_str(), &st, 0) != 0) continue;
+  // The visible entries (8.3 names, of case twins only the first by its
+  // host bytes, whatever the types) that match, in name order.
+  char pattern_form[11];
+  char name_form[11];
+  internal::DosNameForm(name_pattern, pattern_form);
+  std::vector<std::uint32_t> wanted;
+  for (std::size_t i = 0; i < reading->Slots.size(); ++i) {
+    const internal::NameSlot& slot = reading->Slots[i];
+    if (!slot.Visible) continue;
+    internal::DosNameForm(internal::SlotName(*reading, slot), slot.Length, name_form);
+    if (internal::FormsMatch(pattern_form, name_form)) wanted.push_back(static_cast<std::uint32_t>(i));
+  }
+  if (wanted.empty()) return kDosNoMoreFiles;
+
+  const std::shared_ptr<internal::MetaJob> job = internal::MetadataForSearch(reading, std::move(wanted));
+  found->reserve(job->Slots.size());
+  for (std::size_t i = 0; i < job->Slots.size(); ++i) {
+    const internal::NameSlot& slot = reading->Slots[job->Slots[i]];
+    const internal::EntryMeta& meta = job->Metas[i];
+    // Metadata read ahead covers every visible entry, not only these.
+    internal::DosNameForm(internal::SlotName(*reading, slot), slot.Length, name_form);
+    if (!internal::FormsMatch(pattern_form, name_form)) continue;
     DirEntry entry;
-    if (S_ISDIR(st.st_mode)) {
+    if (meta.Kind == internal::kKindDirectory) {
       if ((mask & kAttrDirectory) == 0) continue;
       entry.Attr = kAttrDirectory;
-    } else if (S_ISREG(st.st_mode)) {
+    } else if (meta.Kind == internal::kKindFile || meta.Kind == internal::kKindReadOnlyFile) {
       entry.Attr = kAttrArchive;
-      if ((st.st_mode & S_IWUSR) == 0) entry.Attr |= kAttrReadOnly;
-      entry.Size = static_cast<std::int64_t>(st.st_size);
+      if (meta.Kind == internal::kKindReadOnlyFile) entry.Attr |= kAttrReadOnly;
+      entry.Size = meta.Size;
     } else {
-      continue;  // a system file: never returned
+      continue;  // a system file or gone: never returned
     }
-    entry.Name = candidates[i].Name;
-    entry.Time = PackTime(static_cast<std::int64_t>(st.st_mtime));
+    entry.Name.assign(internal::SlotName(*reading, slot), slot.Length);
+    for (char& c : entry.Name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    entry.Time = meta.Time;
     found->push_back(std::move(entry));
   }
-  closedir(handle);
   return found->empty() ? kDosNoMoreFiles : kDosOk;
 }
 

@@ -33,31 +33,36 @@ void FillPart(const char* text, std::size_t length, std::size_t width, char* for
 
 }  // namespace
 
-bool IsDosName(const std::string& name) {
-  std::size_t dot = name.find('.');
-  std::size_t base = dot == std::string::npos ? name.size() : dot;
+bool IsDosName(const std::string& name) { return IsDosName(name.data(), name.size()); }
+
+bool IsDosName(const char* name, std::size_t size) {
+  const void* found = std::memchr(name, '.', size);
+  std::size_t dot = found == nullptr ? std::string::npos : static_cast<std::size_t>(static_cast<const char*>(found) - name);
+  std::size_t base = dot == std::string::npos ? size : dot;
   if (base < 1 || base > 8) return false;
   for (std::size_t i = 0; i < base; ++i) {
     if (!IsNameByte(static_cast<unsigned char>(name[i]))) return false;
   }
   if (dot == std::string::npos) return true;
-  std::size_t extension = name.size() - dot - 1;
+  std::size_t extension = size - dot - 1;
   if (extension < 1 || extension > 3) return false;
-  for (std::size_t i = dot + 1; i < name.size(); ++i) {
+  for (std::size_t i = dot + 1; i < size; ++i) {
     if (!IsNameByte(static_cast<unsigned char>(name[i]))) return false;
   }
   return true;
 }
 
-void DosNameForm(const std::string& name, char form[11]) {
-  const char* text = name.data();
-  std::size_t dot = name.find('.');
-  if (dot == std::string::npos) {
-    FillPart(text, name.size(), 8, form);
+void DosNameForm(const std::string& name, char form[11]) { DosNameForm(name.data(), name.size(), form); }
+
+void DosNameForm(const char* text, std::size_t size, char form[11]) {
+  const void* found = std::memchr(text, '.', size);
+  if (found == nullptr) {
+    FillPart(text, size, 8, form);
     FillPart(text, 0, 3, form + 8);
   } else {
+    const std::size_t dot = static_cast<std::size_t>(static_cast<const char*>(found) - text);
     FillPart(text, dot, 8, form);
-    FillPart(text + dot + 1, name.size() - dot - 1, 3, form + 8);
+    FillPart(text + dot + 1, size - dot - 1, 3, form + 8);
   }
 }
 

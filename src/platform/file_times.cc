@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 
 namespace host {
 namespace {
@@ -13,25 +16,101 @@ constexpr std::uint32_t kEarliest = (1u << 21) | (1u << 16);  // 1980-01-01 00:0
 constexpr std::uint32_t kLatest =
     (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
 
+std::uint32_t PackFields(int year, int month, int day, int hour, int minute, int second) {
+  if (year < 1980) return kEarliest;
+  if (year > 2107) return kLatest;
+  if (second > 59) second = 59;
+  return (static_cast<std::uint32_t>(year - 1980) << 25) | (static_cast<std::uint32_t>(month) << 21) |
+         (static_cast<std::uint32_t>(day) << 16) | (static_cast<std::uint32_t>(hour) << 11) |
+         (static_cast<std::uint32_t>(minute) << 5) | static_cast<std::uint32_t>(second / 2);
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The civil date of a day counted from 1970-01-01 (proleptic Gregorian).
+void CivilFromDays(std::int64_t days, int* year, int* month, int* day) {
+  days += 719468;
+  const std::int64_t era = FloorDiv(days, 146097);
+  const std::int64_t of_era = days - era * 146097;
+  const std::int64_t year_of_era = (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
+  const std::int64_t of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t shifted_month = (5 * of_year + 2) / 153;
+  *day = static_cast<int>(of_year - (153 * shifted_month + 2) / 5 + 1);
+  *month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
+  *year = static_cast<int>(year_of_era + era * 400 + (*month <= 2 ? 1 : 0));
+}
+
+// What the zone library says, one look-up.
+std::uint32_t PackByLookUp(std::int64_t epoch_seconds, long* offset) {
+  time_t when = static_cast<time_t>(epoch_seconds);
+  struct tm local {};
+  if (localtime_r(&when, &local) == nullptr) return epoch_seconds < 0 ? kEarliest : kLatest;
+  if (offset != nullptr) *offset = local.tm_gmtoff;
+  return PackFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+std::uint32_t PackByOffset(std::int64_t epoch_seconds, long offset) {
+  const std::int64_t local = epoch_seconds + offset;
+  const std::int64_t days = FloorDiv(local, 86400);
+  const std::int64_t of_day = local - days * 86400;
+  int year, month, day;
+  CivilFromDays(days, &year, &month, &day);
+  return PackFields(year, month, day, static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60),
+                    static_cast<int>(of_day % 60));
+}
+
+// The zone's offset during one UTC hour, when it is the same all through
+// the hour and plain arithmetic gives what the zone library gives.
+struct ZoneHour {
+  std::int64_t Hour = 0;
+  unsigned Generation = 0;  // 0: never filled
+  bool Steady = false;
+  long Offset = 0;
+};
+
+std::atomic<unsigned> zone_generation{1};
+
 }  // namespace
 
-std::uint32_t PackTime(std::int64_t epoch_seconds) {
+namespace internal {
+
+void RefreshZoneCache() {
+  static std::string* last = new std::string;
+  static bool last_set = false;
+  const char* zone = std::getenv("TZ");
+  if ((zone != nullptr) == last_set && (zone == nullptr || *last == zone)) return;
+  last_set = zone != nullptr;
+  *last = zone == nullptr ? "" : zone;
+  zone_generation.fetch_add(1);
+}
+
+std::uint32_t PackTimeCached(std::int64_t epoch_seconds) {
   // Far outside the calendar the host's time_t or localtime may give up.
   constexpr std::int64_t kFar = 5000LL * 366 * 24 * 3600;
   if (epoch_seconds < -kFar) return kEarliest;
   if (epoch_seconds > kFar) return kLatest;
-  time_t when = static_cast<time_t>(epoch_seconds);
-  struct tm local {};
-  if (localtime_r(&when, &local) == nullptr) return epoch_seconds < 0 ? kEarliest : kLatest;
-  const int year = local.tm_year + 1900;
-  if (year < 1980) return kEarliest;
-  if (year > 2107) return kLatest;
-  const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-  return (static_cast<std::uint32_t>(year - 1980) << 25) |
-         (static_cast<std::uint32_t>(local.tm_mon + 1) << 21) |
-         (static_cast<std::uint32_t>(local.tm_mday) << 16) |
-         (static_cast<std::uint32_t>(local.tm_hour) << 11) |
-         (static_cast<std::uint32_t>(local.tm_min) << 5) | static_cast<std::uint32_t>(second / 2);
+  thread_local ZoneHour hours[64];
+  const std::int64_t hour = FloorDiv(epoch_seconds, 3600);
+  ZoneHour& known = hours[static_cast<std::uint64_t>(hour) % 64];
+  const unsigned generation = zone_generation.load(std::memory_order_relaxed);
+  if (known.Generation != generation || known.Hour != hour) {
+    known.Generation = generation;
+    known.Hour = hour;
+    long start_offset = 0;
+    long end_offset = 1;
+    const std::uint32_t start = PackByLookUp(hour * 3600, &start_offset);
+    PackByLookUp(hour * 3600 + 3599, &end_offset);
+    known.Steady = start_offset == end_offset && PackByOffset(hour * 3600, start_offset) == start;
+    known.Offset = start_offset;
+  }
+  return known.Steady ? PackByOffset(epoch_seconds, known.Offset) : PackByLookUp(epoch_seconds, nullptr);
+}
+
+}  // namespace internal
+
+std::uint32_t PackTime(std::int64_t epoch_seconds) {
+  internal::RefreshZoneCache();
+  return internal::PackTimeCached(epoch_seconds);
 }
 
 DosDateTime UnpackTime(std::uint32_t packed) {

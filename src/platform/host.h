@@ -103,6 +103,36 @@ bool MatchesDosPattern(const std::string& pattern, const std::string& name);
 // The existence test: the path resolves to a directory or an ordinary file.
 bool DirectoryOrFileExists(const std::string& dos_path);
 
+// Each host directory is read once per run and kept (names only, a few
+// bytes an entry) until the program itself creates, renames or deletes an
+// entry in it, or an outside program ran. The metadata of the areas to come
+// is read ahead by a small pool of threads; nothing of that shows: every
+// search returns exactly what a search at that moment returns.
+
+// Tells the directory search which area directories (DOS paths, in listing
+// order) the run lists next, so their metadata is read ahead, and which
+// files are the run's own outputs (lists, archives, page, log): a
+// directory holding one is never read ahead, but when it is searched.
+void PlanDirectorySearches(const std::vector<std::string>& area_directories,
+                           const std::vector<std::string>& output_paths);
+
+// Turns the directory cache on (kept readings, reading ahead) or off (every
+// search and path reads the host afresh). Off until this or
+// StartDirectoryServices turns it on.
+void SetDirectoryCache(bool on);
+
+// The number of threads that read metadata, the caller included; 1 means
+// no pool. 1 until this or StartDirectoryServices sets it.
+void SetSearchThreads(int count);
+
+// The cores this process may run on, at most 8.
+int DefaultSearchThreads();
+
+// The program's set-up: the cache on unless VELLUMEX_DIRECTORY_CACHE is
+// "0" or "off"; VELLUMEX_THREADS threads (1 to 64), else
+// DefaultSearchThreads().
+void StartDirectoryServices();
+
 // ------------------------------------------------------- clock and times
 
 struct DosDate {

@@ -69,11 +69,13 @@ std::string UpperAscii(const std::string& text);
 
 // True when the (already upper-cased) name is a valid DOS 8.3 name.
 bool IsDosName(const std::string& name);
+bool IsDosName(const char* name, std::size_t size);
 
 // The 11 positions of a name or pattern in 8.3 form: base cut to 8 and
 // extension to 3, "*" filling the rest of its part with "?", blanks after,
 // letters upper-cased.
 void DosNameForm(const std::string& name, char form[11]);
+void DosNameForm(const char* name, std::size_t size, char form[11]);
 bool FormsMatch(const char pattern[11], const char name[11]);
 
 // Opens a host path without blocking: for reading only a regular file, for
@@ -159,6 +161,12 @@ struct ProgramLimits {
 // killed (128 + 9 when its time ran out), 127 when it could not be started.
 int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& host_directory,
                       const ProgramLimits& limits, std::string* output, bool* output_cut);
+
+// PackTime without the zone look-up per call: the local date is worked out
+// once per distinct UTC hour and thread. Safe from any thread; the TZ in
+// force is the one RefreshZoneCache last saw (called on the main thread).
+std::uint32_t PackTimeCached(std::int64_t epoch_seconds);
+void RefreshZoneCache();
 
 }  // namespace internal
 }  // namespace host

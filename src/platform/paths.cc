@@ -1,13 +1,13 @@
 // DOS paths on the host: drive letter, "\" and "/" as separators, each
 // component matched against the host entries without regard to the case of
 // a to z.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/directory_reading.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
 
@@ -94,33 +94,20 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 
 bool FindEntry(const std::string& dir, const std::string& component, std::string* host_name) {
   const std::string wanted = UpperAscii(component);
-  // The name in upper case, when the directory holds it, is the first of
-  // its case variants by bytes (an upper-case letter sorts before its lower
-  // case): the directory need not be read.
+  // Without the cache: the name in upper case, when the directory holds it,
+  // is the first of its case variants by bytes (an upper-case letter sorts
+  // before its lower case), so the directory need not be read.
   struct stat st;
-  if (lstat(JoinHost(dir, wanted).c_str(), &st) == 0) {
+  if (!DirectoryCacheOn() && lstat(JoinHost(dir, wanted).c_str(), &st) == 0) {
     *host_name = wanted;
     return true;
   }
-  DIR* handle = opendir(dir.c_str());
-  if (handle == nullptr) return false;
-  bool found = false;
-  while (const dirent* entry = readdir(handle)) {
-    const char* name = entry->d_name;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    if (std::strlen(name) != wanted.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < wanted.size() && same; ++i) {
-      char c = name[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      same = c == wanted[i];
-    }
-    if (!same) continue;
-    if (!found || std::strcmp(name, host_name->c_str()) < 0) *host_name = name;
-    found = true;
-  }
-  closedir(handle);
-  return found;
+  const std::shared_ptr<const DirectoryReading> reading = ReadNames(dir);
+  const long at = FindSlot(*reading, wanted);
+  if (at < 0) return false;
+  const NameSlot& slot = reading->Slots[static_cast<std::size_t>(at)];
+  host_name->assign(SlotName(*reading, slot), slot.Length);
+  return true;
 }
 
 bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& components,

@@ -8,6 +8,7 @@
 // directory locks end last.
 int main(int argc, char** argv) {
   host::PrepareProcess();
+  host::StartDirectoryServices();
   RunState run;
   int exit_code = 0;
   try {

@@ -15,6 +15,7 @@
 #include "run/dos_path.h"
 #include "run/output_locks.h"
 #include "run/run_state.h"
+#include "run/search_plan.h"
 #include "settings/banner.h"
 #include "settings/config_file.h"
 #include "settings/switches.h"
@@ -171,6 +172,7 @@ void RunSchedule(RunState& run) {
   if (settings.Archive) ClearArchiveLeftovers(run);
 
   // 18. - 21.
+  PlanAreaSearches(run);
   WriteListHeaders(run);
   ListAreas(run);
   ShowAndLog(run, 1, "");
