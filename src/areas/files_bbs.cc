@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <array>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "areas/directory_scan.h"
@@ -21,35 +22,62 @@ namespace {
 const char kNoFilesLine[] = "> No files in this area";
 const char kOrphanDescription[] = "Orphan";
 
+// The 11 positions of a name in 8.3 form, as the directory search matches
+// them.
+using NameForm = std::array<char, 11>;
+
+NameForm FormOf(const std::string& name) {
+  NameForm form;
+  host::DosNameForm(name, form.data());
+  return form;
+}
+
+// The positions of a wildcard's form that hold a fixed character, one bit
+// each: a name matches when it has the same characters there.
+std::uint16_t FixedMask(const NameForm& pattern) {
+  std::uint16_t mask = 0;
+  for (int i = 0; i < 11; ++i)
+    if (pattern[i] != '?') mask = static_cast<std::uint16_t>(mask | (1u << i));
+  return mask;
+}
+
+// Orders two forms by their characters at the positions of `mask`.
+int CompareMasked(const NameForm& a, const NameForm& b, std::uint16_t mask) {
+  for (int i = 0; i < 11; ++i) {
+    if ((mask & (1u << i)) == 0 || a[i] == b[i]) continue;
+    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  }
+  return 0;
+}
+
 // The area's directory reading, made ready for finding Files.Bbs names in
 // memory: every ordinary file of the directory, the BBS's own files and
-// backups included, as one search with the listing mask returns them.
+// backups included, as one search with the listing mask returns them. A
+// name without wildcards is found by a binary search; a wildcard through an
+// index of the names by the characters at its fixed positions, built once
+// for each set of fixed positions that the area's wildcards use, so no
+// wildcard is tried against every file.
 struct DirectoryIndex {
   const std::vector<host::DirEntry>* Entries = nullptr;
-  std::unordered_map<std::string, std::size_t> ByName;  // names are unique in a reading
-  // Positions in search order by extension ("" for none), for a wildcard
-  // whose extension holds no wildcard, such as *.ZIP.
-  std::unordered_map<std::string, std::vector<std::size_t>> ByExtension;
-  bool Sorted = false;  // in name order, so a wildcard's fixed start narrows the range
+  std::vector<std::uint32_t> ByName;  // positions in name order
+  std::vector<NameForm> Forms;        // of every entry, made on the first wildcard
+  std::map<std::uint16_t, std::vector<std::uint32_t>> ByMask;  // positions by masked form, then position
 };
 
-// The extension as the 8.3 form sees it: after the first dot, at most 3
-// characters.
-std::string ExtensionOf(const std::string& name) {
-  const std::size_t dot = name.find('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot + 1, 3);
-}
+// More sets of fixed positions than this in one area's wildcards are
+// matched by trying every file: each index costs four bytes a file.
+constexpr std::size_t kMaxMaskIndexes = 16;
 
 DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
   DirectoryIndex index;
   index.Entries = &entries;
-  index.ByName.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    index.ByName.emplace(entries[i].Name, i);
-    index.ByExtension[ExtensionOf(entries[i].Name)].push_back(i);
-  }
-  index.Sorted = std::is_sorted(entries.begin(), entries.end(),
-                                [](const host::DirEntry& a, const host::DirEntry& b) { return a.Name < b.Name; });
+  index.ByName.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) index.ByName[i] = static_cast<std::uint32_t>(i);
+  // The search returns names in order; anything else is put in order here.
+  if (!std::is_sorted(entries.begin(), entries.end(),
+                      [](const host::DirEntry& a, const host::DirEntry& b) { return a.Name < b.Name; }))
+    std::stable_sort(index.ByName.begin(), index.ByName.end(),
+                     [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].Name < entries[b].Name; });
   return index;
 }
 
@@ -66,11 +94,21 @@ std::string ExactDosName(const std::string& name) {
   return extension.empty() ? base : base + "." + extension;
 }
 
-// The characters of a wildcard name before its first "*", "?" or dot (at
-// most 8), upper-cased: every name it matches begins with them.
-std::string FixedStart(const std::string& name) {
-  const std::string upper = UpperText(name);
-  return upper.substr(0, std::min<std::size_t>(upper.find_first_of("*?."), 8));
+// The index of the names by the characters at the positions of `mask`, made
+// on first use; nullptr when the area has too many of them already.
+const std::vector<std::uint32_t>* MaskIndex(DirectoryIndex& index, std::uint16_t mask) {
+  const auto known = index.ByMask.find(mask);
+  if (known != index.ByMask.end()) return &known->second;
+  if (index.ByMask.size() >= kMaxMaskIndexes) return nullptr;
+  std::vector<std::uint32_t>& positions = index.ByMask[mask];
+  positions.resize(index.Entries->size());
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<std::uint32_t>(i);
+  const std::vector<NameForm>& forms = index.Forms;
+  std::sort(positions.begin(), positions.end(), [&forms, mask](std::uint32_t a, std::uint32_t b) {
+    const int order = CompareMasked(forms[a], forms[b], mask);
+    return order != 0 ? order < 0 : a < b;
+  });
+  return &positions;
 }
 
 // Every file of the reading that a Files.Bbs name matches by DOS rules, in
@@ -78,39 +116,41 @@ std::string FixedStart(const std::string& name) {
 // area's own directory: one holding a path separator or a drive colon
 // matches nothing, so a line can never list another directory's files. An
 // empty name matches nothing.
-void MatchName(const DirectoryIndex& index, const std::string& name, std::vector<std::size_t>* found) {
+void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::size_t>* found) {
   found->clear();
   if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return;
   const std::vector<host::DirEntry>& entries = *index.Entries;
 
   if (!HasWildcard(name)) {
-    const auto it = index.ByName.find(ExactDosName(name));
-    if (it != index.ByName.end() && host::MatchesDosPattern(name, entries[it->second].Name))
-      found->push_back(it->second);
+    const std::string exact = ExactDosName(name);
+    const auto at = std::lower_bound(index.ByName.begin(), index.ByName.end(), exact,
+                                     [&entries](std::uint32_t i, const std::string& wanted) {
+                                       return entries[i].Name < wanted;
+                                     });
+    if (at != index.ByName.end() && entries[*at].Name == exact && host::MatchesDosPattern(name, exact))
+      found->push_back(*at);
     return;
   }
 
-  // Only the names that can match are tried, in search order: those that
-  // begin with the wildcard's fixed start, else those with its extension.
-  const std::string start = FixedStart(name);
-  if (index.Sorted && !start.empty()) {
-    const auto from = std::lower_bound(entries.begin(), entries.end(), start,
-                                       [](const host::DirEntry& e, const std::string& s) { return e.Name < s; });
-    for (std::size_t i = static_cast<std::size_t>(from - entries.begin());
-         i < entries.size() && entries[i].Name.compare(0, start.size(), start) == 0; ++i)
-      if (host::MatchesDosPattern(name, entries[i].Name)) found->push_back(i);
+  if (index.Forms.empty() && !entries.empty()) {
+    index.Forms.reserve(entries.size());
+    for (const host::DirEntry& entry : entries) index.Forms.push_back(FormOf(entry.Name));
+  }
+  const NameForm pattern = FormOf(name);
+  const std::uint16_t mask = FixedMask(pattern);
+  const std::vector<std::uint32_t>* by_mask = mask == 0 ? nullptr : MaskIndex(index, mask);
+  if (by_mask == nullptr) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (CompareMasked(index.Forms[i], pattern, mask) == 0) found->push_back(i);
     return;
   }
-  const std::string extension = ExtensionOf(UpperText(name));
-  if (!HasWildcard(extension)) {
-    const auto bucket = index.ByExtension.find(extension);
-    if (bucket == index.ByExtension.end()) return;
-    for (const std::size_t i : bucket->second)
-      if (host::MatchesDosPattern(name, entries[i].Name)) found->push_back(i);
-    return;
-  }
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (host::MatchesDosPattern(name, entries[i].Name)) found->push_back(i);
+  const std::vector<NameForm>& forms = index.Forms;
+  const auto from = std::lower_bound(by_mask->begin(), by_mask->end(), pattern,
+                                     [&forms, mask](std::uint32_t i, const NameForm& wanted) {
+                                       return CompareMasked(forms[i], wanted, mask) < 0;
+                                     });
+  for (auto it = from; it != by_mask->end() && CompareMasked(forms[*it], pattern, mask) == 0; ++it)
+    found->push_back(*it);
 }
 
 // A name that matches no file: the name column, then the word that fills the
@@ -162,8 +202,8 @@ void ListArea(RunState& run) {
 
   // The second pass: every name is matched against the one reading of the
   // directory taken by the scan, never by a new search.
-  const DirectoryIndex index = IndexDirectory(run.Files.Directory);
-  std::unordered_set<std::string> listed_names;
+  DirectoryIndex index = IndexDirectory(run.Files.Directory);
+  std::vector<bool> listed(run.Files.Directory.size(), false);
   std::vector<std::size_t> found;
   for (const std::string& line : lines) {
     if (IsCommentLine(line)) {
@@ -186,7 +226,7 @@ void ListArea(RunState& run) {
     for (const std::size_t position : found) {
       const host::DirEntry& file = run.Files.Directory[position];
       ++counters.ListedCount;
-      listed_names.insert(file.Name);
+      listed[position] = true;
       if (parts.Described)
         WriteEntryLine(run, file.Name, file.Size, file.Time, parts.Description);
       else
@@ -197,8 +237,12 @@ void ListArea(RunState& run) {
   // Orphans: every listed entry counts, a file listed twice too, so once
   // ListedCount reaches DirCount no orphan is listed.
   if (!settings.ShowOrphan || run.Files.DirCount <= counters.ListedCount) return;
+  // The table holds the reading's entries in the reading's order, less the
+  // files it leaves out, and names in a reading are unique.
+  std::size_t position = 0;
   for (const FileEntry& entry : run.Files.Entries) {
-    if (listed_names.count(entry.Name.str()) != 0) continue;
+    while (position < listed.size() && run.Files.Directory[position].Name != entry.Name.str()) ++position;
+    if (position < listed.size() && listed[position]) continue;
     WriteUndescribedEntry(run, entry.Name, entry.Size, entry.Time, kOrphanDescription);
     ++counters.OrphansWritten;
   }

@@ -75,6 +75,8 @@ bool FormsMatch(const char pattern[11], const char name[11]) {
 
 }  // namespace internal
 
+void DosNameForm(const std::string& name, char form[11]) { internal::DosNameForm(name, form); }
+
 bool MatchesDosPattern(const std::string& pattern, const std::string& name) {
   if (pattern.empty() || name.empty()) return false;
   char pattern_form[11];

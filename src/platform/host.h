@@ -100,6 +100,12 @@ int SearchDirectory(const std::string& pattern, std::uint8_t mask,
 // matches nothing.
 bool MatchesDosPattern(const std::string& pattern, const std::string& name);
 
+// The 11 positions that matching compares, of a name or a pattern: base cut
+// to 8 and extension to 3, "*" filling the rest of its part with "?",
+// blanks after, letters upper-cased. A name matches a pattern when every
+// position is equal or holds "?" in the pattern's form.
+void DosNameForm(const std::string& name, char form[11]);
+
 // The existence test: the path resolves to a directory or an ordinary file.
 bool DirectoryOrFileExists(const std::string& dos_path);
 
