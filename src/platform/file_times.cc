@@ -84,11 +84,7 @@ void RefreshZoneCache() {
   zone_generation.fetch_add(1);
 }
 
-std::uint32_t PackTimeCached(std::int64_t epoch_seconds) {
-  // Far outside the calendar the host's time_t or localtime may give up.
-  constexpr std::int64_t kFar = 5000LL * 366 * 24 * 3600;
-  if (epoch_seconds < -kFar) return kEarliest;
-  if (epoch_seconds > kFar) return kLatest;
+bool SteadyOffset(std::int64_t epoch_seconds, long* offset) {
   thread_local ZoneHour hours[64];
   const std::int64_t hour = FloorDiv(epoch_seconds, 3600);
   ZoneHour& known = hours[static_cast<std::uint64_t>(hour) % 64];
@@ -103,7 +99,30 @@ std::uint32_t PackTimeCached(std::int64_t epoch_seconds) {
     known.Steady = start_offset == end_offset && PackByOffset(hour * 3600, start_offset) == start;
     known.Offset = start_offset;
   }
-  return known.Steady ? PackByOffset(epoch_seconds, known.Offset) : PackByLookUp(epoch_seconds, nullptr);
+  *offset = known.Offset;
+  return known.Steady;
+}
+
+void LocalFields(std::int64_t epoch_seconds, long offset, int* year, int* month, int* day, int* day_of_week,
+                 int* hour, int* minute, int* second) {
+  const std::int64_t local = epoch_seconds + offset;
+  const std::int64_t days = FloorDiv(local, 86400);
+  const std::int64_t of_day = local - days * 86400;
+  CivilFromDays(days, year, month, day);
+  *day_of_week = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+  *hour = static_cast<int>(of_day / 3600);
+  *minute = static_cast<int>(of_day / 60 % 60);
+  *second = static_cast<int>(of_day % 60);
+}
+
+std::uint32_t PackTimeCached(std::int64_t epoch_seconds) {
+  // Far outside the calendar the host's time_t or localtime may give up.
+  constexpr std::int64_t kFar = 5000LL * 366 * 24 * 3600;
+  if (epoch_seconds < -kFar) return kEarliest;
+  if (epoch_seconds > kFar) return kLatest;
+  long offset = 0;
+  return SteadyOffset(epoch_seconds, &offset) ? PackByOffset(epoch_seconds, offset)
+                                               : PackByLookUp(epoch_seconds, nullptr);
 }
 
 }  // namespace internal

@@ -1,6 +1,7 @@
 // DOS paths on the host: drive letter, "\" and "/" as separators, each
 // component matched against the host entries without regard to the case of
 // a to z.
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -92,6 +93,17 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+namespace {
+
+// The slot of `component` in the reading of `dir`: the first by host-name
+// bytes of the entries equal to it once a to z are upper-cased.
+const NameSlot* FindEntrySlot(const DirectoryReading& reading, const std::string& component) {
+  const long at = FindSlot(reading, UpperAscii(component));
+  return at < 0 ? nullptr : &reading.Slots[static_cast<std::size_t>(at)];
+}
+
+}  // namespace
+
 bool FindEntry(const std::string& dir, const std::string& component, std::string* host_name) {
   const std::string wanted = UpperAscii(component);
   // Without the cache: the name in upper case, when the directory holds it,
@@ -103,10 +115,9 @@ bool FindEntry(const std::string& dir, const std::string& component, std::string
     return true;
   }
   const std::shared_ptr<const DirectoryReading> reading = ReadNames(dir);
-  const long at = FindSlot(*reading, wanted);
-  if (at < 0) return false;
-  const NameSlot& slot = reading->Slots[static_cast<std::size_t>(at)];
-  host_name->assign(SlotName(*reading, slot), slot.Length);
+  const NameSlot* slot = FindEntrySlot(*reading, component);
+  if (slot == nullptr) return false;
+  host_name->assign(SlotName(*reading, *slot), slot->Length);
   return true;
 }
 
@@ -114,16 +125,23 @@ bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& compon
                       std::size_t count, std::string* host_dir) {
   std::string current = drive.HostDir;
   for (std::size_t i = 0; i < count; ++i) {
-    // The upper-case spelling, when it is a directory, is what FindEntry
-    // would choose: one look at the host instead of two.
-    const std::string upper = JoinHost(current, UpperAscii(components[i]));
-    if (IsDirectory(upper)) {
-      current = upper;
-      continue;
+    if (!DirectoryCacheOn()) {
+      // The upper-case spelling, when it is a directory, is what FindEntry
+      // would choose: one look at the host instead of reading the directory.
+      const std::string upper = JoinHost(current, UpperAscii(components[i]));
+      if (IsDirectory(upper)) {
+        current = upper;
+        continue;
+      }
     }
-    std::string name;
-    if (!FindEntry(current, components[i], &name)) return false;
-    current = JoinHost(current, name);
+    const std::shared_ptr<const DirectoryReading> reading = ReadNames(current);
+    const NameSlot* slot = FindEntrySlot(*reading, components[i]);
+    if (slot == nullptr) return false;
+    current = JoinHost(current, std::string(SlotName(*reading, *slot), slot->Length));
+    // The reading's type settles all but links (and file systems that give
+    // no type), which are followed.
+    if (slot->Type == DT_DIR) continue;
+    if (slot->Type != DT_LNK && slot->Type != DT_UNKNOWN) return false;
     if (!IsDirectory(current)) return false;
   }
   if (count == 0 && !IsDirectory(current)) return false;
