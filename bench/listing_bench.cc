@@ -1,28 +1,35 @@
 // listing_bench: how fast vellumex lists a large BBS, against the floor of
-// reading every file's metadata once.
+// reading every file's metadata once with find.
 //
-// It builds a synthetic BBS (by default 200 areas of 500 files, one area of
-// 50,000 files and one of 5,000, each with a Files.Bbs of comments, exact
-// names, wildcards and offline names, and some orphans), then times, best of
-// several warm runs:
-//   - vellumex listing the 200 areas and the 50,000-file area (both lists,
-//     FLAGNEW, SHOWORPHAN);
-//   - find TREE -type f -printf '%s %T@ %p\n' over the same areas;
-//   - vellumex on the 50,000-file area alone and on the 5,000-file area alone.
-//   - vellumex over 20 areas of 500 files of which one in ten is an orphan
-//     ZIP (deflated, with a FILE_ID.DIZ), with USEDIZ and without it.
+// It builds a synthetic BBS (by default 200 areas of 500 files and one of
+// 50,000, each with a Files.Bbs of comments, exact names, wildcards and
+// offline names, and some orphans; beside it lone areas of 5,000, 50,000
+// and 500,000 files, and one of 300,000 files listed once with a plain
+// Files.Bbs and once with 20,000 more lines of wildcards that begin with
+// "?"), then reports in one run, as ratios:
+//   - warm: vellumex on the whole BBS (both lists, FLAGNEW, SHOWORPHAN)
+//     against find TREE -type f -printf '%s %T@ %p\n' over the same areas,
+//     best of several runs taken in turns;
+//   - cold: the same with the page cache dropped before every run (only as
+//     root; otherwise it says that it skipped it);
+//   - vellumex's peak memory on the whole BBS;
+//   - the cost of one area of 5,000, 50,000 and 500,000 files;
+//   - the "?" wildcards against the plain run of the 300,000-file area;
+//   - 20 areas of 500 files of which one in ten is an orphan ZIP (deflated,
+//     with a FILE_ID.DIZ), with USEDIZ and without it;
 //   - the whole-BBS run with HTMLFILE, which writes the web page too, in
 //     turns with the run without it;
 //   - with --chromium PATH (or chromium found on PATH), headless Chromium
 //     opening that page and filtering it: the time until the page is laid
 //     out, and the time of one filtering and of "new files only", each with
 //     the layout that follows.
-// It prints the times, their ratio, vellumex's peak memory, the time per
-// file of the two single-area runs, the cost of USEDIZ and of HTMLFILE.
+// The figures depend on the cores it may use: taskset -c 0,1 listing_bench
+// measures two.
 //
 // Usage: listing_bench [--dir DIR] [--keep] [--areas N] [--files N]
-//                      [--big N] [--mid N] [--diz-areas N] [--runs N]
-//                      [--vellumex PATH] [--chromium PATH | --no-chromium]
+//                      [--big N] [--mid N] [--huge N] [--wild N] [--wild-lines N]
+//                      [--diz-areas N] [--runs N] [--cold-runs N] [--vellumex PATH]
+//                      [--chromium PATH | --no-chromium]
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -30,6 +37,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,11 +63,15 @@ struct Options {
   int FilesPerArea = 500;
   int BigFiles = 50000;
   int MidFiles = 5000;
+  int HugeFiles = 500000;
+  int WildFiles = 300000;
+  int WildLines = 20000;
   int DizAreas = 20;
-  int Runs = 3;
-  std::string Vellumex = VELLUMEX_BINARY;
   std::string Chromium;  // "" to look for chromium on PATH
   bool NoChromium = false;
+  int Runs = 5;
+  int ColdRuns = 3;
+  std::string Vellumex = VELLUMEX_BINARY;
 };
 
 struct Timing {
@@ -173,18 +187,70 @@ Timing RunTimed(const std::vector<std::string>& argv, const std::string& cwd,
   return timing;
 }
 
-// The best of `runs` timed runs after one warm-up run.
-Timing Best(int runs, const std::vector<std::string>& argv, const std::string& cwd,
-            const std::vector<std::string>& env) {
-  Timing best = RunTimed(argv, cwd, env);
-  if (best.Status != 0) return best;
+// The best of `runs` timed runs of each command after one warm-up run of
+// each, taken in turns so that a load on the machine weighs on all alike.
+std::vector<Timing> BestInTurns(int runs, const std::vector<std::vector<std::string>>& commands,
+                                const std::string& cwd, const std::vector<std::string>& env) {
+  std::vector<Timing> best;
+  for (const auto& argv : commands) best.push_back(RunTimed(argv, cwd, env));
   for (int i = 0; i < runs; ++i) {
-    const Timing t = RunTimed(argv, cwd, env);
-    if (t.Status != 0) return t;
-    if (t.Seconds < best.Seconds) best.Seconds = t.Seconds;
-    if (t.PeakKilobytes > best.PeakKilobytes) best.PeakKilobytes = t.PeakKilobytes;
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+      if (best[c].Status != 0) continue;
+      const Timing t = RunTimed(commands[c], cwd, env);
+      if (t.Status != 0) best[c].Status = t.Status;
+      best[c].Seconds = std::min(best[c].Seconds, t.Seconds);
+      best[c].PeakKilobytes = std::max(best[c].PeakKilobytes, t.PeakKilobytes);
+    }
   }
   return best;
+}
+
+// Empties the page cache (and the dentry and inode caches): root only.
+bool DropCaches(std::string* why) {
+  sync();
+  std::ofstream drop("/proc/sys/vm/drop_caches");
+  drop << "3\n";
+  drop.flush();
+  if (drop) return true;
+  *why = geteuid() == 0 ? "cannot write /proc/sys/vm/drop_caches" : "not root";
+  return false;
+}
+
+// The best of `runs` cold runs of each command, taken in turns.
+std::vector<Timing> BestCold(int runs, const std::vector<std::vector<std::string>>& commands,
+                             const std::string& cwd, const std::vector<std::string>& env, std::string* why) {
+  std::vector<Timing> best(commands.size());
+  for (int i = 0; i < runs; ++i) {
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+      if (!DropCaches(why)) return {};
+      const Timing t = RunTimed(commands[c], cwd, env);
+      if (i == 0 || t.Seconds < best[c].Seconds) best[c].Seconds = t.Seconds;
+      best[c].Status = t.Status != 0 ? t.Status : best[c].Status == -1 ? 0 : best[c].Status;
+      best[c].PeakKilobytes = std::max(best[c].PeakKilobytes, t.PeakKilobytes);
+    }
+  }
+  return best;
+}
+
+// A Files.Bbs of `lines` wildcard names that begin with "?": half of them
+// name one file each (?0001234.Z?P), half name none (?Q1234*.Z?P).
+std::string WildcardLines(int lines, int files) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    char line[64];
+    if (i % 2 == 0)
+      std::snprintf(line, sizeof line, "?%07ld.Z?P Any file of number %d\r\n",
+                    files > 0 ? (static_cast<long>(i) * 7919) % files : 0L, i);
+    else
+      std::snprintf(line, sizeof line, "?Q%04d*.Z?P A name that is not there\r\n", i % 10000);
+    text += line;
+  }
+  return text;
+}
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // One real ZIP (deflated) holding a FILE_ID.DIZ of eight lines and a text,
@@ -306,27 +372,6 @@ std::string TimePageInChromium(const std::string& chromium, const std::string& r
   return text.substr(from, text.find("</pre>", from) - from);
 }
 
-// The best of `runs` timed runs of each of two commands, run in turns after
-// one warm-up run of each, so that a busy moment of the machine weighs on
-// both alike.
-void BestOfTwo(int runs, const std::vector<std::string>& a, const std::vector<std::string>& b,
-               const std::string& cwd, const std::vector<std::string>& env, Timing* best_a, Timing* best_b) {
-  *best_a = RunTimed(a, cwd, env);
-  *best_b = RunTimed(b, cwd, env);
-  for (int i = 0; i < runs && best_a->Status == 0 && best_b->Status == 0; ++i) {
-    for (int k = 0; k < 2; ++k) {
-      Timing* best = k == 0 ? best_a : best_b;
-      const Timing t = RunTimed(k == 0 ? a : b, cwd, env);
-      if (t.Status != 0) {
-        *best = t;
-        return;
-      }
-      if (t.Seconds < best->Seconds) best->Seconds = t.Seconds;
-      if (t.PeakKilobytes > best->PeakKilobytes) best->PeakKilobytes = t.PeakKilobytes;
-    }
-  }
-}
-
 bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -341,10 +386,6 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->Dir = argv[++i];
     } else if (arg == "--vellumex" && i + 1 < argc) {
       options->Vellumex = argv[++i];
-    } else if (arg == "--chromium" && i + 1 < argc) {
-      options->Chromium = argv[++i];
-    } else if (arg == "--no-chromium") {
-      options->NoChromium = true;
     } else if (arg == "--areas") {
       if (!value(&options->Areas)) return false;
     } else if (arg == "--files") {
@@ -353,8 +394,20 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       if (!value(&options->BigFiles)) return false;
     } else if (arg == "--mid") {
       if (!value(&options->MidFiles)) return false;
+    } else if (arg == "--huge") {
+      if (!value(&options->HugeFiles)) return false;
+    } else if (arg == "--wild") {
+      if (!value(&options->WildFiles)) return false;
+    } else if (arg == "--wild-lines") {
+      if (!value(&options->WildLines)) return false;
     } else if (arg == "--diz-areas") {
       if (!value(&options->DizAreas)) return false;
+    } else if (arg == "--chromium" && i + 1 < argc) {
+      options->Chromium = argv[++i];
+    } else if (arg == "--no-chromium") {
+      options->NoChromium = true;
+    } else if (arg == "--cold-runs") {
+      if (!value(&options->ColdRuns)) return false;
     } else if (arg == "--runs") {
       if (!value(&options->Runs)) return false;
     } else {
@@ -370,7 +423,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     std::cerr << "usage: listing_bench [--dir DIR] [--keep] [--areas N] [--files N] [--big N] [--mid N]"
-                 " [--diz-areas N] [--runs N] [--vellumex PATH] [--chromium PATH | --no-chromium]\n";
+                 " [--huge N] [--wild N] [--wild-lines N] [--diz-areas N] [--runs N] [--cold-runs N]"
+                 " [--vellumex PATH] [--chromium PATH | --no-chromium]\n";
     return 2;
   }
   std::string root = options.Dir;
@@ -383,80 +437,120 @@ int main(int argc, char** argv) {
     root = pattern;
   }
   root = fs::absolute(root).lexically_normal().string();
+  const fs::path files = fs::path(root) / "FILES";
   fs::create_directories(fs::path(root) / "LISTS");
 
+  // A tree kept with --keep is built once: an area whose Files.Bbs exists is
+  // taken as it is.
   std::cout << "Building the BBS in " << root << " ..." << std::flush;
   const auto build_start = std::chrono::steady_clock::now();
+  auto make = [&files](const std::string& name, int count) {
+    if (!fs::exists(files / name / "FILES.BBS")) MakeArea(files / name, count);
+  };
   std::vector<std::string> full_areas;
   for (int a = 1; a <= options.Areas; ++a) {
     const std::string name = Numbered('A', 3, a);
-    MakeArea(fs::path(root) / "FILES" / name, options.FilesPerArea);
+    make(name, options.FilesPerArea);
     full_areas.push_back(name);
   }
-  MakeArea(fs::path(root) / "FILES" / "BIG", options.BigFiles);
+  make("BIG", options.BigFiles);
   full_areas.push_back("BIG");
-  MakeArea(fs::path(root) / "FILES" / "MID", options.MidFiles);
+  make("MID", options.MidFiles);
+  make("HUGE", options.HugeFiles);
+  make("WILD", options.WildFiles);
   const std::string zip = TemplateZip(fs::path(root) / "ZIPSRC");
   std::vector<std::string> diz_areas;
   for (int a = 1; a <= options.DizAreas; ++a) {
     diz_areas.push_back(Numbered('Z', 3, a));
     MakeDizArea(fs::path(root) / "FILES" / diz_areas.back(), 500, zip);
   }
+  // The two Files.Bbs of the 300,000-file area, copied in turn; none is
+  // held in memory, since a child's peak memory counts the benchmark's own
+  // until it runs the program.
+  const fs::path plain_bbs = files / "WILD" / "PLAIN.TXT";
+  const fs::path wild_bbs = files / "WILD" / "WILDCARD.TXT";
+  if (!fs::exists(plain_bbs)) fs::copy_file(files / "WILD" / "FILES.BBS", plain_bbs);
+  WriteFile(wild_bbs, ReadWhole(plain_bbs) + WildcardLines(options.WildLines, options.WildFiles));
   std::cout << " "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - build_start).count()
             << " s\n";
 
-  WriteFile(fs::path(root) / "FULL.CFG", Config(full_areas));
-  WriteFile(fs::path(root) / "PAGE.CFG", Config(full_areas) + "HTMLFILE C:\\LISTS\\ALLFILES.HTM\r\n");
-  WriteFile(fs::path(root) / "BIG.CFG", Config({"BIG"}));
-  WriteFile(fs::path(root) / "MID.CFG", Config({"MID"}));
+  for (const auto& [config, areas] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"FULL.CFG", full_areas}, {"BIG.CFG", {"BIG"}}, {"MID.CFG", {"MID"}}, {"HUGE.CFG", {"HUGE"}},
+           {"WILD.CFG", {"WILD"}}})
+    WriteFile(fs::path(root) / config, Config(areas));
   WriteFile(fs::path(root) / "NODIZ.CFG", Config(diz_areas));
   WriteFile(fs::path(root) / "DIZ.CFG", "USEDIZ\r\n" + Config(diz_areas));
+  WriteFile(fs::path(root) / "PAGE.CFG", Config(full_areas) + "HTMLFILE C:\\LISTS\\ALLFILES.HTM\r\n");
   const std::vector<std::string> env = {"VELLUMEX_DRIVES=C=" + root, "SOURCE_DATE_EPOCH=" + std::to_string(kNow),
                                         "TZ=UTC"};
+  auto vellumex = [&options](const char* config) {
+    return std::vector<std::string>{options.Vellumex, std::string("-C") + config};
+  };
 
   // The floor: every entry's metadata read once, over the same areas.
   std::vector<std::string> find_argv = {"find"};
   for (const std::string& area : full_areas) find_argv.push_back(root + "/FILES/" + area);
   for (const char* a : {"-type", "f", "-printf", "%s %T@ %p\\n"}) find_argv.push_back(a);
 
-  const Timing floor = Best(options.Runs, find_argv, root, env);
-  Timing full, page;
-  BestOfTwo(options.Runs, {options.Vellumex, "-CFULL.CFG"}, {options.Vellumex, "-CPAGE.CFG"}, root, env, &full,
-            &page);
-  const Timing big = Best(options.Runs, {options.Vellumex, "-CBIG.CFG"}, root, env);
-  const Timing mid = Best(options.Runs, {options.Vellumex, "-CMID.CFG"}, root, env);
-  const Timing no_diz = Best(options.Runs, {options.Vellumex, "-CNODIZ.CFG"}, root, env);
-  const Timing diz = Best(options.Runs, {options.Vellumex, "-CDIZ.CFG"}, root, env);
-  for (const Timing* t : std::initializer_list<const Timing*>{&floor, &full, &page, &big, &mid, &no_diz, &diz}) {
+  cpu_set_t cpus;
+  const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+  const long total_files = static_cast<long>(options.Areas) * options.FilesPerArea + options.BigFiles;
+  std::printf("BBS: %d areas of %d files and one of %d (%ld files); %d cores\n", options.Areas,
+              options.FilesPerArea, options.BigFiles, total_files, cores);
+
+  const std::vector<Timing> warm = BestInTurns(options.Runs, {find_argv, vellumex("FULL.CFG")}, root, env);
+  std::string why;
+  const std::vector<Timing> cold =
+      BestCold(options.ColdRuns, {find_argv, vellumex("FULL.CFG")}, root, env, &why);
+  const std::vector<Timing> sizes =
+      BestInTurns(options.Runs, {vellumex("MID.CFG"), vellumex("BIG.CFG"), vellumex("HUGE.CFG")}, root, env);
+  const auto overwrite = fs::copy_options::overwrite_existing;
+  fs::copy_file(plain_bbs, files / "WILD" / "FILES.BBS", overwrite);
+  const Timing plain = BestInTurns(options.Runs, {vellumex("WILD.CFG")}, root, env)[0];
+  fs::copy_file(wild_bbs, files / "WILD" / "FILES.BBS", overwrite);
+  const Timing wild = BestInTurns(options.Runs, {vellumex("WILD.CFG")}, root, env)[0];
+  fs::copy_file(plain_bbs, files / "WILD" / "FILES.BBS", overwrite);
+  const std::vector<Timing> diz =
+      BestInTurns(options.Runs, {vellumex("NODIZ.CFG"), vellumex("DIZ.CFG")}, root, env);
+  const std::vector<Timing> page = BestInTurns(options.Runs, {vellumex("FULL.CFG"), vellumex("PAGE.CFG")}, root, env);
+
+  std::vector<const Timing*> all = {&warm[0], &warm[1], &sizes[0], &sizes[1], &sizes[2], &plain, &wild,
+                                    &diz[0], &diz[1], &page[0], &page[1]};
+  for (const Timing& t : cold) all.push_back(&t);
+  for (const Timing* t : all) {
     if (t->Status != 0) {
       std::cerr << "listing_bench: a run ended with status " << t->Status << "\n";
       return 1;
     }
   }
 
-  const long total_files = static_cast<long>(options.Areas) * options.FilesPerArea + options.BigFiles;
-  std::printf("Areas: %d of %d files, one of %d (%ld files); a lone area of %d\n", options.Areas,
-              options.FilesPerArea, options.BigFiles, total_files, options.MidFiles);
-  std::printf("find floor:          %8.3f s\n", floor.Seconds);
-  std::printf("vellumex:            %8.3f s   (%.2fx the floor)\n", full.Seconds, full.Seconds / floor.Seconds);
-  std::printf("vellumex peak memory: %7.1f MB\n", full.PeakKilobytes / 1024.0);
-  std::printf("%6d-file area:     %8.3f s   (%.2f us a file, peak %.1f MB)\n", options.BigFiles, big.Seconds,
-              big.Seconds * 1e6 / options.BigFiles, big.PeakKilobytes / 1024.0);
-  std::printf("%6d-file area:     %8.3f s   (%.2f us a file, peak %.1f MB)\n", options.MidFiles, mid.Seconds,
-              mid.Seconds * 1e6 / options.MidFiles, mid.PeakKilobytes / 1024.0);
-  if (mid.Seconds > 0)
-    std::printf("time ratio %d/%d files: %.2f (linear: %.2f)\n", options.BigFiles, options.MidFiles,
-                big.Seconds / mid.Seconds, static_cast<double>(options.BigFiles) / options.MidFiles);
+  std::printf("warm:  find %7.3f s   vellumex %7.3f s   %.2fx find\n", warm[0].Seconds, warm[1].Seconds,
+              warm[1].Seconds / warm[0].Seconds);
+  if (cold.empty())
+    std::printf("cold:  skipped (%s)\n", why.c_str());
+  else
+    std::printf("cold:  find %7.3f s   vellumex %7.3f s   %.2fx find\n", cold[0].Seconds, cold[1].Seconds,
+                cold[1].Seconds / cold[0].Seconds);
+  std::printf("peak memory: vellumex %.1f MB, find %.1f MB\n", warm[1].PeakKilobytes / 1024.0,
+              warm[0].PeakKilobytes / 1024.0);
+  const int counts[3] = {options.MidFiles, options.BigFiles, options.HugeFiles};
+  for (int i = 0; i < 3; ++i)
+    std::printf("one area of %7d files: %7.3f s   (%.2f us a file, peak %.1f MB)\n", counts[i], sizes[i].Seconds,
+                sizes[i].Seconds * 1e6 / std::max(counts[i], 1), sizes[i].PeakKilobytes / 1024.0);
+  std::printf("cost of %d files against %d: %.2fx (linear: %.2fx)\n", options.HugeFiles, options.BigFiles,
+              sizes[2].Seconds / sizes[1].Seconds, static_cast<double>(options.HugeFiles) / options.BigFiles);
+  std::printf("%d '?' wildcard lines in %d files: %7.3f s against %7.3f s plain: %.2fx\n", options.WildLines,
+              options.WildFiles, wild.Seconds, plain.Seconds, wild.Seconds / plain.Seconds);
 
   std::printf("%d areas of 500, 10%% orphan ZIPs: %.3f s without USEDIZ, %.3f s with it (%.2fx)\n",
-              options.DizAreas, no_diz.Seconds, diz.Seconds, no_diz.Seconds > 0 ? diz.Seconds / no_diz.Seconds : 0.0);
+              options.DizAreas, diz[0].Seconds, diz[1].Seconds, diz[0].Seconds > 0 ? diz[1].Seconds / diz[0].Seconds : 0.0);
 
   std::error_code size_error;
   const double page_mb =
       static_cast<double>(fs::file_size(fs::path(root) / "LISTS" / "Allfiles.Htm", size_error)) / (1024.0 * 1024.0);
-  std::printf("with HTMLFILE:       %8.3f s   (+%.1f%% over the same run without; page %.1f MB, peak %.1f MB)\n",
-              page.Seconds, (page.Seconds / full.Seconds - 1) * 100, page_mb, page.PeakKilobytes / 1024.0);
+  std::printf("with HTMLFILE: %.3f s   (+%.1f%% over the same run without; page %.1f MB, peak %.1f MB)\n",
+              page[1].Seconds, (page[1].Seconds / page[0].Seconds - 1) * 100, page_mb, page[1].PeakKilobytes / 1024.0);
   const std::string chromium =
       options.NoChromium ? "" : (options.Chromium.empty() ? FindOnPath("chromium") : options.Chromium);
   if (!chromium.empty()) {

@@ -88,6 +88,13 @@ int CompareUpper(const char* a, std::size_t a_size, const char* b, std::size_t b
   return a_size == b_size ? 0 : (a_size < b_size ? -1 : 1);
 }
 
+std::uint64_t KeyOf(const char* name, std::size_t size) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < size ? UpperByte(static_cast<unsigned char>(name[i])) : 0u);
+  return key;
+}
+
 int CompareBytes(const char* a, std::size_t a_size, const char* b, std::size_t b_size) {
   const int order = std::memcmp(a, b, std::min(a_size, b_size));
   if (order != 0) return order;
@@ -110,6 +117,7 @@ void Load(DirectoryReading* reading) {
     slot.Offset = static_cast<std::uint32_t>(reading->Names.size());
     slot.Length = static_cast<std::uint16_t>(std::strlen(name));
     slot.Type = entry->d_type;
+    slot.Key = KeyOf(name, slot.Length);
     reading->Names.append(name, slot.Length + 1u);  // with its NUL, for the host calls
     reading->Slots.push_back(slot);
   }
@@ -117,6 +125,7 @@ void Load(DirectoryReading* reading) {
 
   const char* names = reading->Names.data();
   std::sort(reading->Slots.begin(), reading->Slots.end(), [names](const NameSlot& a, const NameSlot& b) {
+    if (a.Key != b.Key) return a.Key < b.Key;
     const int order = CompareUpper(names + a.Offset, a.Length, names + b.Offset, b.Length);
     if (order != 0) return order < 0;
     return CompareBytes(names + a.Offset, a.Length, names + b.Offset, b.Length) < 0;
@@ -238,8 +247,10 @@ std::shared_ptr<const DirectoryReading> ReadNames(const std::string& host_dir) {
 
 long FindSlot(const DirectoryReading& reading, const std::string& upper) {
   const char* names = reading.Names.data();
+  const std::uint64_t key = KeyOf(upper.data(), upper.size());
   const auto at = std::lower_bound(reading.Slots.begin(), reading.Slots.end(), upper,
-                                   [names](const NameSlot& slot, const std::string& wanted) {
+                                   [names, key](const NameSlot& slot, const std::string& wanted) {
+                                     if (slot.Key != key) return slot.Key < key;
                                      return CompareUpper(names + slot.Offset, slot.Length, wanted.data(),
                                                          wanted.size()) < 0;
                                    });

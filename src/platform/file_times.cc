@@ -73,6 +73,17 @@ std::atomic<unsigned> zone_generation{1};
 }  // namespace
 
 namespace internal {
+namespace {
+
+// Plain arithmetic with the offset gives the zone library's local time.
+bool SameFields(std::int64_t epoch_seconds, long offset, const struct tm& local) {
+  int year, month, day, day_of_week, hour, minute, second;
+  LocalFields(epoch_seconds, offset, &year, &month, &day, &day_of_week, &hour, &minute, &second);
+  return year == local.tm_year + 1900 && month == local.tm_mon + 1 && day == local.tm_mday && hour == local.tm_hour &&
+         minute == local.tm_min && second == local.tm_sec && day_of_week == local.tm_wday;
+}
+
+}  // namespace
 
 void RefreshZoneCache() {
   static std::string* last = new std::string;
@@ -85,19 +96,25 @@ void RefreshZoneCache() {
 }
 
 bool SteadyOffset(std::int64_t epoch_seconds, long* offset) {
-  thread_local ZoneHour hours[64];
+  // Files of one area often lie whole days apart: the hours are spread
+  // over the table by a multiplicative hash.
+  thread_local ZoneHour hours[256];
   const std::int64_t hour = FloorDiv(epoch_seconds, 3600);
-  ZoneHour& known = hours[static_cast<std::uint64_t>(hour) % 64];
+  ZoneHour& known = hours[(static_cast<std::uint64_t>(hour) * 0x9E3779B97F4A7C15ull) >> 56];
   const unsigned generation = zone_generation.load(std::memory_order_relaxed);
   if (known.Generation != generation || known.Hour != hour) {
     known.Generation = generation;
     known.Hour = hour;
-    long start_offset = 0;
-    long end_offset = 1;
-    const std::uint32_t start = PackByLookUp(hour * 3600, &start_offset);
-    PackByLookUp(hour * 3600 + 3599, &end_offset);
-    known.Steady = start_offset == end_offset && PackByOffset(hour * 3600, start_offset) == start;
-    known.Offset = start_offset;
+    known.Steady = false;
+    struct tm start {};
+    struct tm end {};
+    const time_t first = static_cast<time_t>(hour * 3600);
+    const time_t last = first + 3599;
+    if (localtime_r(&first, &start) != nullptr && localtime_r(&last, &end) != nullptr &&
+        start.tm_gmtoff == end.tm_gmtoff) {
+      known.Offset = start.tm_gmtoff;
+      known.Steady = SameFields(hour * 3600, known.Offset, start) && SameFields(hour * 3600 + 3599, known.Offset, end);
+    }
   }
   *offset = known.Offset;
   return known.Steady;
