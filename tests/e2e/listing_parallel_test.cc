@@ -1,0 +1,134 @@
+// The directory cache and the metadata pool change how fast a BBS is
+// listed, never what is written: a large generated tree gives the same
+// lists, log and console with the pool on and with one thread, and with
+// the cache on and off (VELLUMEX_THREADS, VELLUMEX_DIRECTORY_CACHE).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+struct Outputs {
+  std::string Console;
+  std::string Lists;
+  std::string Log;
+};
+
+class ParallelListingTest : public ::testing::Test {
+ protected:
+  const std::int64_t now = UtcSeconds(1994, 6, 1, 12);
+
+  void AddFile(const std::string& path, std::size_t size, std::int64_t time) {
+    tree.Write(path, std::string(size, 'x'));
+    tree.SetTime(path, time);
+  }
+
+  // An area of `count` files over many hours and days, a Files.Bbs that
+  // names most of them (exactly, in lower case, by wildcards that begin
+  // with "?" or a letter) and some that are gone, and the entries the 8.3
+  // view hides or settles: case twins, long names, a fifo, links.
+  void MakeArea(const std::string& dir, int count) {
+    std::string files_bbs = "--- " + dir + " ---\r\n";
+    for (int i = 0; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "F%06d.%s", i, i % 4 == 0 ? "ZIP" : "ARJ");
+      AddFile(dir + "/" + name, static_cast<std::size_t>(i % 50), now - (i % 40) * 86400 - (i % 24) * 3600 - i);
+      if (i % 11 == 0) continue;  // an orphan
+      if (i % 13 == 0)
+        files_bbs += "?" + std::string(name).substr(1, 5) + "*.Z?P Wildcard that begins with a question mark\r\n";
+      else if (i % 17 == 0)
+        files_bbs += std::string(name).substr(0, 6) + "?.* A set of ten\r\n";
+      else if (i % 7 == 0)
+        files_bbs += "f" + std::string(name).substr(1) + "   lower case\r\n";
+      else
+        files_bbs += std::string(name) + " File number " + std::to_string(i) + "\r\n";
+    }
+    files_bbs += "GONE.ZIP No longer here\r\nTWIN.TXT The twins\r\n*.LNK Links\r\nPIPE.DAT A fifo\r\n*.LST Lists\r\n";
+    tree.Write(dir + "/FILES.BBS", files_bbs);
+    AddFile(dir + "/TWIN.TXT", 5, now - 3600);
+    AddFile(dir + "/twin.txt", 7, now - 7200);
+    AddFile(dir + "/A long file name.text", 3, now);
+    AddFile(dir + "/TOOLONGNAME.ZIP", 3, now);
+    AddFile(dir + "/.hidden", 3, now);
+    ASSERT_EQ(mkfifo(tree.Path(dir + "/PIPE.DAT").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("F000001.ARJ", tree.Path(dir + "/TOFILE.LNK").c_str()), 0);
+    ASSERT_EQ(symlink("NOWHERE", tree.Path(dir + "/DANGLING.LNK").c_str()), 0);
+    tree.MakeDir(dir + "/SUB.LNK");
+  }
+
+  void SetUp() override {
+    // The second schedule writes its lists into an area the first one
+    // listed; the lists' own area comes after the largest one, when the
+    // lists on disk have grown.
+    for (int a = 1; a <= 9; ++a) MakeArea("FILES/A" + std::to_string(a), 60 + 40 * a);
+    MakeArea("FILES/BIG", 3000);
+    tree.MakeDir("LISTS");
+    tree.Write("LISTS/FILES.BBS", "*.LST The lists of this BBS\r\nVELLUMEX.LOG Not here\r\n");
+    tree.MakeDir("LOGS");
+    std::string areas;
+    for (int a = 1; a <= 4; ++a) areas += "AREA C:\\FILES\\A" + std::to_string(a) + "\r\n";
+    areas += "AREA C:\\FILES\\BIG Big\r\nAREA C:\\LISTS\r\n";
+    for (int a = 5; a <= 9; ++a) areas += "AREA C:\\FILES\\A" + std::to_string(a) + "\r\n";
+    tree.Write("VELLUMEX.CFG",
+               "LOGFILE C:\\LOGS\\VELLUMEX.LOG\r\nFLAGNEW 14\r\nSHOWORPHAN\r\nNOSPACECHECK\r\n"
+               "SCHED ONE\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nNEWFILE C:\\LISTS\\NEWFILES.LST\r\n" +
+                   areas +
+                   "SCHED TWO\r\nOUTFILE C:\\FILES\\A7\\ALL.LST\r\n" + areas);
+  }
+
+  Outputs Run(const std::string& cache, const std::string& threads) {
+    RunOptions options;
+    options.WorkingDirectory = tree.Root();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
+    options.Env["VELLUMEX_DIRECTORY_CACHE"] = cache;
+    options.Env["VELLUMEX_THREADS"] = threads;
+    options.Unset.push_back("COMSPEC");
+    for (const char* output : {"LOGS/Vellumex.Log", "LISTS/Allfiles.Lst", "LISTS/Newfiles.Lst", "FILES/A7/All.Lst"})
+      std::remove(tree.Path(output).c_str());
+    const RunResult result = RunProgram({"-!"}, options);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    // The free space of the disk changes between runs.
+    const std::regex free_space("DiskSpace: [0-9-]+b");
+    Outputs outputs;
+    outputs.Console = std::regex_replace(result.Output, free_space, "DiskSpace");
+    outputs.Log = std::regex_replace(tree.Read("LOGS/Vellumex.Log"), free_space, "DiskSpace");
+    outputs.Lists = tree.Read("LISTS/Allfiles.Lst") + tree.Read("LISTS/Newfiles.Lst") + tree.Read("FILES/A7/All.Lst");
+    return outputs;
+  }
+
+  TempTree tree;
+};
+
+TEST_F(ParallelListingTest, ListsAreTheSameWithThePoolAndTheCacheOnOrOff) {
+  const Outputs plain = Run("0", "1");
+  // What the run created itself is listed where it lies: the master list,
+  // created empty before the areas are listed, and the second schedule's
+  // list in an area the first schedule listed.
+  EXPECT_NE(plain.Lists.find("\r\nALLFILES.LST "), std::string::npos);
+  EXPECT_NE(plain.Lists.find("\r\nNEWFILES.LST "), std::string::npos);
+  EXPECT_NE(plain.Lists.find("\r\nALL.LST "), std::string::npos);
+  // Of the twins the first by host bytes, of the links the one to a file.
+  EXPECT_NE(plain.Lists.find("\r\nTWIN.TXT" + std::string(11, ' ') + "5 "), std::string::npos);
+  EXPECT_NE(plain.Lists.find("\r\nTOFILE.LNK" + std::string(9, ' ') + "1 "), std::string::npos);
+  EXPECT_EQ(plain.Lists.find("DANGLING"), std::string::npos);
+  EXPECT_NE(plain.Lists.find("\r\nPIPE.DAT      STORED OFF-LINE"), std::string::npos);
+
+  for (const auto& [cache, threads] : std::vector<std::pair<std::string, std::string>>{
+           {"1", "1"}, {"0", "8"}, {"1", "8"}, {"1", "3"}, {"1", "64"}}) {
+    const Outputs other = Run(cache, threads);
+    EXPECT_TRUE(other.Lists == plain.Lists) << "cache " << cache << ", " << threads << " threads";
+    EXPECT_TRUE(other.Console == plain.Console) << "cache " << cache << ", " << threads << " threads";
+    EXPECT_TRUE(other.Log == plain.Log) << "cache " << cache << ", " << threads << " threads";
+  }
+}
+
+}  // namespace
