@@ -37,6 +37,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -465,8 +466,7 @@ int main(int argc, char** argv) {
     MakeDizArea(fs::path(root) / "FILES" / diz_areas.back(), 500, zip);
   }
   // The two Files.Bbs of the 300,000-file area, copied in turn; none is
-  // held in memory, since a child's peak memory counts the benchmark's own
-  // until it runs the program.
+  // held in memory.
   const fs::path plain_bbs = files / "WILD" / "PLAIN.TXT";
   const fs::path wild_bbs = files / "WILD" / "WILDCARD.TXT";
   if (!fs::exists(plain_bbs)) fs::copy_file(files / "WILD" / "FILES.BBS", plain_bbs);
@@ -474,6 +474,9 @@ int main(int argc, char** argv) {
   std::cout << " "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - build_start).count()
             << " s\n";
+  // A child's peak memory counts the benchmark's own until it runs the
+  // program: what building the tree took is given back first.
+  malloc_trim(0);
 
   for (const auto& [config, areas] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"FULL.CFG", full_areas}, {"BIG.CFG", {"BIG"}}, {"MID.CFG", {"MID"}}, {"HUGE.CFG", {"HUGE"}},

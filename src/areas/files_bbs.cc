@@ -1,10 +1,10 @@
 #include "areas/files_bbs.h"
 
 #include <algorithm>
-#include <string>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "areas/directory_scan.h"
