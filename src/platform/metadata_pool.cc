@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <system_error>
 #include <thread>
 
 #include "platform/directory_reading.h"
@@ -158,8 +159,15 @@ void SetSearchThreads(int count) {
   pool.Stop();
   if (count < 1) count = 1;
   if (count > internal::kMaxThreads) count = internal::kMaxThreads;
-  pool.Threads = count;
-  for (int i = 1; i < count; ++i) pool.Workers.emplace_back([&pool] { pool.Work(); });
+  // A host that gives no more threads gets a smaller pool, down to none.
+  for (int i = 1; i < count; ++i) {
+    try {
+      pool.Workers.emplace_back([&pool] { pool.Work(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  pool.Threads = 1 + static_cast<int>(pool.Workers.size());
 }
 
 int DefaultSearchThreads() { return std::min(internal::CoresAvailable(), 8); }
