@@ -2,6 +2,7 @@
 // sorted by name, with each entry's metadata.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,12 +41,16 @@ int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<D
   char pattern_form[11];
   char name_form[11];
   internal::DosNameForm(name_pattern, pattern_form);
+  const bool every_name = std::count(pattern_form, pattern_form + 11, '?') == 11;  // *.* and the like
+  auto matches = [&](const internal::NameSlot& slot) {
+    if (every_name) return true;
+    internal::DosNameForm(internal::SlotName(*reading, slot), slot.Length, name_form);
+    return internal::FormsMatch(pattern_form, name_form);
+  };
   std::vector<std::uint32_t> wanted;
   for (std::size_t i = 0; i < reading->Slots.size(); ++i) {
     const internal::NameSlot& slot = reading->Slots[i];
-    if (!slot.Visible) continue;
-    internal::DosNameForm(internal::SlotName(*reading, slot), slot.Length, name_form);
-    if (internal::FormsMatch(pattern_form, name_form)) wanted.push_back(static_cast<std::uint32_t>(i));
+    if (slot.Visible && matches(slot)) wanted.push_back(static_cast<std::uint32_t>(i));
   }
   if (wanted.empty()) return kDosNoMoreFiles;
 
@@ -55,8 +60,7 @@ int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<D
     const internal::NameSlot& slot = reading->Slots[job->Slots[i]];
     const internal::EntryMeta& meta = job->Metas[i];
     // Metadata read ahead covers every visible entry, not only these.
-    internal::DosNameForm(internal::SlotName(*reading, slot), slot.Length, name_form);
-    if (!internal::FormsMatch(pattern_form, name_form)) continue;
+    if (!matches(slot)) continue;
     DirEntry entry;
     if (meta.Kind == internal::kKindDirectory) {
       if ((mask & kAttrDirectory) == 0) continue;
