@@ -99,8 +99,5 @@ bool DirectoryCacheOn();
 // Runs `task` on a pool worker. Only called when SearchThreads() > 1.
 void SubmitToPool(std::function<void()> task);
 
-// True when the directory cache is on.
-bool DirectoryCacheOn();
-
 }  // namespace internal
 }  // namespace host
