@@ -34,7 +34,8 @@ bool RemoveEntry(const std::string& host_path) {
 }
 
 unsigned NewFileMode() {
-  // The umask can only be read by setting it; the program has one thread.
+  // The umask can only be read by setting it; only the main thread creates
+  // files (the directory search's pool threads only read).
   const mode_t mask = umask(022);
   umask(mask);
   return 0666u & ~static_cast<unsigned>(mask);

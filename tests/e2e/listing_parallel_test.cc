@@ -65,20 +65,19 @@ class ParallelListingTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    // The second schedule writes its lists into an area the first one
-    // listed; the lists' own area comes after the largest one, when the
-    // lists on disk have grown.
+    // The second schedule writes its list into an area the first one
+    // listed; the area of the first one's lists and the log comes after the
+    // largest area, when the log has grown.
     for (int a = 1; a <= 9; ++a) MakeArea("FILES/A" + std::to_string(a), 60 + 40 * a);
     MakeArea("FILES/BIG", 3000);
     tree.MakeDir("LISTS");
-    tree.Write("LISTS/FILES.BBS", "*.LST The lists of this BBS\r\nVELLUMEX.LOG Not here\r\n");
-    tree.MakeDir("LOGS");
+    tree.Write("LISTS/FILES.BBS", "*.LST The lists of this BBS\r\nVELLUMEX.LOG The activity log, as it has grown\r\n");
     std::string areas;
     for (int a = 1; a <= 4; ++a) areas += "AREA C:\\FILES\\A" + std::to_string(a) + "\r\n";
     areas += "AREA C:\\FILES\\BIG Big\r\nAREA C:\\LISTS\r\n";
     for (int a = 5; a <= 9; ++a) areas += "AREA C:\\FILES\\A" + std::to_string(a) + "\r\n";
     tree.Write("VELLUMEX.CFG",
-               "LOGFILE C:\\LOGS\\VELLUMEX.LOG\r\nFLAGNEW 14\r\nSHOWORPHAN\r\nNOSPACECHECK\r\n"
+               "LOGFILE C:\\LISTS\\VELLUMEX.LOG\r\nFLAGNEW 14\r\nSHOWORPHAN\r\nNOSPACECHECK\r\n"
                "SCHED ONE\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nNEWFILE C:\\LISTS\\NEWFILES.LST\r\n" +
                    areas +
                    "SCHED TWO\r\nOUTFILE C:\\FILES\\A7\\ALL.LST\r\n" + areas);
@@ -92,16 +91,19 @@ class ParallelListingTest : public ::testing::Test {
     options.Env["VELLUMEX_DIRECTORY_CACHE"] = cache;
     options.Env["VELLUMEX_THREADS"] = threads;
     options.Unset.push_back("COMSPEC");
-    for (const char* output : {"LOGS/Vellumex.Log", "LISTS/Allfiles.Lst", "LISTS/Newfiles.Lst", "FILES/A7/All.Lst"})
+    for (const char* output : {"LISTS/Vellumex.Log", "LISTS/Allfiles.Lst", "LISTS/Newfiles.Lst"})
       std::remove(tree.Path(output).c_str());
+    // The second schedule's previous list (the new one keeps its host
+    // name), listed as it is until the new one replaces it.
+    AddFile("FILES/A7/ALL.LST", 1234, now - 600);
     const RunResult result = RunProgram({"-!"}, options);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     // The free space of the disk changes between runs.
     const std::regex free_space("DiskSpace: [0-9-]+b");
     Outputs outputs;
     outputs.Console = std::regex_replace(result.Output, free_space, "DiskSpace");
-    outputs.Log = std::regex_replace(tree.Read("LOGS/Vellumex.Log"), free_space, "DiskSpace");
-    outputs.Lists = tree.Read("LISTS/Allfiles.Lst") + tree.Read("LISTS/Newfiles.Lst") + tree.Read("FILES/A7/All.Lst");
+    outputs.Log = std::regex_replace(tree.Read("LISTS/Vellumex.Log"), free_space, "DiskSpace");
+    outputs.Lists = tree.Read("LISTS/Allfiles.Lst") + tree.Read("LISTS/Newfiles.Lst") + tree.Read("FILES/A7/ALL.LST");
     return outputs;
   }
 
@@ -110,12 +112,16 @@ class ParallelListingTest : public ::testing::Test {
 
 TEST_F(ParallelListingTest, ListsAreTheSameWithThePoolAndTheCacheOnOrOff) {
   const Outputs plain = Run("0", "1");
-  // What the run created itself is listed where it lies: the master list,
-  // created empty before the areas are listed, and the second schedule's
-  // list in an area the first schedule listed.
+  // What the run itself renamed into place is seen by the next search
+  // there: the first schedule's lists, in the second schedule's listing of
+  // their directory. A list being written is listed as the previous one
+  // until it is replaced, in both schedules.
   EXPECT_NE(plain.Lists.find("\r\nALLFILES.LST "), std::string::npos);
   EXPECT_NE(plain.Lists.find("\r\nNEWFILES.LST "), std::string::npos);
-  EXPECT_NE(plain.Lists.find("\r\nALL.LST "), std::string::npos);
+  const std::string previous = "\r\nALL.LST" + std::string(6, ' ') + "   1234 ";
+  const std::size_t first = plain.Lists.find(previous);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(plain.Lists.find(previous, first + 1), std::string::npos);
   // Of the twins the first by host bytes, of the links the one to a file.
   EXPECT_NE(plain.Lists.find("\r\nTWIN.TXT" + std::string(11, ' ') + "5 "), std::string::npos);
   EXPECT_NE(plain.Lists.find("\r\nTOFILE.LNK" + std::string(9, ' ') + "1 "), std::string::npos);
