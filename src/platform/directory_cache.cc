@@ -208,8 +208,6 @@ bool Prefetching(const Cache& cache) { return cache.On && SearchThreads() > 1; }
 
 bool DirectoryCacheOn() { return TheCache().On; }
 
-bool DirectoryCacheOn() { return TheCache().On; }
-
 std::shared_ptr<const DirectoryReading> ReadNames(const std::string& host_dir) {
   Cache& cache = TheCache();
   if (!cache.On) {
