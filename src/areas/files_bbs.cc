@@ -83,6 +83,17 @@ DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
 
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
+// The characters of a wildcard name before its first "*", "?" or dot (at
+// most 8), upper-cased: every name it matches begins with them.
+std::string FixedStart(const std::string& name) {
+  const std::string upper = UpperText(name);
+  return upper.substr(0, std::min<std::size_t>(upper.find_first_of("*?."), 8));
+}
+
+// So many names with a wildcard's fixed start are tried one by one; more go
+// through the index.
+constexpr long kFewNames = 64;
+
 // The one 8.3 name that a name without wildcards can match: the part before
 // the first dot cut to 8, the rest cut to 3, letters upper-cased (so
 // LONGFILENAME finds LONGFILE).
@@ -130,6 +141,23 @@ void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::
     if (at != index.ByName.end() && entries[*at].Name == exact && host::MatchesDosPattern(name, exact))
       found->push_back(*at);
     return;
+  }
+
+  // A wildcard with a fixed start (DISK?.ZIP) is tried against the names
+  // that begin with it, found by a binary search, when they are few.
+  const std::string start = FixedStart(name);
+  if (!start.empty()) {
+    auto begins = [&entries, &start](std::uint32_t i) { return entries[i].Name.compare(0, start.size(), start); };
+    const auto from = std::partition_point(index.ByName.begin(), index.ByName.end(),
+                                           [&begins](std::uint32_t i) { return begins(i) < 0; });
+    const auto to =
+        std::partition_point(from, index.ByName.end(), [&begins](std::uint32_t i) { return begins(i) == 0; });
+    if (to - from <= kFewNames) {
+      for (auto it = from; it != to; ++it)
+        if (host::MatchesDosPattern(name, entries[*it].Name)) found->push_back(*it);
+      std::sort(found->begin(), found->end());
+      return;
+    }
   }
 
   if (index.Forms.empty() && !entries.empty()) {
