@@ -36,6 +36,7 @@ void PlanAreaSearches(const RunState& run) {
     outputs.push_back(settings.NewFileName);
     if (settings.Archive) outputs.push_back(SplitPath(settings.NewFileName).Directory + settings.NewArchive.str());
   }
+  if (settings.HtmlPage) outputs.push_back(settings.HtmlFile);
   if (run.Log.State == LogState::Open) outputs.push_back(settings.LogFile);
   host::PlanDirectorySearches(areas, outputs);
 }
