@@ -20,6 +20,9 @@ int Fail(const std::string& message, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A signal (Vellumex ending on one) ends the archiver too and waits for
+  // it, so that nothing writes beside the outputs Vellumex puts back.
+  host::PrepareProcess();
   std::string bad_value;
   if (!host::InitDrives(&bad_value)) {
     return Fail("Invalid VELLUMEX_DRIVES setting '" + bad_value + "'.", 127);

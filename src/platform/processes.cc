@@ -136,7 +136,10 @@ int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& ho
   int error = posix_spawn(&child, path.c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return 127;
-  return WaitFor(child);
+  internal::SetRunningChild(child);
+  const int status = WaitFor(child);
+  internal::SetRunningChild(0);
+  return status;
 }
 
 namespace {

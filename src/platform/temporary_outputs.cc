@@ -3,8 +3,11 @@
 // process, and the standard descriptors made safe before anything opens.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,8 +63,26 @@ void ClearAll() {
   }
 }
 
+// Ends the outside program being waited for and waits until it is gone:
+// an archiver still running would write beside (or over) the previous
+// archive that the clean-up puts back. One that outlasts 10 seconds after
+// SIGTERM is killed. Only async-signal-safe calls.
+void EndRunningChild() {
+  const pid_t child = static_cast<pid_t>(g_child);
+  if (child <= 0) return;
+  kill(child, SIGTERM);
+  for (int tick = 0; tick < 1000; ++tick) {
+    if (waitpid(child, nullptr, WNOHANG) != 0) return;
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 void OnSignal(int) {
-  if (g_child > 0) kill(static_cast<pid_t>(g_child), SIGTERM);
+  EndRunningChild();
   ClearAll();
   _exit(1);
 }

@@ -251,6 +251,33 @@ TEST_F(SafeOutputsTest, AKilledRunLeavesItsLogLinesAndTheNextRunPutsBackTheArchi
   EXPECT_NE(ReadHostFile(tree.Path("LISTS/Allfiles.Zip")), previous_archive);
 }
 
+// A run ended by a signal while its archiver runs ends the archiver and
+// waits for it before it puts the previous archive back: an archiver that
+// still writes at the archive's name afterwards would replace it.
+TEST_F(SafeOutputsTest, ASignalDuringArchivingEndsTheArchiverBeforeThePreviousArchiveComesBack) {
+  Configure("ARCHIVE ZIP\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const std::string previous_archive = ReadHostFile(tree.Path("LISTS/Allfiles.Zip"));
+
+  // An interpreter that, told to stop, takes a moment and then writes at
+  // the archive's name, as an archiver finishing its work would.
+  tree.Write("slow.sh", "#!/bin/sh\ntrap 'sleep 1; echo late > \"" + tree.Path("LISTS/Allfiles.Zip") +
+                            "\"; touch \"" + tree.Path("ended") + "\"; exit 1' TERM\ntouch '" + tree.Path("started") + "'\nsleep 60 &\nwait\n");
+  chmod(tree.Path("slow.sh").c_str(), 0755);
+  RunOptions options = Options(kNextDay);
+  options.Env["COMSPEC"] = tree.Path("slow.sh");
+  const int pid = StartProgram({}, options, tree.Path("console.txt"));
+  for (int i = 0; i < 1000 && !tree.Exists("started"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(tree.Exists("started"));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForProgram(pid), 1);
+  for (int i = 0; i < 1000 && !tree.Exists("ended"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(tree.Exists("ended"));
+
+  EXPECT_EQ(ReadHostFile(tree.Path("LISTS/Allfiles.Zip")), previous_archive);
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+}
+
 // ---------------------------------------------------------- failures
 
 // A run that fails leaves the previous lists and archives byte for byte.
