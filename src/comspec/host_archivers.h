@@ -7,18 +7,20 @@
 #include "comspec/interpreter_command.h"
 
 // The host archiver's argument vector for an archive and a file, both host
-// paths. The archive always holds the file under its bare name:
-// zip without directories (-j), lha run in the file's directory with the
-// bare name, arc (which stores bare names itself).
+// paths, and the file's host name. The archive always holds the file under
+// its bare name: zip without directories (-j), lha run in the file's
+// directory with the bare name, arc (which stores bare names itself).
 std::vector<std::string> HostArchiverArguments(HostArchiver archiver,
                                                const std::string& archive_host_path,
-                                               const std::string& list_host_path);
+                                               const std::string& list_host_path,
+                                               const std::string& list_host_name);
 
 // Carries out the request with the drive mapping in force: maps both DOS
 // paths to host paths, removes an archive left from before so the new one
 // holds this file alone, and runs the host archiver. Returns its exit
 // status; 1 with *message when the paths do not map, the file's name is
-// longer than arc can store, or the old archive cannot be removed, 127 with *message when the archiver cannot be run. An
-// archive the archiver left behind after failing is removed, so a failure
-// never leaves something that looks like a fresh archive.
+// longer than arc can store, or the old archive cannot be removed; 127
+// with *message when the archiver cannot be run. An archive the archiver
+// left behind after failing is removed, so a failure never leaves
+// something that looks like a fresh archive.
 int RunArchiveRequest(const ArchiveRequest& request, std::string* message);

@@ -29,15 +29,6 @@ std::string BuildArchiverVerb(RunSettings& settings) {
   return verb;
 }
 
-// True when the two DOS paths name the same file: the same text once
-// upper-cased, or the same host entry.
-bool SameFile(const std::string& a, const std::string& b) {
-  if (UpperText(a) == UpperText(b)) return true;
-  std::string host_a, host_b;
-  return host::ResolveForCreate(a, &host_a) && host::ResolveForCreate(b, &host_b) &&
-         host_a == host_b;
-}
-
 // True when the archive is an ordinary file that the interpreter wrote:
 // there was none before it started, or its modification time is not older
 // than `start_second` of the host clock. (ARC dates an archive by its
@@ -84,9 +75,9 @@ void ArchiveOneList(RunState& run, const std::string& verb, const std::string& l
   // one of the lists (or the web page) would be written over it. Neither is
   // run.
   const bool cut = whole.size() > kCommandLimit;
-  const bool is_a_list = SameFile(archive, settings.OutFile) ||
-                         (settings.NewFile && SameFile(archive, settings.NewFileName)) ||
-                         (settings.HtmlPage && SameFile(archive, settings.HtmlFile));
+  const bool is_a_list = host::SameFile(archive, settings.OutFile) ||
+                         (settings.NewFile && host::SameFile(archive, settings.NewFileName)) ||
+                         (settings.HtmlPage && host::SameFile(archive, settings.HtmlFile));
   if (cut || is_a_list) {
     WarnWithBell(run, "!Archive was not Created.");
     return;

@@ -55,6 +55,14 @@ bool ResolveExisting(const std::string& dos_path, std::string* host_path);
 // name (any case) or else the spelling given.
 bool ResolveForCreate(const std::string& dos_path, std::string* host_path);
 
+// True when two DOS paths name one file: the same text once a to z are
+// upper-cased, or both map, as for a new file, to one host entry.
+bool SameFile(const std::string& a, const std::string& b);
+
+// The host name (without its directory) of the existing entry `dos_path`
+// names, spelled as the host keeps it. False when it does not resolve.
+bool HostEntryName(const std::string& dos_path, std::string* host_name);
+
 // True when two file names (without directories) name one file: they are
 // equal once the blanks at their ends, which a DOS name is padded with, are
 // dropped. Paths are resolved the same way, component by component.
@@ -234,10 +242,11 @@ std::string OwnProgramDirectory();
 // Returns its exit status, 127 when it could not be started.
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output);
 
-// The same, run with `host_directory` (a host path) as its working
-// directory. Returns 127 when it could not be started there.
-int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
-                     bool discard_output);
+// The same, run in the directory that holds the entry `dos_path` names.
+// Returns 127 when that directory does not resolve or the program could not
+// be started there.
+int RunHostProgramBeside(const std::vector<std::string>& argv, const std::string& dos_path,
+                         bool discard_output);
 
 // ------------------------------------------------------------ text files
 

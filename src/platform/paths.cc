@@ -186,4 +186,17 @@ bool ResolveForCreate(const std::string& dos_path, std::string* host_path) {
   return true;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  if (internal::UpperAscii(a) == internal::UpperAscii(b)) return true;
+  std::string host_a, host_b;
+  return ResolveForCreate(a, &host_a) && ResolveForCreate(b, &host_b) && host_a == host_b;
+}
+
+bool HostEntryName(const std::string& dos_path, std::string* host_name) {
+  std::string host_path;
+  if (!ResolveExisting(dos_path, &host_path)) return false;
+  *host_name = host_path.substr(host_path.rfind('/') + 1);
+  return true;
+}
+
 }  // namespace host

@@ -1,6 +1,6 @@
 // Running other programs: the command interpreter with DOS's start codes,
-// and host programs with an argument vector (optionally in another working
-// directory, optionally fenced in by limits), never through a shell.
+// and host programs with an argument vector (optionally in the directory of
+// a DOS path, optionally fenced in by limits), never through a shell.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -72,6 +72,38 @@ int WaitFor(pid_t child) {
   return 127;
 }
 
+// Runs a host program in `host_directory` ("" for the present one): its
+// exit status, 127 when it could not be started there.
+int RunHostProgramInHostDirectory(const std::vector<std::string>& argv, const std::string& host_directory,
+                                  bool discard_output) {
+  if (argv.empty() || host_directory.find('\0') != std::string::npos) return 127;
+  struct stat st;
+  if (!host_directory.empty() && (stat(host_directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return 127;
+  const std::string path = FindProgram(argv[0]);
+  if (path.empty()) return 127;
+  std::vector<char*> args;
+  for (const std::string& arg : argv) {
+    if (arg.find('\0') != std::string::npos) return 127;
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  ConsoleFlush();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!host_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, host_directory.c_str());
+  if (discard_output) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t child = 0;
+  int error = posix_spawn(&child, path.c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return 127;
+  internal::SetRunningChild(child);
+  const int status = WaitFor(child);
+  internal::SetRunningChild(0);
+  return status;
+}
+
 }  // namespace
 
 int RunCommandInterpreter(const std::string& program, const std::string& argument, int* exit_status) {
@@ -109,37 +141,19 @@ std::string OwnProgramDirectory() {
 }
 
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output) {
-  return RunHostProgramIn(argv, "", discard_output);
+  return RunHostProgramInHostDirectory(argv, "", discard_output);
 }
 
-int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
-                     bool discard_output) {
-  if (argv.empty() || host_directory.find('\0') != std::string::npos) return 127;
-  struct stat st;
-  if (!host_directory.empty() && (stat(host_directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return 127;
-  const std::string path = FindProgram(argv[0]);
-  if (path.empty()) return 127;
-  std::vector<char*> args;
-  for (const std::string& arg : argv) {
-    if (arg.find('\0') != std::string::npos) return 127;
-    args.push_back(const_cast<char*>(arg.c_str()));
+int RunHostProgramBeside(const std::vector<std::string>& argv, const std::string& dos_path,
+                         bool discard_output) {
+  internal::DosPathParts parts;
+  if (!internal::SplitDosPath(dos_path, &parts) || parts.Components.empty()) return 127;
+  std::string directory;
+  if (!internal::ResolveDirectory(*internal::DriveFor(parts.Letter), parts.Components,
+                                  parts.Components.size() - 1, &directory)) {
+    return 127;
   }
-  args.push_back(nullptr);
-  ConsoleFlush();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!host_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, host_directory.c_str());
-  if (discard_output) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  }
-  pid_t child = 0;
-  int error = posix_spawn(&child, path.c_str(), &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return 127;
-  internal::SetRunningChild(child);
-  const int status = WaitFor(child);
-  internal::SetRunningChild(0);
-  return status;
+  return RunHostProgramInHostDirectory(argv, directory, discard_output);
 }
 
 namespace {

@@ -136,11 +136,11 @@ TEST_F(HostArchiversTest, AnArchiveInTheWayThatCannotBeRemovedStopsTheRun) {
 }
 
 TEST(HostArchiverArguments, KeepTheListsBareNameInTheArchive) {
-  EXPECT_EQ(HostArchiverArguments(HostArchiver::Zip, "/a/L.Zip", "/b/L.Lst"),
+  EXPECT_EQ(HostArchiverArguments(HostArchiver::Zip, "/a/L.Zip", "/b/L.Lst", "L.Lst"),
             (std::vector<std::string>{"zip", "-j", "-nw", "/a/L.Zip", "/b/L.Lst"}));
-  EXPECT_EQ(HostArchiverArguments(HostArchiver::Lha, "/a/L.Lzh", "/b/c/L.Lst"),
+  EXPECT_EQ(HostArchiverArguments(HostArchiver::Lha, "/a/L.Lzh", "/b/c/L.Lst", "L.Lst"),
             (std::vector<std::string>{"lha", "a", "/a/L.Lzh", "L.Lst"}));
-  EXPECT_EQ(HostArchiverArguments(HostArchiver::Arc, "/a/L.Arc", "/b/L.Lst"),
+  EXPECT_EQ(HostArchiverArguments(HostArchiver::Arc, "/a/L.Arc", "/b/L.Lst", "L.Lst"),
             (std::vector<std::string>{"arc", "a", "/a/L.Arc", "/b/L.Lst"}));
 }
 

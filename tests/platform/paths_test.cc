@@ -141,6 +141,24 @@ TEST_F(PathsTest, NamesThatDifferOnlyInTrailingBlanksNameOneFile) {
   EXPECT_FALSE(host::SameFileName("ALL.LST", "All.Lst"));  // the names compared are spelled alike
 }
 
+TEST_F(PathsTest, TwoPathsNameOneFileWhenTheyMapToOneHostEntry) {
+  EXPECT_TRUE(host::SameFile("C:\\BBS\\ALL.LST", "c:\\bbs\\all.lst"));  // alike in text
+  EXPECT_TRUE(host::SameFile("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE", "UTIL/pkzip.exe"));
+  EXPECT_TRUE(host::SameFile("C:\\BBS\\FILES\\NEW.LST", "C:\\BBS\\FILES\\..\\FILES\\NEW.LST"));
+  EXPECT_TRUE(host::SameFile("D:\\X", "C:\\OTHER\\X"));  // through two drives
+  EXPECT_FALSE(host::SameFile("C:\\BBS\\ALL.LST", "C:\\BBS\\ALL.ARC"));
+  EXPECT_FALSE(host::SameFile("C:\\NONE\\ALL.LST", "C:\\NONE\\.\\ALL.LST"));  // no directory
+}
+
+TEST_F(PathsTest, AnEntrysHostNameIsSpelledAsTheHostKeepsIt) {
+  std::string name;
+  ASSERT_TRUE(host::HostEntryName("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE", &name));
+  EXPECT_EQ(name, "Pkzip.Exe");
+  ASSERT_TRUE(host::HostEntryName("c:\\bbs\\long file name.text", &name));
+  EXPECT_EQ(name, "Long File Name.text");
+  EXPECT_FALSE(host::HostEntryName("C:\\BBS\\MISSING", &name));
+}
+
 TEST_F(PathsTest, ANulByteNeverReachesTheHost) {
   EXPECT_EQ(Resolve(std::string("C:\\BBS\0\\X", 9)), "<none>");
   EXPECT_EQ(ForCreate(std::string("C:\\BBS\\A\0B", 10)), "<none>");

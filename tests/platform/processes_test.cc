@@ -86,14 +86,18 @@ TEST_F(ProcessesTest, DiscardedOutputGoesNowhere) {
   EXPECT_EQ(TalkerOutput(tree_, true), "");
 }
 
-TEST_F(ProcessesTest, AHostProgramCanRunInAnotherDirectory) {
-  tree_.MakeDir("work dir");
+TEST_F(ProcessesTest, AHostProgramCanRunBesideAFile) {
+  tree_.Write("Work Dir/List.Lst", "l");
   tree_.Write("bin/where", "#!/bin/sh\npwd > \"" + tree_.Path("where.txt") + "\"\n");
   chmod(tree_.Path("bin/where").c_str(), 0755);
-  EXPECT_EQ(host::RunHostProgramIn({"where"}, tree_.Path("work dir"), true), 0);
-  EXPECT_EQ(tree_.Read("where.txt"), tree_.Path("work dir") + "\n");
-  EXPECT_EQ(host::RunHostProgramIn({"where"}, tree_.Path("missing"), true), 127);
-  EXPECT_EQ(host::RunHostProgramIn({"no-such-program-here"}, tree_.Root(), true), 127);
+  std::string bad;
+  ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root(), true, tree_.Root(), &bad));
+  EXPECT_EQ(host::RunHostProgramBeside({"where"}, "C:\\WORK DIR\\LIST.LST", true), 0);
+  EXPECT_EQ(tree_.Read("where.txt"), tree_.Path("Work Dir") + "\n");
+  EXPECT_EQ(host::RunHostProgramBeside({"where"}, "C:\\MISSING\\LIST.LST", true), 127);
+  EXPECT_EQ(host::RunHostProgramBeside({"where"}, "Q:\\LIST.LST", true), 127);  // unmapped
+  EXPECT_EQ(host::RunHostProgramBeside({"no-such-program-here"}, "C:\\WORK DIR\\LIST.LST", true), 127);
+  host::UnmapAllDrives();
 }
 
 // An archiver run for one archive: fenced in by time, output, memory and
