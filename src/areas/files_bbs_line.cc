@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "run/letters.h"
+
 const char kNoDescription[] = "No description given at upload";
 
 namespace {
-
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // How far past the separator the start of the description is looked for.
 constexpr std::size_t kDescriptionLookAhead = 60;

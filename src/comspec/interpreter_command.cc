@@ -2,15 +2,9 @@
 
 #include <cstddef>
 
-namespace {
+#include "run/letters.h"
 
-std::string Upper(const std::string& text) {
-  std::string result = text;
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
-}
+namespace {
 
 // One DOS archiver command: its program, the verb words that stand between
 // the program and the archive (upper-cased), and the host archiver.
@@ -69,13 +63,13 @@ std::string HostPackageName(HostArchiver archiver) {
 
 bool ParseInterpreterWords(const std::vector<std::string>& words, ArchiveRequest* request,
                            std::string* message) {
-  if (words.empty() || Upper(words[0]) != "/C") {
+  if (words.empty() || UpperText(words[0]) != "/C") {
     *message = "expected \"/c COMMAND\", got \"" + Joined(words, 0) + "\"";
     return false;
   }
   std::vector<std::string> command(words.begin() + 1, words.end());
   bool discard = false;
-  if (!command.empty() && Upper(command.back()) == ">NUL") {
+  if (!command.empty() && UpperText(command.back()) == ">NUL") {
     discard = true;
     command.pop_back();
   }
@@ -83,7 +77,7 @@ bool ParseInterpreterWords(const std::vector<std::string>& words, ArchiveRequest
     *message = "no command given after /c";
     return false;
   }
-  const std::string program = Upper(command[0]);
+  const std::string program = UpperText(command[0]);
   if (program == "DWC" || program == "ZOO") {
     *message = program + " archives cannot be written on this host: there is no " + program +
                " archiver for it; choose ARCHIVE ZIP, LHARC or ARC";
@@ -94,7 +88,7 @@ bool ParseInterpreterWords(const std::vector<std::string>& words, ArchiveRequest
     const std::size_t expected = 1 + shape.Verb.size() + 2;
     bool fits = command.size() == expected;
     for (std::size_t i = 0; fits && i < shape.Verb.size(); ++i) {
-      fits = Upper(command[1 + i]) == shape.Verb[i];
+      fits = UpperText(command[1 + i]) == shape.Verb[i];
     }
     if (!fits) break;
     const std::string& archive = command[expected - 2];

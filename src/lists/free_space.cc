@@ -18,7 +18,7 @@ constexpr std::int64_t kLeastFreeBytes = 250001;
 void CheckFreeSpace(RunState& run) {
   const RunSettings& settings = run.Settings;
   const std::string& master = settings.OutFile;
-  const char letter = master.empty() ? ' ' : static_cast<char>(UpperLetter(master[0]));
+  const char letter = master.empty() ? ' ' : UpperLetter(master[0]);
   // A path whose drive is not a letter A to Z is on no drive at all.
   std::int64_t free_bytes = -1;
   if (letter >= 'A' && letter <= 'Z') free_bytes = host::FreeSpace(letter - 'A' + 1);

@@ -16,6 +16,7 @@
 #include "platform/archive_tools.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 namespace {
@@ -240,7 +241,7 @@ int OpenArchive(const std::string& dos_path, std::string* host_path) {
       if (ResolveExisting(dos_directory, &host_directory)) memo = {dos_directory, drive_dir, host_directory};
     }
     if (!memo.HostDirectory.empty()) {
-      *host_path = internal::JoinHost(memo.HostDirectory, internal::UpperAscii(parts.Components.back()));
+      *host_path = internal::JoinHost(memo.HostDirectory, UpperText(parts.Components.back()));
       const int handle = open(host_path->c_str(), flags);
       if (handle >= 0) return handle;
     }

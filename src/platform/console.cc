@@ -9,6 +9,7 @@
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 namespace {
@@ -29,7 +30,7 @@ std::string& Pending() {
 }
 
 bool ContainsUtf8(const char* value) {
-  std::string text = internal::UpperAscii(value);
+  std::string text = UpperText(value);
   return text.find("UTF-8") != std::string::npos || text.find("UTF8") != std::string::npos;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/directory_reading.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 namespace internal {
@@ -75,14 +76,12 @@ Cache& TheCache() {
   return *cache;
 }
 
-unsigned char UpperByte(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 // Compares two names with a to z upper-cased, byte by byte.
 int CompareUpper(const char* a, std::size_t a_size, const char* b, std::size_t b_size) {
   const std::size_t common = std::min(a_size, b_size);
   for (std::size_t i = 0; i < common; ++i) {
-    const unsigned char x = UpperByte(static_cast<unsigned char>(a[i]));
-    const unsigned char y = UpperByte(static_cast<unsigned char>(b[i]));
+    const unsigned char x = static_cast<unsigned char>(UpperLetter(a[i]));
+    const unsigned char y = static_cast<unsigned char>(UpperLetter(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a_size == b_size ? 0 : (a_size < b_size ? -1 : 1);
@@ -91,7 +90,7 @@ int CompareUpper(const char* a, std::size_t a_size, const char* b, std::size_t b
 std::uint64_t KeyOf(const char* name, std::size_t size) {
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < 8; ++i)
-    key = (key << 8) | (i < size ? UpperByte(static_cast<unsigned char>(name[i])) : 0u);
+    key = (key << 8) | (i < size ? static_cast<unsigned char>(UpperLetter(name[i])) : 0u);
   return key;
 }
 

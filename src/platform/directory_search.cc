@@ -10,6 +10,7 @@
 #include "platform/directory_reading.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 
@@ -73,8 +74,7 @@ int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<D
       continue;  // a system file or gone: never returned
     }
     entry.Name.assign(internal::SlotName(*reading, slot), slot.Length);
-    for (char& c : entry.Name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : entry.Name) c = UpperLetter(c);
     entry.Time = meta.Time;
     found->push_back(std::move(entry));
   }

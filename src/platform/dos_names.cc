@@ -5,6 +5,7 @@
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 namespace internal {
@@ -15,8 +16,6 @@ bool IsNameByte(unsigned char c) {
   return std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
 }
 
-char UpperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Writes one part of a name into `width` positions: "*" fills the rest with
 // "?", the part is cut to the width, blanks pad it.
 void FillPart(const char* text, std::size_t length, std::size_t width, char* form) {
@@ -26,7 +25,7 @@ void FillPart(const char* text, std::size_t length, std::size_t width, char* for
       for (; i < width; ++i) form[i] = '?';
       return;
     }
-    form[i] = UpperByte(text[i]);
+    form[i] = UpperLetter(text[i]);
   }
   for (; i < width; ++i) form[i] = ' ';
 }

@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 namespace internal {
@@ -30,8 +31,6 @@ std::string HostWorkingDirectory() {
 }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // True when `dir` holds `path` (or is it), matched at a "/" boundary.
 bool Contains(const std::string& dir, const std::string& path) {
@@ -56,7 +55,7 @@ DriveTable& Drives() { return g_table; }
 
 const Drive* DriveFor(char letter) {
   if (!IsLetter(letter)) return nullptr;
-  const Drive& drive = Drives().Drives[UpperChar(letter) - 'A'];
+  const Drive& drive = Drives().Drives[UpperLetter(letter) - 'A'];
   return drive.Mapped ? &drive : nullptr;
 }
 
@@ -98,7 +97,7 @@ bool ConfigureDrives(const std::string& value, bool is_set, const std::string& h
       if (piece.empty()) continue;
       std::size_t equals = piece.find('=');
       bool good = equals == 1 && internal::IsLetter(piece[0]) && piece.size() > 2;
-      Drive* drive = good ? &table.Drives[internal::UpperChar(piece[0]) - 'A'] : nullptr;
+      Drive* drive = good ? &table.Drives[UpperLetter(piece[0]) - 'A'] : nullptr;
       if (!good || drive->Mapped) {
         if (bad_value != nullptr) *bad_value = value;
         return false;
@@ -133,7 +132,7 @@ bool ConfigureDrives(const std::string& value, bool is_set, const std::string& h
     const std::string& dir = real_dirs[best];
     std::string rest = dir == "/" ? real_cwd.substr(1) : real_cwd.substr(dir.size());
     if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
-    for (char& c : rest) c = c == '/' ? '\\' : internal::UpperChar(c);
+    for (char& c : rest) c = c == '/' ? '\\' : UpperLetter(c);
     drive.Current = rest;
     table.CurrentLetter = static_cast<char>('A' + best);
   } else {

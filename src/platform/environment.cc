@@ -4,11 +4,12 @@
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 
 std::string GetEnvironment(const std::string& name) {
-  const std::string upper = internal::UpperAscii(name);
+  const std::string upper = UpperText(name);
   if (upper.empty() || upper.find_first_of(std::string("=\0", 2)) != std::string::npos) return "";
   const char* value = std::getenv(upper.c_str());
   return value != nullptr ? value : "";

@@ -64,9 +64,6 @@ bool FindEntry(const std::string& dir, const std::string& component, std::string
 bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& components,
                       std::size_t count, std::string* host_dir);
 
-// a to z upper-cased, every other byte kept.
-std::string UpperAscii(const std::string& text);
-
 // True when the (already upper-cased) name is a valid DOS 8.3 name.
 bool IsDosName(const std::string& name);
 bool IsDosName(const char* name, std::size_t size);

@@ -11,6 +11,7 @@
 #include "platform/directory_reading.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 namespace internal {
@@ -61,14 +62,6 @@ bool IsDirectory(const std::string& host_path) {
 
 }  // namespace
 
-std::string UpperAscii(const std::string& text) {
-  std::string upper = text;
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 bool SplitDosPath(const std::string& dos_path, DosPathParts* parts) {
   if (dos_path.find('\0') != std::string::npos) return false;
   std::string rest = dos_path;
@@ -79,7 +72,7 @@ bool SplitDosPath(const std::string& dos_path, DosPathParts* parts) {
   }
   const Drive* drive = DriveFor(letter);
   if (drive == nullptr) return false;
-  parts->Letter = UpperAscii(std::string(1, letter))[0];
+  parts->Letter = UpperLetter(letter);
   parts->Components.clear();
   bool valid = true;
   if (rest.empty() || !IsSeparator(rest[0])) AddComponents(drive->Current, &parts->Components, &valid);
@@ -98,14 +91,14 @@ namespace {
 // The slot of `component` in the reading of `dir`: the first by host-name
 // bytes of the entries equal to it once a to z are upper-cased.
 const NameSlot* FindEntrySlot(const DirectoryReading& reading, const std::string& component) {
-  const long at = FindSlot(reading, UpperAscii(component));
+  const long at = FindSlot(reading, UpperText(component));
   return at < 0 ? nullptr : &reading.Slots[static_cast<std::size_t>(at)];
 }
 
 }  // namespace
 
 bool FindEntry(const std::string& dir, const std::string& component, std::string* host_name) {
-  const std::string wanted = UpperAscii(component);
+  const std::string wanted = UpperText(component);
   // Without the cache: the name in upper case, when the directory holds it,
   // is the first of its case variants by bytes (an upper-case letter sorts
   // before its lower case), so the directory need not be read.
@@ -128,7 +121,7 @@ bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& compon
     if (!DirectoryCacheOn()) {
       // The upper-case spelling, when it is a directory, is what FindEntry
       // would choose: one look at the host instead of reading the directory.
-      const std::string upper = JoinHost(current, UpperAscii(components[i]));
+      const std::string upper = JoinHost(current, UpperText(components[i]));
       if (IsDirectory(upper)) {
         current = upper;
         continue;
@@ -187,7 +180,7 @@ bool ResolveForCreate(const std::string& dos_path, std::string* host_path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  if (internal::UpperAscii(a) == internal::UpperAscii(b)) return true;
+  if (UpperText(a) == UpperText(b)) return true;
   std::string host_a, host_b;
   return ResolveForCreate(a, &host_a) && ResolveForCreate(b, &host_b) && host_a == host_b;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "run/letters.h"
 
 namespace host {
 namespace internal {
@@ -28,7 +29,7 @@ void SplitHostPath(const std::string& host_path, std::string* dir, std::string* 
 // process's own are in use: an archive may share its name with a list.
 bool HiddenKind(const std::string& entry, const std::string& name, std::string* kind) {
   if (entry.size() < name.size() + 2 || entry[0] != '.') return false;
-  if (UpperAscii(entry.substr(1, name.size())) != UpperAscii(name) || entry[name.size() + 1] != '.') return false;
+  if (UpperText(entry.substr(1, name.size())) != UpperText(name) || entry[name.size() + 1] != '.') return false;
   const std::string rest = entry.substr(name.size() + 2);
   const std::size_t tag = rest.find(kHiddenTag);
   if (tag == 0 || tag == std::string::npos) return false;

@@ -4,16 +4,6 @@
 
 #include "platform/host.h"
 
-unsigned char UpperLetter(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
-
-unsigned char LowerLetter(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-std::string UpperText(const std::string& text) {
-  std::string result = text;
-  for (char& c : result) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
-  return result;
-}
-
 namespace {
 
 // The space and every ASCII punctuation character start a new word.
@@ -30,7 +20,7 @@ std::string ProperCase(const std::string& text) {
   bool upper = true;
   for (char& c : result) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    c = static_cast<char>(upper ? UpperLetter(byte) : LowerLetter(byte));
+    c = upper ? UpperLetter(c) : LowerLetter(c);
     upper = IsWordSeparator(byte);
   }
   return result;
@@ -42,7 +32,7 @@ std::string ExpandPath(const std::string& path) {
   char drive;
   std::string rest;
   if (path.size() >= 2 && path[1] == ':') {
-    drive = static_cast<char>(UpperLetter(static_cast<unsigned char>(path[0])));
+    drive = UpperLetter(path[0]);
     if (drive == '\0') return std::string();
     rest = path.substr(2);
   } else {

@@ -4,13 +4,8 @@
 
 #include <string>
 
+#include "run/letters.h"
 #include "run/text.h"
-
-unsigned char UpperLetter(unsigned char c);
-unsigned char LowerLetter(unsigned char c);
-
-// Upper-cases a to z only.
-std::string UpperText(const std::string& text);
 
 // The first letter of every word upper-cased, the others lower-cased; words
 // are separated by blanks and ASCII punctuation.

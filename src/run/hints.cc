@@ -20,7 +20,7 @@ std::string DriveHint(char letter) {
 
 std::string TakeDriveHint(RunState& run, const std::string& dos_path) {
   if (dos_path.size() < 2 || dos_path[1] != ':') return std::string();
-  const char letter = static_cast<char>(UpperLetter(static_cast<unsigned char>(dos_path[0])));
+  const char letter = UpperLetter(dos_path[0]);
   if (letter < 'A' || letter > 'Z') return std::string();
   bool& shown = run.Hints.Drive[letter - 'A'];
   if (shown) return std::string();

@@ -4,8 +4,6 @@
 
 namespace {
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
 std::string WithoutLeadingBlanks(const std::string& text) {
   std::size_t start = 0;
   while (start < text.size() && IsBlankOrTab(text[start])) ++start;

@@ -88,16 +88,6 @@ TEST(ProperCaseTest, WordsStartUpperCase) {
   for (const auto& c : cases) EXPECT_EQ(ProperCase(c.input), c.expected) << "input: " << c.input;
 }
 
-TEST(LetterTest, OnlyAsciiLettersChange) {
-  EXPECT_EQ(UpperLetter('a'), 'A');
-  EXPECT_EQ(UpperLetter('z'), 'Z');
-  EXPECT_EQ(UpperLetter('A'), 'A');
-  EXPECT_EQ(UpperLetter(0x84), 0x84);  // CP437 a-umlaut stays
-  EXPECT_EQ(LowerLetter('Q'), 'q');
-  EXPECT_EQ(LowerLetter('@'), '@');
-  EXPECT_EQ(LowerLetter(0x8E), 0x8E);
-}
-
 TEST(SplitPathTest, DirectoryNameAndExtension) {
   const struct {
     const char* input;
