@@ -38,6 +38,11 @@ bool IsNewFile(const ClockTexts& today, const host::DosDateTime& stamp, int days
 
 }  // namespace
 
+std::string NameColumn(const std::string& name) {
+  const Text<12> shown_name = UpperText(name);
+  return shown_name + Repeated(' ', static_cast<long>(kNameColumn) - static_cast<long>(shown_name.size()));
+}
+
 void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, std::uint32_t time,
                     const std::string& description, const std::vector<std::string>& more_lines) {
   const RunSettings& settings = run.Settings;
@@ -48,9 +53,6 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
   ++counts.AreaFiles;
 
   const Text<12> shown_name = UpperText(name);
-  const std::string name_column =
-      shown_name + Repeated(' ', static_cast<long>(kNameColumn) - static_cast<long>(shown_name.size()));
-
   const host::DosDateTime stamp = host::UnpackTime(time);
   counts.TotalBytes += size;
   counts.AreaBytes += size;
@@ -71,8 +73,7 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
   // A damaged month (0, 13 to 15) is written as stored.
   const std::string date_text = TwoDigitText(stamp.Month) + "-" + TwoDigitText(stamp.Day) + "-" +
                                 PartOf(NumberText(stamp.Year), 3, 2);
-  const std::string before_flag = settings.NoDate ? name_column + size_text
-                                                  : name_column + size_text + " " + date_text;
+  const std::string before_flag = NameColumn(shown_name) + size_text + (settings.NoDate ? "" : " " + date_text);
 
   // The description column, where further lines of the description start.
   const std::size_t indent = before_flag.size() + 2;

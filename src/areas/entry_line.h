@@ -8,6 +8,10 @@
 
 struct RunState;
 
+// The name column of a list line: the name upper-cased and cut to 12
+// characters, then blanks up to the 13th.
+std::string NameColumn(const std::string& name);
+
 // `more_lines` are the further lines of a description the file carries
 // itself: each follows the entry line in every list it is written to (see
 // FollowUpLines); they count as no file.

@@ -184,9 +184,7 @@ void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::
 // A name that matches no file: the name column, then the word that fills the
 // size (and date) columns, the empty flag column and the description.
 std::string OfflineLine(const FileLineParts& parts, bool no_date) {
-  const std::string name = UpperText(parts.Name);
-  const std::string name_column = name + Repeated(' ', 13 - static_cast<long>(name.size()));
-  return name_column + (no_date ? "OFFLINE" : " STORED OFF-LINE") + "  " + parts.Description;
+  return NameColumn(parts.Name) + (no_date ? "OFFLINE" : " STORED OFF-LINE") + "  " + parts.Description;
 }
 
 // The first pass: every line of Files.Bbs (its first 79 characters), the

@@ -22,8 +22,6 @@ const BoxCharacters kBoxStyles[5] = {
     {213, 184, 212, 190, 205, 179},
 };
 
-constexpr int kRuleLength = 77;
-
 }  // namespace
 
 void ChooseBoxStyle(RunState& run) {
@@ -40,7 +38,7 @@ void ChooseBoxStyle(RunState& run) {
     box.Horizontal = static_cast<char>(style.Horizontal);
     box.Vertical = static_cast<char>(style.Vertical);
   }
-  box.Rule = Repeated(box.Horizontal, kRuleLength);
+  box.Rule = Repeated(box.Horizontal, kBoxInnerWidth);
 }
 
 std::string Framed(char left, const std::string& inside, char right) { return left + inside + right; }

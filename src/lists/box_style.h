@@ -4,6 +4,9 @@
 
 #include "run/text.h"
 
+// The inside of a list box, between its two sides.
+constexpr int kBoxInnerWidth = 77;
+
 struct BoxStyle {
   char TopLeft = '\xD5';
   char TopRight = '\xB8';
@@ -11,7 +14,7 @@ struct BoxStyle {
   char BottomRight = '\xBE';
   char Horizontal = '\xCD';
   char Vertical = '\xB3';
-  Text<79> Rule;  // 77 Horizontal characters
+  Text<79> Rule;  // kBoxInnerWidth Horizontal characters
 };
 
 // The centring of the two list titles.

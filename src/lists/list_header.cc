@@ -10,7 +10,6 @@
 namespace {
 
 constexpr std::size_t kCopiedLineLength = 80;
-constexpr int kBoxInnerWidth = 77;
 
 // "Master List of ALL files in system on Friday, May 5, 1989 at 09:30", with
 // the full weekday and month names and the 24-hour clock.

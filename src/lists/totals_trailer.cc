@@ -5,12 +5,6 @@
 #include "run/console_log.h"
 #include "run/run_state.h"
 
-namespace {
-
-constexpr int kBoxInnerWidth = 77;
-
-}  // namespace
-
 const char* UnitWord(std::int64_t count) { return count == 1 ? "file" : "files"; }
 
 std::string AreaTotalText(std::int64_t files, std::int64_t bytes) {

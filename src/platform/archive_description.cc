@@ -29,11 +29,10 @@ constexpr std::size_t kHeadBytes = 65536;
 
 enum class Member { Other, Diz, Sdi };
 
+// True when `name` with a to z upper-cased is `wanted`.
 bool SameLetters(const char* name, const char* wanted) {
   for (; *name != '\0' && *wanted != '\0'; ++name, ++wanted) {
-    char c = *name;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != *wanted) return false;
+    if (UpperLetter(*name) != *wanted) return false;
   }
   return *name == '\0' && *wanted == '\0';
 }
