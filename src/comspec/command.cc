@@ -1,1 +1,0 @@
-// The command shapes vellumex-comspec understands.
