@@ -14,19 +14,17 @@ namespace {
 // The archiver command line keeps at most this many characters.
 constexpr std::size_t kCommandLimit = 127;
 
-// Builds the verb that stands between the archiver and the archive path;
-// ZIP is run as PKZIP.
-std::string BuildArchiverVerb(RunSettings& settings) {
-  std::string verb = "a ";
-  const std::string archiver = settings.Archiver;
-  if (archiver == "ARCA") verb = "";
-  if (archiver == "LHARC") verb = verb + "/m ";
-  if (archiver == "ZIP") {
-    verb = "-" + verb + "-ex ";
-    settings.Archiver = "PKZIP";
-  }
-  if (archiver == "ZOO") verb = "a: ";
-  return verb;
+// The program an ARCHIVE setting runs: ZIP is run as PKZIP, every other
+// archiver under its own name.
+std::string ArchiverProgram(const std::string& archiver) { return archiver == "ZIP" ? "PKZIP" : archiver; }
+
+// The verb that stands between the archiver and the archive path.
+std::string ArchiverVerb(const std::string& archiver) {
+  if (archiver == "ARCA") return "";
+  if (archiver == "LHARC") return "a /m ";
+  if (archiver == "ZIP") return "-a -ex ";
+  if (archiver == "ZOO") return "a: ";
+  return "a ";
 }
 
 // True when the archive is an ordinary file that the interpreter wrote:
@@ -49,18 +47,18 @@ std::string ArchivePath(const std::string& list_path, const std::string& archive
 // deletes the list once its archive is there. The previous archive waits
 // aside meanwhile and comes back when no new one was made. `archive_field`
 // holds the archive's file name on entry and its full path on return.
-void ArchiveOneList(RunState& run, const std::string& verb, const std::string& list_path,
-                    PathText& archive_field) {
-  RunSettings& settings = run.Settings;
+void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archive_field) {
+  const RunSettings& settings = run.Settings;
+  const std::string program = ArchiverProgram(settings.Archiver);
   const PathParts list_parts = SplitPath(list_path);
   const PathText archive = ArchivePath(list_path, archive_field);
   archive_field = archive;
 
-  ShowAndLog(run, 0, settings.Archiver + ": " + list_parts.Name + list_parts.Extension + " -=> " +
+  ShowAndLog(run, 0, program + ": " + list_parts.Name + list_parts.Extension + " -=> " +
                          archive + "  (");
   ShowAndLog(run, 1, settings.Move ? "MOVE)" : "ADD)");
 
-  std::string whole = Joined(settings.Archiver + " " + verb + archive + " " + list_path);
+  std::string whole = Joined(program + " " + ArchiverVerb(settings.Archiver) + archive + " " + list_path);
   Text<kCommandLimit> command = whole;
   if (settings.DebugInfo) {
     host::ConsoleWriteLine("");
@@ -129,8 +127,7 @@ void ClearArchiveLeftovers(RunState& run) {
 
 void ArchiveLists(RunState& run) {
   RunSettings& settings = run.Settings;
-  const std::string verb = BuildArchiverVerb(settings);
   ShowAndLog(run, 1, "");
-  ArchiveOneList(run, verb, settings.OutFile, settings.MasterArchive);
-  if (settings.NewFile) ArchiveOneList(run, verb, settings.NewFileName, settings.NewArchive);
+  ArchiveOneList(run, settings.OutFile, settings.MasterArchive);
+  if (settings.NewFile) ArchiveOneList(run, settings.NewFileName, settings.NewArchive);
 }

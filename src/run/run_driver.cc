@@ -27,10 +27,9 @@ const char kNoAreas[] = "No File Area Directories were specified.";
 const char kSameNames[] = "OutFile and NewFile names cannot be the same.";
 
 // Expands and proper-cases a list path and derives its archive's name.
-void PrepareList(RunState& run, PathText& list_path, PathText& archive_name) {
+void PrepareList(const std::string& archiver, PathText& list_path, PathText& archive_name) {
   list_path = ProperCase(ExpandPath(list_path));
-  if (run.Settings.Archiver.empty()) run.Settings.Archiver = "LHARC";
-  archive_name = ArchiveName(SplitPath(list_path).Name, run.Settings.Archiver);
+  archive_name = ArchiveName(SplitPath(list_path).Name, archiver);
 }
 
 // Expands and proper-cases the page's path; a page of the same name and
@@ -140,9 +139,9 @@ void RunSchedule(RunState& run) {
   }
 
   // 7. - 9. The list names and their archives.
-  PrepareList(run, settings.OutFile, settings.MasterArchive);
+  PrepareList(settings.Archiver, settings.OutFile, settings.MasterArchive);
   if (settings.NewFile) {
-    PrepareList(run, settings.NewFileName, settings.NewArchive);
+    PrepareList(settings.Archiver, settings.NewFileName, settings.NewArchive);
     const PathParts master = SplitPath(settings.OutFile);
     const PathParts new_files = SplitPath(settings.NewFileName);
     if (host::SameFileName(master.Name + master.Extension, new_files.Name + new_files.Extension))

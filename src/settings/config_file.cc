@@ -34,7 +34,7 @@ void OpenConfigFile(RunState& run, host::TextReader* reader) {
 bool ApplySharedKeyword(RunSettings& settings, const std::string& keyword, const std::string& modifier) {
   if (keyword == "ARCHIVE") {
     settings.Archive = true;
-    settings.Archiver = modifier;
+    settings.Archiver = modifier.empty() ? kDefaultArchiver : modifier;
   } else if (keyword == "BOXTYPE") {
     settings.BoxType = modifier;
   } else if (keyword == "EXTRA") {

@@ -5,6 +5,10 @@
 
 #include "run/text.h"
 
+// The archiver of a schedule that names none, and of ARCHIVE without a
+// modifier.
+constexpr char kDefaultArchiver[] = "LHARC";
+
 struct RunSettings {
   // Run-wide.
   PathText ConfigFile = "Vellumex.Cfg";
@@ -15,7 +19,7 @@ struct RunSettings {
 
   // Per schedule (see ResetScheduleSettings for the defaults).
   bool Archive = false;
-  Text<7> Archiver = "LHARC";
+  Text<7> Archiver = kDefaultArchiver;
   Text<1> BoxType = "4";
   bool NoComments = false;
   bool NoDate = false;

@@ -103,7 +103,7 @@ TEST_F(ArchiveListsTest, EachArchiverGetsItsCommandLineAndConsoleLine) {
     EXPECT_EQ(Calls(), std::vector<std::string>{std::string("1:/c ") + c.Program + " " + c.Verb +
                                                 archive + " C:\\Lists\\Allfiles.Lst >Nul"});
     EXPECT_EQ(run.Settings.MasterArchive, archive);
-    EXPECT_EQ(run.Settings.Archiver, c.Program);
+    EXPECT_EQ(run.Settings.Archiver, c.Archiver);  // the setting stays as configured
     EXPECT_TRUE(tree.Exists("lists/Allfiles.Lst"));
   }
 }
