@@ -5,35 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
 namespace {
 
 const std::int64_t kNow = UtcSeconds(1989, 12, 2, 23, 5, 9);
 
-class FreeSpaceRunTest : public ::testing::Test {
+class FreeSpaceRunTest : public EndToEndRun {
  protected:
+  FreeSpaceRunTest() : EndToEndRun(kNow) {}
+
   void SetUp() override {
     tree.MakeDir("LISTS");
     tree.Write("FILES/A/ONE.TXT", "12345");
     tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
   }
 
-  RunResult Run(const std::string& config) {
+  RunResult RunWith(const std::string& config) {
     tree.Write("VELLUMEX.CFG", config + "AREA C:\\FILES\\A\r\n");
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(kNow);
-    return RunProgram({}, options);
+    return Run();
   }
 
   static bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
   }
-
-  TempTree tree;
 };
 
 TEST_F(FreeSpaceRunTest, AMasterListOnNoDriveStopsWithExitCode2) {
@@ -44,7 +39,7 @@ TEST_F(FreeSpaceRunTest, AMasterListOnNoDriveStopsWithExitCode2) {
   const Case cases[] = {{"Q:\\ALLFILES.LST", 'Q'}, {"1:\\ALLFILES.LST", '1'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.OutFile);
-    const RunResult result = Run(std::string("OUTFILE ") + c.OutFile + "\r\nLOGFILE C:\\V.LOG\r\n");
+    const RunResult result = RunWith(std::string("OUTFILE ") + c.OutFile + "\r\nLOGFILE C:\\V.LOG\r\n");
     EXPECT_EQ(result.ExitCode, 2) << result.Output;
     EXPECT_TRUE(EndsWith(result.Output, std::string("Not Enough Disk Space (Less than 250K Free on Drive ") +
                                             c.Letter + ").\r\n"))
@@ -54,7 +49,7 @@ TEST_F(FreeSpaceRunTest, AMasterListOnNoDriveStopsWithExitCode2) {
 }
 
 TEST_F(FreeSpaceRunTest, NoSpaceCheckGoesOnUntilTheListCannotBeWritten) {
-  const RunResult result = Run("OUTFILE Q:\\ALLFILES.LST\r\nNOSPACECHECK\r\n");
+  const RunResult result = RunWith("OUTFILE Q:\\ALLFILES.LST\r\nNOSPACECHECK\r\n");
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
   EXPECT_EQ(result.Output.find("Not Enough Disk Space"), std::string::npos);
   EXPECT_TRUE(EndsWith(result.Output, "Unable to Write to selected Master File List 'Q:\\Allfiles.Lst'.\r\n"))
@@ -62,7 +57,7 @@ TEST_F(FreeSpaceRunTest, NoSpaceCheckGoesOnUntilTheListCannotBeWritten) {
 }
 
 TEST_F(FreeSpaceRunTest, TheBeginLineShowsTheWholeFreeSpace) {
-  const RunResult result = Run("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nLOGFILE C:\\V.LOG\r\n");
+  const RunResult result = RunWith("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nLOGFILE C:\\V.LOG\r\n");
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   const std::regex begin("\\* BEGIN Vellumex 1\\.50 - Sat, Dec 2, 1989  23:05:09 - DiskSpace: ([0-9]+)b\r\n");
   std::smatch match;

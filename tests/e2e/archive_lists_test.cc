@@ -10,16 +10,17 @@
 #include <vector>
 
 #include "comspec/unpacked_archive.h"
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
 namespace {
 
 // 2 December 1989, 23:05:09 UTC.
 const std::int64_t kNow = UtcSeconds(1989, 12, 2, 23, 5, 9);
 
-class ArchiveRunTest : public ::testing::Test {
+class ArchiveRunTest : public EndToEndRun {
  protected:
+  ArchiveRunTest() : EndToEndRun(kNow) {}
+
   void SetUp() override {
     tree.MakeDir("LISTS");
     tree.MakeDir("NEW");
@@ -33,19 +34,14 @@ class ArchiveRunTest : public ::testing::Test {
     tree.Write("VELLUMEX.CFG", options + "AREA C:\\FILES\\A\r\n");
   }
 
-  RunResult Run(const std::vector<std::string>& args = {}) {
-    RunOptions options = Options();
-    return RunProgram(args, options);
-  }
-
-  RunOptions Options() {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(kNow);
+  // The runs pack with the interpreter companion.
+  RunOptions Options() const {
+    RunOptions options = EndToEndRun::Options();
     options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
     return options;
   }
+
+  RunResult Run(const std::vector<std::string>& args = {}) const { return RunProgram(args, Options()); }
 
   // The console lines from the empty line before the first archiver line on.
   static std::vector<std::string> ArchivingLines(const std::string& output) {
@@ -70,8 +66,6 @@ class ArchiveRunTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  TempTree tree;
 };
 
 struct Kind {

@@ -11,18 +11,18 @@
 namespace {
 
 std::vector<std::string> MasterHeader(const char* column) {
-  return {kBoxTop, "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3", kBoxEmpty,
+  return {kSingleTop, "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3", kSingleEmpty,
           std::string("\xB3    Files marked with * following the ") + column + " are less than  7 days old.    \xB3",
-          kBoxBottom};
+          kSingleBottom};
 }
 
 const std::vector<std::string> kNewHeader = {
-    kBoxTop, "\xB3  Master List of NEW files in system on Wednesday, January 3, 1990 at 21:45  \xB3", kBoxEmpty,
-    "\xB3     This listing only contains the files that are less than  7 days old.    \xB3", kBoxBottom};
+    kSingleTop, "\xB3  Master List of NEW files in system on Wednesday, January 3, 1990 at 21:45  \xB3", kSingleEmpty,
+    "\xB3     This listing only contains the files that are less than  7 days old.    \xB3", kSingleBottom};
 
 std::vector<std::string> Trailer(const std::string& files, const std::string& bytes) {
-  return {"", kBoxTop, "\xB3 Total number of files = " + files + "             Total number of bytes = " + bytes + " \xB3",
-          kBoxEmpty, kBoxTrailer, kBoxBottom};
+  return {"", kSingleTop, "\xB3 Total number of files = " + files + "             Total number of bytes = " + bytes + " \xB3",
+          kSingleEmpty, kSingleTrailer, kSingleBottom};
 }
 
 // The uploader's FILE_ID.DIZ of BARE.ZIP: LF line ends, ANSI colours, a
@@ -43,9 +43,9 @@ const std::string kOrphanDiz =
     "An orphan's own description that runs on past forty-eight and fifty-seven characters\r\n"
     "  Second line\r\n";
 
-class DizListingRun : public ::testing::Test {
+class DizListingRun : public EndToEndRun {
  protected:
-  std::int64_t now = UtcSeconds(1990, 1, 3, 21, 45, 0);
+  DizListingRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
 
   // A ZIP of the members given, dated `time`.
   void AddZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& members,
@@ -82,15 +82,6 @@ class DizListingRun : public ::testing::Test {
                    extra + "AREA C:\\FILES\\UP Uploads\r\n");
   }
 
-  RunResult Run(const std::vector<std::string>& args = {}) {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
-    options.Unset.push_back("COMSPEC");
-    return RunProgram(args, options);
-  }
-
   // The size column of a file of the area: right-aligned in 7.
   std::string Size(const std::string& name) const {
     const std::string digits = std::to_string(std::filesystem::file_size(tree.Path("FILES/UP/" + name)));
@@ -119,7 +110,6 @@ class DizListingRun : public ::testing::Test {
   std::string Master() const { return tree.Read("LISTS/Allfiles.Lst"); }
   std::string NewFiles() const { return tree.Read("LISTS/Newfiles.Lst"); }
 
-  TempTree tree;
 };
 
 std::vector<std::string> Plus(std::vector<std::string> lines, const std::vector<std::string>& more) {
@@ -138,7 +128,7 @@ TEST_F(DizListingRun, WithDates) {
   const std::string orphan_first = "An orphan's own description that runs on past fo";
   ASSERT_EQ(orphan_first.size(), 48u);
   EXPECT_EQ(Master(),
-            Joined({MasterHeader("FileDate"), Heading("UPLOADS"),
+            CrLfBlocks({MasterHeader("FileDate"), Heading("UPLOADS"),
                     Plus(Plus({"", "BARE.ZIP     " + Size("BARE.ZIP") + " 01-02-90" "* " "Vellumex Test Kit 2.1"},
                               BareFollowUp(31)),
                          {"GIVEN.ZIP    " + Size("GIVEN.ZIP") + " 11-01-89" "  " "Described in Files.Bbs",
@@ -150,7 +140,7 @@ TEST_F(DizListingRun, WithDates) {
                     Trailer("    5", Width(std::stoll(all_bytes), 9))}));
 
   EXPECT_EQ(NewFiles(),
-            Joined({kNewHeader, Heading("UPLOADS"),
+            CrLfBlocks({kNewHeader, Heading("UPLOADS"),
                     Plus(Plus({"", "BARE.ZIP     " + Size("BARE.ZIP") + " 01-02-90" "  " "Vellumex Test Kit 2.1"},
                               BareFollowUp(31)),
                          {"PLAIN.TXT    " + Size("PLAIN.TXT") + " 01-01-90" "  " "No description given at upload",
@@ -180,7 +170,7 @@ TEST_F(DizListingRun, WithoutDates) {
   const std::string orphan_first = "An orphan's own description that runs on past forty-eight";
   ASSERT_EQ(orphan_first.size(), 57u);
   EXPECT_EQ(Master(),
-            Joined({MasterHeader("FileSize"), Heading("UPLOADS"),
+            CrLfBlocks({MasterHeader("FileSize"), Heading("UPLOADS"),
                     Plus(Plus({"", "BARE.ZIP     " + Size("BARE.ZIP") + "* " "Vellumex Test Kit 2.1"}, BareFollowUp(22)),
                          {"GIVEN.ZIP    " + Size("GIVEN.ZIP") + "  " "Described in Files.Bbs",
                           "PLAIN.TXT    " + Size("PLAIN.TXT") + "* " "No description given at upload",
@@ -191,7 +181,7 @@ TEST_F(DizListingRun, WithoutDates) {
                     Trailer("    5", Width(std::stoll(all_bytes), 9))}));
 
   EXPECT_EQ(NewFiles(),
-            Joined({kNewHeader, Heading("UPLOADS"),
+            CrLfBlocks({kNewHeader, Heading("UPLOADS"),
                     Plus(Plus({"", "BARE.ZIP     " + Size("BARE.ZIP") + "  " "Vellumex Test Kit 2.1"}, BareFollowUp(22)),
                          {"PLAIN.TXT    " + Size("PLAIN.TXT") + "  " "No description given at upload",
                           "ORPHAN.ZIP   " + Size("ORPHAN.ZIP") + "  " + orphan_first,
@@ -214,12 +204,8 @@ TEST_F(DizListingRun, OutsideArchiversStayOffTheConsole) {
   for (const char* name : {"OLD.ARJ", "OLD.ARC", "D64.ZIP"}) tree.SetTime(std::string("FILES/UP/") + name, now);
   tree.MakeDir("tmp");
   WriteConfig("USEDIZ\r\n");
-  RunOptions options;
-  options.WorkingDirectory = tree.Root();
-  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-  options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
+  RunOptions options = Options();
   options.Env["TMPDIR"] = tree.Path("tmp");
-  options.Unset.push_back("COMSPEC");
   const RunResult result = RunProgram({}, options);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(result.Errors, "");

@@ -6,57 +6,36 @@
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
 namespace {
 
 // 2 December 1989, 23:05:09 UTC: a Saturday.
 const std::int64_t kNow = UtcSeconds(1989, 12, 2, 23, 5, 9);
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public EndToEndRun {
  protected:
-  void SetUp() override {
-    tree_.MakeDir("LISTS");
-    tree_.Write("FILES/A/ONE.TXT", "12345");
-    tree_.SetTime("FILES/A/ONE.TXT", kNow - 86400 * 30);
-    tree_.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
-  }
+  DriverTest() : EndToEndRun(kNow) {}
 
-  RunResult Run(const std::vector<std::string>& args = {}) {
-    RunOptions options;
-    options.WorkingDirectory = tree_.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree_.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(kNow);
-    return RunProgram(args, options);
+  void SetUp() override {
+    tree.MakeDir("LISTS");
+    tree.Write("FILES/A/ONE.TXT", "12345");
+    tree.SetTime("FILES/A/ONE.TXT", kNow - 86400 * 30);
+    tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
   }
 
   // The console lines after the banner, without their CR LF.
   static std::vector<std::string> LinesAfterBanner(const std::string& output) {
-    std::vector<std::string> lines;
     const std::size_t start = output.find("Reading Configuration File");
-    if (start == std::string::npos) return lines;
-    std::size_t pos = start;
-    while (pos < output.size()) {
-      const std::size_t end = output.find("\r\n", pos);
-      if (end == std::string::npos) {
-        lines.push_back(output.substr(pos));
-        break;
-      }
-      lines.push_back(output.substr(pos, end - pos));
-      pos = end + 2;
-    }
-    return lines;
+    return start == std::string::npos ? std::vector<std::string>() : SplitCrLfLines(output.substr(start));
   }
-
-  TempTree tree_;
 };
 
 TEST_F(DriverTest, ProgressLinesPadThePathWithDotsTo79Columns) {
-  tree_.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZA");   // path of 37 characters
-  tree_.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZAB");  // 38
-  tree_.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH");
-  tree_.Write("VELLUMEX.CFG",
+  tree.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZA");   // path of 37 characters
+  tree.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZAB");  // 38
+  tree.MakeDir("FILES/ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH");
+  tree.Write("VELLUMEX.CFG",
               "OUTFILE C:\\LISTS\\ALL.LST\r\n"
               "AREA C:\\FILES\\A\r\n"
               "AREA C:\\FILES\\ABCDEFGHIJKLMNOPQRSTUVWXYZA\r\n"
@@ -80,7 +59,7 @@ TEST_F(DriverTest, ProgressLinesPadThePathWithDotsTo79Columns) {
 }
 
 TEST_F(DriverTest, ConsoleOfOneScheduleInOrder) {
-  tree_.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nAREA C:\\FILES\\A\r\n");
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run();
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   const std::vector<std::string> lines = LinesAfterBanner(result.Output);
@@ -99,22 +78,22 @@ TEST_F(DriverTest, ConsoleOfOneScheduleInOrder) {
 }
 
 TEST_F(DriverTest, EntriesStartingWithSemicolonAreSkippedWithoutOutput) {
-  tree_.MakeDir(";OLD");
-  tree_.Write(";OLD/FILES.BBS", "SECRET.ZIP Not listed\r\n");
-  tree_.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nAREA ;OLD\r\nAREA C:\\FILES\\A\r\n");
+  tree.MakeDir(";OLD");
+  tree.Write(";OLD/FILES.BBS", "SECRET.ZIP Not listed\r\n");
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nAREA ;OLD\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run();
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(result.Output.find("OLD"), std::string::npos) << result.Output;
-  const std::string list = tree_.Read("LISTS/All.Lst");
+  const std::string list = tree.Read("LISTS/All.Lst");
   EXPECT_EQ(list.find("SECRET"), std::string::npos);
   EXPECT_NE(list.find("ONE.TXT"), std::string::npos);
 }
 
 TEST_F(DriverTest, DebugSwitchShowsTheCountersAfterEachArea) {
-  tree_.Write("FILES/A/TWO.TXT", "xy");
-  tree_.SetTime("FILES/A/TWO.TXT", kNow - 86400 * 30);
-  tree_.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n-- comment\r\nGONE.ZIP Missing\r\n");
-  tree_.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nSHOWORPHAN\r\nAREA C:\\FILES\\A\r\n");
+  tree.Write("FILES/A/TWO.TXT", "xy");
+  tree.SetTime("FILES/A/TWO.TXT", kNow - 86400 * 30);
+  tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n-- comment\r\nGONE.ZIP Missing\r\n");
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALL.LST\r\nSHOWORPHAN\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run({"-!"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find(
@@ -127,7 +106,7 @@ TEST_F(DriverTest, DebugSwitchShowsTheCountersAfterEachArea) {
 }
 
 TEST_F(DriverTest, ErrorInSecondScheduleStopsAfterTheFirstListsAreComplete) {
-  tree_.Write("VELLUMEX.CFG",
+  tree.Write("VELLUMEX.CFG",
               "LOGFILE C:\\LISTS\\RUN.LOG\r\n"
               "SCHED ONE\r\n"
               "OUTFILE C:\\LISTS\\ONE.LST\r\n"
@@ -141,17 +120,17 @@ TEST_F(DriverTest, ErrorInSecondScheduleStopsAfterTheFirstListsAreComplete) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 3], "");  // the empty line that opens the second section
   EXPECT_EQ(lines[lines.size() - 2], "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.");
-  EXPECT_EQ(lines.back(), "Drive C: is the host directory '" + tree_.Root() + "'.");
+  EXPECT_EQ(lines.back(), "Drive C: is the host directory '" + tree.Root() + "'.");
   EXPECT_EQ(result.Output.substr(result.Output.size() - 2), "\r\n");
   EXPECT_EQ(result.Output.find("END Vellumex"), std::string::npos);
 
   // The first schedule's list is finished; the second one was never created.
-  const std::string one = tree_.Read("LISTS/One.Lst");
+  const std::string one = tree.Read("LISTS/One.Lst");
   EXPECT_NE(one.find("Compiled using Vellumex v1.50"), std::string::npos);
-  EXPECT_FALSE(tree_.Exists("LISTS/Two.Lst"));
+  EXPECT_FALSE(tree.Exists("LISTS/Two.Lst"));
 
   // The log holds one BEGIN line, the first schedule's lines and no END.
-  const std::string log = tree_.Read("LISTS/Run.Log");
+  const std::string log = tree.Read("LISTS/Run.Log");
   const std::string dashes(79, '-');
   EXPECT_EQ(log.substr(0, 83), "\r\n" + dashes + "\r\n");
   EXPECT_NE(log.find("* BEGIN Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - DiskSpace: "), std::string::npos);
@@ -167,15 +146,15 @@ TEST_F(DriverTest, ErrorInSecondScheduleStopsAfterTheFirstListsAreComplete) {
 }
 
 TEST_F(DriverTest, EveryScheduleRunsInFileOrderWithOneBeginAndOneEnd) {
-  tree_.Write("VELLUMEX.CFG",
+  tree.Write("VELLUMEX.CFG",
               "LOGFILE C:\\LISTS\\RUN.LOG\r\n"
               "SCHED ONE\r\nOUTFILE C:\\LISTS\\ONE.LST\r\nAREA C:\\FILES\\A\r\n"
               "SCHED TWO\r\nOUTFILE C:\\LISTS\\TWO.LST\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run();
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_TRUE(tree_.Exists("LISTS/One.Lst"));
-  EXPECT_TRUE(tree_.Exists("LISTS/Two.Lst"));
-  const std::string log = tree_.Read("LISTS/Run.Log");
+  EXPECT_TRUE(tree.Exists("LISTS/One.Lst"));
+  EXPECT_TRUE(tree.Exists("LISTS/Two.Lst"));
+  const std::string log = tree.Read("LISTS/Run.Log");
   const auto count = [&](const std::string& what) {
     std::size_t n = 0;
     for (std::size_t pos = log.find(what); pos != std::string::npos; pos = log.find(what, pos + 1)) ++n;
@@ -199,7 +178,7 @@ TEST_F(DriverTest, EveryScheduleRunsInFileOrderWithOneBeginAndOneEnd) {
 
 TEST_F(DriverTest, MalformedDriveMappingStopsBeforeTheBanner) {
   RunOptions options;
-  options.WorkingDirectory = tree_.Root();
+  options.WorkingDirectory = tree.Root();
   options.Env["VELLUMEX_DRIVES"] = "C=/tmp;C=/var";
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 1);

@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
 namespace {
 
 // BOXTYPE 2, the double-line boxes: corners 201 187 200 188, horizontal 205,
 // vertical 186.
-const std::string kRule(77, '\xCD');
-const std::string kTop = "\xC9" + kRule + "\xBB";
-const std::string kBottom = "\xC8" + kRule + "\xBC";
-const std::string kEmptyBoxLine = "\xBA" + std::string(77, ' ') + "\xBA";
+const std::string kTop = BoxLine('\xC9', '\xCD', '\xBB');
+const std::string kBottom = BoxLine('\xC8', '\xCD', '\xBC');
+const std::string kEmptyBoxLine = BoxLine('\xBA', ' ', '\xBA');
 
-class GoldenListRun : public ::testing::Test {
+class GoldenListRun : public EndToEndRun {
  protected:
+  GoldenListRun() : EndToEndRun(UtcSeconds(1991, 1, 4, 8, 5, 0)) {}
+
   void AddFile(const std::string& path, std::size_t size, int year, int month, int day, int hour = 12) {
     tree.Write(path, std::string(size, 'z'));
     tree.SetTime(path, UtcSeconds(year, month, day, hour));
@@ -95,17 +95,6 @@ class GoldenListRun : public ::testing::Test {
                "AREA C:\\BBS\\GAMES\r\n"
                "AREA C:\\BBS\\MISC\\\r\n");
   }
-
-  RunResult Run() {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(UtcSeconds(1991, 1, 4, 8, 5, 0));
-    options.Unset.push_back("COMSPEC");
-    return RunProgram({}, options);
-  }
-
-  TempTree tree;
 };
 
 TEST_F(GoldenListRun, WholeMasterAndNewFilesLists) {

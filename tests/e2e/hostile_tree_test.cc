@@ -23,8 +23,7 @@
 #include "platform/host.h"
 #include "run/run_driver.h"
 #include "run/run_state.h"
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
 namespace {
 
@@ -125,26 +124,16 @@ const std::string kOneLine = "ONE.ZIP            5 11-01-89  First file";
 const std::string kTwoLine = "TWO.ZIP            3 11-02-89  Second file";
 const std::string kNoFiles = "> No files in this area";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 bool HasLine(const std::string& text, const std::string& line) {
-  for (const std::string& each : Lines(text))
+  for (const std::string& each : SplitCrLfLines(text))
     if (each == line) return true;
   return false;
 }
 
-class HostileTreeRun : public ::testing::Test {
+class HostileTreeRun : public EndToEndRun {
  protected:
+  HostileTreeRun() : EndToEndRun(Now()) {}
+
   void SetUp() override {
     tree.MakeDir("LISTS");
     tree.Write("FILES/A/ONE.ZIP", "12345");
@@ -161,11 +150,8 @@ class HostileTreeRun : public ::testing::Test {
   // so that a run that blocks fails the test instead of stopping the suite:
   // exit code 124 means it had to be stopped.
   RunResult Run(const std::vector<std::string>& args = {}, const std::string& drives = "") {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = drives.empty() ? "C=" + tree.Root() : drives;
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(Now());
-    options.Unset.push_back("COMSPEC");
+    RunOptions options = Options();
+    if (!drives.empty()) options.Env["VELLUMEX_DRIVES"] = drives;
     options.Program = "/usr/bin/timeout";
     std::vector<std::string> guarded = {"--kill-after=10", "120", VELLUMEX_BINARY};
     guarded.insert(guarded.end(), args.begin(), args.end());
@@ -194,7 +180,6 @@ class HostileTreeRun : public ::testing::Test {
 
   std::string Master() const { return tree.Read("LISTS/Allfiles.Lst"); }
 
-  TempTree tree;
   Snapshot before;
 };
 
@@ -234,10 +219,10 @@ TEST_P(HostileInput, HeaderAndExtraFilesAreLeftOut) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   // The title box comes first, and the area's heading right after it.
-  const std::vector<std::string> lines = Lines(Master());
+  const std::vector<std::string> lines = SplitCrLfLines(Master());
   ASSERT_GE(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "\xDA" + std::string(77, '\xC4') + "\xBF");
-  EXPECT_EQ(lines[2], "\xC0" + std::string(77, '\xC4') + "\xD9");
+  EXPECT_EQ(lines[0], kSingleTop);
+  EXPECT_EQ(lines[2], kSingleBottom);
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], "\xDA" + std::string(10, '\xC4') + "\xBF");
   EXPECT_EQ(lines[5], "\xB3  AREA A  \xB3");
@@ -417,7 +402,7 @@ TEST_F(HostileTreeRun, FilesBbsOf200000LinesIsListedWhole) {
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find("Files=00002 Bytes=000000008\r\n"), std::string::npos) << result.Output;
 
-  const std::vector<std::string> lines = Lines(Master());
+  const std::vector<std::string> lines = SplitCrLfLines(Master());
   std::size_t at = 0;
   while (at < lines.size() && lines[at] != kOneLine) ++at;
   ASSERT_LT(at + 199999, lines.size());

@@ -2,17 +2,14 @@
 // drive C, run under a frozen clock of Friday, May 5, 1989, 09:30 UTC.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
-class ListDocumentRun : public ::testing::Test {
+class ListDocumentRun : public EndToEndRun {
  protected:
-  static std::int64_t Now() { return UtcSeconds(1989, 5, 5, 9, 30, 0); }
+  ListDocumentRun() : EndToEndRun(UtcSeconds(1989, 5, 5, 9, 30, 0)) {}
 
   void SetUp() override {
     tree.MakeDir("LISTS");
@@ -31,22 +28,10 @@ class ListDocumentRun : public ::testing::Test {
     tree.MakeDir("FILES/EMPTY");
   }
 
-  RunResult Run(const std::vector<std::string>& args = {},
-                const std::string& drives = std::string()) {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = drives.empty() ? "C=" + tree.Root() : drives;
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(Now());
-    options.Unset.push_back("COMSPEC");
+  // A run with another drive table when `drives` is not empty.
+  RunResult Run(const std::vector<std::string>& args = {}, const std::string& drives = std::string()) const {
+    RunOptions options = Options();
+    if (!drives.empty()) options.Env["VELLUMEX_DRIVES"] = drives;
     return RunProgram(args, options);
   }
-
-  TempTree tree;
 };
-
-// The 79-character borders and the empty box line of BOXTYPE 1.
-inline const std::string kSingleTop = "\xDA" + std::string(77, '\xC4') + "\xBF";
-inline const std::string kSingleBottom = "\xC0" + std::string(77, '\xC4') + "\xD9";
-inline const std::string kSingleEmpty = "\xB3" + std::string(77, ' ') + "\xB3";
-inline const std::string kSingleTrailer =
-    "\xB3 Compiled using Vellumex v1.50 - Freeware for the Sysops of Opus and FidoNet \xB3";

@@ -5,24 +5,24 @@
 namespace {
 
 const std::vector<std::string> kMasterHeader = {
-    kBoxTop,
+    kSingleTop,
     "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
-    kBoxEmpty,
+    kSingleEmpty,
     "\xB3    Files marked with * following the FileDate are less than  7 days old.    \xB3",
-    kBoxBottom,
+    kSingleBottom,
 };
 
 const std::vector<std::string> kNewHeader = {
-    kBoxTop,
+    kSingleTop,
     "\xB3  Master List of NEW files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
-    kBoxEmpty,
+    kSingleEmpty,
     "\xB3     This listing only contains the files that are less than  7 days old.    \xB3",
-    kBoxBottom,
+    kSingleBottom,
 };
 
 std::vector<std::string> Trailer(const std::string& files, const std::string& bytes) {
-  return {"", kBoxTop, "\xB3 Total number of files = " + files + "             Total number of bytes = " + bytes + " \xB3",
-          kBoxEmpty, kBoxTrailer, kBoxBottom};
+  return {"", kSingleTop, "\xB3 Total number of files = " + files + "             Total number of bytes = " + bytes + " \xB3",
+          kSingleEmpty, kSingleTrailer, kSingleBottom};
 }
 
 TEST_F(ListingRun, MasterAndNewFilesListsWithDates) {
@@ -31,7 +31,7 @@ TEST_F(ListingRun, MasterAndNewFilesListsWithDates) {
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
 
   EXPECT_EQ(Master(),
-            Joined({kMasterHeader, Heading("UTILITIES"),
+            CrLfBlocks({kMasterHeader, Heading("UTILITIES"),
                     {
                         "",
                         "--- Utilities for every day ---",
@@ -64,7 +64,7 @@ TEST_F(ListingRun, MasterAndNewFilesListsWithDates) {
                     Trailer("   12", "     9705")}));
 
   EXPECT_EQ(NewFiles(),
-            Joined({kNewHeader, Heading("UTILITIES"),
+            CrLfBlocks({kNewHeader, Heading("UTILITIES"),
                     {
                         "",
                         "ARC602.EXE   " "   1000" " 12-30-89" "  " "ARC 6.02 archiver",
@@ -114,11 +114,11 @@ TEST_F(ListingRun, MasterAndNewFilesListsWithoutDates) {
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
 
   EXPECT_EQ(Master(),
-            Joined({{kBoxTop,
+            CrLfBlocks({{kSingleTop,
                      "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
-                     kBoxEmpty,
+                     kSingleEmpty,
                      "\xB3    Files marked with * following the FileSize are less than  7 days old.    \xB3",
-                     kBoxBottom},
+                     kSingleBottom},
                     Heading("UTILITIES"),
                     {
                         "",
@@ -150,7 +150,7 @@ TEST_F(ListingRun, MasterAndNewFilesListsWithoutDates) {
                     Trailer("   12", "     9705")}));
 
   EXPECT_EQ(NewFiles(),
-            Joined({kNewHeader, Heading("UTILITIES"),
+            CrLfBlocks({kNewHeader, Heading("UTILITIES"),
                     {
                         "",
                         "ARC602.EXE   " "   1000" "  " "ARC 6.02 archiver",
@@ -186,7 +186,7 @@ TEST_F(ListingRun, NoCommentsKillOfflineAndNoOrphans) {
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
 
   EXPECT_EQ(Master(),
-            Joined({kMasterHeader, Heading("UTILITIES"),
+            CrLfBlocks({kMasterHeader, Heading("UTILITIES"),
                     {
                         "",
                         "ARC602.EXE   " "   1000" " 12-30-89" "* " "ARC 6.02 archiver",

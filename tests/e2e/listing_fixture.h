@@ -3,20 +3,10 @@
 // 21:45 UTC, so that FLAGNEW ages cross the year end.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
-
-// BOXTYPE 1, the single-line boxes.
-inline const std::string kBoxTop = "\xDA" + std::string(77, '\xC4') + "\xBF";
-inline const std::string kBoxBottom = "\xC0" + std::string(77, '\xC4') + "\xD9";
-inline const std::string kBoxEmpty = "\xB3" + std::string(77, ' ') + "\xB3";
-inline const std::string kBoxTrailer =
-    "\xB3 Compiled using Vellumex v1.50 - Freeware for the Sysops of Opus and FidoNet \xB3";
+#include "support/end_to_end.h"
 
 // An area heading of BOXTYPE 1: the empty line and the box around the title.
 inline std::vector<std::string> Heading(const std::string& title) {
@@ -24,15 +14,9 @@ inline std::vector<std::string> Heading(const std::string& title) {
   return {"", "\xDA" + bar + "\xBF", "\xB3  " + title + "  \xB3", "\xC0" + bar + "\xD9"};
 }
 
-inline std::string Joined(const std::vector<std::vector<std::string>>& parts) {
-  std::string text;
-  for (const std::vector<std::string>& part : parts) text += CrLfLines(part);
-  return text;
-}
-
-class ListingRun : public ::testing::Test {
+class ListingRun : public EndToEndRun {
  protected:
-  std::int64_t now = UtcSeconds(1990, 1, 3, 21, 45, 0);
+  ListingRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
 
   void AddFile(const std::string& path, std::size_t size, std::int64_t time) {
     tree.Write(path, std::string(size, 'x'));
@@ -86,18 +70,8 @@ class ListingRun : public ::testing::Test {
                    "AREA C:\\FILES\\OLD Old stuff\r\n");
   }
 
-  RunResult Run(const std::vector<std::string>& args = {}) {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
-    options.Unset.push_back("COMSPEC");
-    return RunProgram(args, options);
-  }
-
   std::string Master() const { return tree.Read("LISTS/Allfiles.Lst"); }
   std::string NewFiles() const { return tree.Read("LISTS/Newfiles.Lst"); }
 
   const std::string kSixty = "123456789a123456789b123456789c123456789d123456789e123456789f";
-  TempTree tree;
 };

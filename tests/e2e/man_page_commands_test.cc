@@ -41,10 +41,7 @@ TEST_F(ManPageCommands, EveryArchiverCommandOfThePagesIsTheOneSent) {
   for (const char* archiver : {"ARC", "ARCA", "DWC", "LHARC", "PAK", "PKARC", "PKPAK", "ZIP", "ZOO"}) {
     Config("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nARCHIVE " + std::string(archiver) +
            "\r\nAREA C:\\FILES\\A\r\nNOSPACECHECK\r\n");
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(UtcSeconds(1989, 12, 2, 23, 5, 9));
+    RunOptions options = Options();
     options.Env["COMSPEC"] = tree.Path("record-comspec");
     options.Env["COMMANDS"] = record;
     EXPECT_EQ(RunProgram({}, options).ExitCode, 0) << archiver;

@@ -9,26 +9,19 @@
 namespace {
 
 const std::vector<std::string> kMasterHeader = {
-    kBoxTop,
+    kSingleTop,
     "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
-    kBoxEmpty,
+    kSingleEmpty,
     "\xB3    Files marked with * following the FileDate are less than  7 days old.    \xB3",
-    kBoxBottom,
+    kSingleBottom,
 };
 
-const std::string kBanner =
-    "\r\n"
-    "Vellumex v1.50 - Master and New-Files List Generator for Opus BBSs\r\n"
-    "Copyright (C) 1989, 1990 The Vellumex Project. All Rights Reserved\r\n"
-    "\r\n";
-
-const std::string kReading = "Reading Configuration File 'C:\\Vellumex.Cfg'...";
 const std::string kMissingLine = "Area Directory 'C:\\Cdrom\\Disc1' is missing: listed as empty.";
 
 // Two areas on the disk and, between them, a CD that is not mounted.
-class MissingAreasRun : public ::testing::Test {
+class MissingAreasRun : public EndToEndRun {
  protected:
-  std::int64_t now = UtcSeconds(1990, 1, 3, 21, 45, 0);
+  MissingAreasRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
 
   void SetUp() override {
     tree.MakeDir("LISTS");
@@ -40,22 +33,11 @@ class MissingAreasRun : public ::testing::Test {
     tree.Write("FILES/B/FILES.BBS", "TWO.ZIP Second file\r\n");
   }
 
-  RunOptions Options() const {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
-    options.Unset.push_back("COMSPEC");
-    return options;
-  }
-
-  RunResult Run(const std::vector<std::string>& args = {}) const { return RunProgram(args, Options()); }
-
   // The master list of the three areas, the CD's listed as an area without
   // a Files.Bbs; `cd_title` is the CD area's heading.
   static std::string ExpectedMaster(const std::string& first, const std::string& cd_title,
                                     const std::string& second) {
-    return Joined({kMasterHeader, Heading(first),
+    return CrLfBlocks({kMasterHeader, Heading(first),
                    {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
                     "> Total of 1 file (5 bytes) in this Area"},
                    Heading(cd_title),
@@ -63,9 +45,9 @@ class MissingAreasRun : public ::testing::Test {
                    Heading(second),
                    {"", "TWO.ZIP      " "      7" " 06-01-89" "  " "Second file", "",
                     "> Total of 1 file (7 bytes) in this Area"},
-                   {"", kBoxTop,
-                    "\xB3 Total number of files =     2             Total number of bytes =        12 \xB3", kBoxEmpty,
-                    kBoxTrailer, kBoxBottom}});
+                   {"", kSingleTop,
+                    "\xB3 Total number of files =     2             Total number of bytes =        12 \xB3", kSingleEmpty,
+                    kSingleTrailer, kSingleBottom}});
   }
 
   // The free space in the BEGIN line is the host's: shown here as N.
@@ -85,8 +67,6 @@ class MissingAreasRun : public ::testing::Test {
     };
     return lines;
   }
-
-  TempTree tree;
 };
 
 const char kAreas[] =

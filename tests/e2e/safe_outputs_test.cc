@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "comspec/unpacked_archive.h"
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
 namespace {
 
@@ -35,8 +34,10 @@ const std::int64_t kNextDay = kFirstDay + 86400;
 
 const std::string kSeparator(79, '-');
 
-class SafeOutputsTest : public ::testing::Test {
+class SafeOutputsTest : public EndToEndRun {
  protected:
+  SafeOutputsTest() : EndToEndRun(kFirstDay) {}
+
   void SetUp() override {
     tree.MakeDir("LISTS");
     for (const char* name : {"ONE.TXT", "TWO.TXT", "THREE.TXT"}) {
@@ -53,10 +54,9 @@ class SafeOutputsTest : public ::testing::Test {
                                "NOSPACECHECK\r\n" + options + areas);
   }
 
-  RunOptions Options(std::int64_t clock = kFirstDay) {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
+  // A run on the day `clock` that packs with the interpreter companion.
+  RunOptions Options(std::int64_t clock = kFirstDay) const {
+    RunOptions options = EndToEndRun::Options();
     options.Env["SOURCE_DATE_EPOCH"] = std::to_string(clock);
     options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
     return options;
@@ -110,16 +110,6 @@ class SafeOutputsTest : public ::testing::Test {
     return result.ExitCode == 0 ? result.Output : "";
   }
 
-  // The console and log lines of a log file, split at CR LF.
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(text.substr(start, end - start));
-    return lines;
-  }
-
-  TempTree tree;
 };
 
 // ------------------------------------------------------------ crash loop
@@ -191,8 +181,8 @@ TEST_F(CrashLoopTest, AKilledRunLeavesEveryOutputWholeAndTheNextRunClearsWhatItL
     ExpectWholeOutputs(&before, clock == kNextDay ? next_day : first_day, "kill " + std::to_string(i));
   }
 
-  // Ended by a signal: the run removes its own hidden files and exits 1
-  // (or 0 when it was done before the signal came).
+  // Ended by a signal: the run removes its own hidden files and stops
+  // (or ends with 0 when it was done before the signal came).
   const int signals[] = {SIGTERM, SIGINT, SIGHUP};
   for (int i = 0; i < 3; ++i) {
     const std::int64_t clock = i % 2 == 0 ? kNextDay : kFirstDay;
@@ -200,8 +190,8 @@ TEST_F(CrashLoopTest, AKilledRunLeavesEveryOutputWholeAndTheNextRunClearsWhatItL
     std::this_thread::sleep_for(whole_run * (i + 1) / 4);
     kill(pid, signals[i]);
     const int status = WaitForProgram(pid);
-    EXPECT_TRUE(status == 1 || status == 0) << status;
-    if (status == 1) {
+    EXPECT_TRUE(status == kStoppedRunExitCode || status == 0) << status;
+    if (status == kStoppedRunExitCode) {
       EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>()) << "signal " << signals[i];
     }
     ExpectWholeOutputs(&before, clock == kNextDay ? next_day : first_day, "signal " + std::to_string(i));
@@ -234,7 +224,7 @@ TEST_F(SafeOutputsTest, AKilledRunLeavesItsLogLinesAndTheNextRunPutsBackTheArchi
   kill(-pid, SIGKILL);
   WaitForProgram(pid);
 
-  const std::vector<std::string> block = Lines(ReadHostFile(tree.Path("LISTS/Vellumex.Log")).substr(log_before.size()));
+  const std::vector<std::string> block = SplitCrLfLines(ReadHostFile(tree.Path("LISTS/Vellumex.Log")).substr(log_before.size()));
   ASSERT_GE(block.size(), 4u);
   EXPECT_EQ(block[0], "");
   EXPECT_EQ(block[1], kSeparator);
@@ -451,7 +441,7 @@ TEST_F(SafeOutputsTest, TwoRunsSharingALogEachWriteTheirWholeBlock) {
     ASSERT_EQ(WaitForProgram(one), 0);
     ASSERT_EQ(WaitForProgram(two), 0);
   }
-  const std::vector<std::string> log = Lines(ReadHostFile(tree.Path("Vellumex.Log")));
+  const std::vector<std::string> log = SplitCrLfLines(ReadHostFile(tree.Path("Vellumex.Log")));
   // Each block: "", dashes, BEGIN, "", one PROCESSING line, "", ORGANIZING,
   // "", END, dashes.
   ASSERT_EQ(log.size(), 2u * rounds * 10) << ReadHostFile(tree.Path("Vellumex.Log"));

@@ -2,39 +2,21 @@
 // is a fresh temporary tree and the program starts in its root.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
-// The banner the program shows before anything else.
-inline const std::string kBanner =
-    "\r\n"
-    "Vellumex v1.50 - Master and New-Files List Generator for Opus BBSs\r\n"
-    "Copyright (C) 1989, 1990 The Vellumex Project. All Rights Reserved\r\n"
-    "\r\n";
-
-inline const std::string kReading = "Reading Configuration File 'C:\\Vellumex.Cfg'...";
-
-class SettingsRun : public ::testing::Test {
+class SettingsRun : public EndToEndRun {
  protected:
+  SettingsRun() : EndToEndRun(UtcSeconds(1989, 12, 2, 23, 5, 9)) {}
+
   void SetUp() override {
     tree.MakeDir("LISTS");
     tree.Write("FILES/A/ONE.TXT", "12345");
     tree.SetTime("FILES/A/ONE.TXT", UtcSeconds(1989, 11, 1));
     tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
     tree.MakeDir("FILES/B");
-  }
-
-  RunResult Run(const std::vector<std::string>& args = {}) {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(UtcSeconds(1989, 12, 2, 23, 5, 9));
-    return RunProgram(args, options);
   }
 
   void Config(const std::string& text) { tree.Write("Vellumex.Cfg", text); }
@@ -50,6 +32,4 @@ class SettingsRun : public ::testing::Test {
     const std::size_t end = output.find("\r\n\r\n", start);
     return end == std::string::npos ? output.substr(start) : output.substr(start, end + 4 - start);
   }
-
-  TempTree tree;
 };

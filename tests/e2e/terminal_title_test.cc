@@ -30,10 +30,7 @@ TEST_F(TerminalTitle, NoEscapeFromTheTitleReachesTheTerminal) {
       {"C", "PROCESSING: ?[2JEVIL?]0;OWNED? TITLE\r\x1B[12C\x1B[K"},
   };
   for (const LocaleCase& c : cases) {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(UtcSeconds(1989, 12, 2, 23, 5, 9));
+    RunOptions options = Options();
     options.Env["LANG"] = c.Lang;
     const RunResult result = RunProgramOnTerminal({}, options);
     EXPECT_EQ(result.ExitCode, 0) << c.Lang << "\n" << result.Output;

@@ -97,10 +97,7 @@ TEST_F(TrailingBlanks, ListNamesThatDifferOnlyInThemAreTheSameName) {
 TEST_F(TrailingBlanks, AnArchiveThatIsTheListWithBlanksAfterItsNameIsNotMade) {
   // ARCHIVE ZIP packs ALL.ZIP into ALL.ZIP: the list itself, blanks or not.
   Config("NOSPACECHECK\r\nOUTFILE C:\\LISTS\\ALL.ZIP  \r\nARCHIVE ZIP\r\nAREA C:\\FILES\\A\r\n");
-  RunOptions options;
-  options.WorkingDirectory = tree.Root();
-  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-  options.Env["SOURCE_DATE_EPOCH"] = std::to_string(UtcSeconds(1989, 12, 2, 23, 5, 9));
+  RunOptions options = Options();
   options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 0) << result.Output;

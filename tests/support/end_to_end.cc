@@ -1,0 +1,16 @@
+#include "support/end_to_end.h"
+
+std::vector<std::string> SplitCrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string CrLfBlocks(const std::vector<std::vector<std::string>>& blocks) {
+  std::string text;
+  for (const std::vector<std::string>& block : blocks) text += CrLfLines(block);
+  return text;
+}
