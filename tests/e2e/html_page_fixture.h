@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "support/browser.h"
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
 // The text between the first `open` and the next `close` after it, both
 // left out; "" when either is missing.

@@ -248,10 +248,8 @@ TEST_F(ListingRun, PageOnAFullDiskEndsTheRun) {
   struct stat st;
   if (stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full on this host";
   WriteConfig("HTMLFILE D:\\FULL\r\nNOSPACECHECK\r\n");
-  RunOptions options;
-  options.WorkingDirectory = tree.Root();
+  RunOptions options = Options();
   options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=/dev";
-  options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
   const std::string ending = "ORGANIZING: New Files List ........................ Files=00007 Bytes=000003257\r\n"
@@ -348,10 +346,7 @@ TEST_F(PageReplacement, ADirectoryKeptByAnotherRunStopsTheScheduleUntouched) {
   const int held = open(tree.Path("WEB").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
   now += 86400;
-  RunOptions options;
-  options.WorkingDirectory = tree.Root();
-  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-  options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
+  RunOptions options = Options();
   options.Env["VELLUMEX_LOCK_WAIT"] = "1";
   const RunResult result = RunProgram({}, options);
   close(held);

@@ -13,16 +13,6 @@ namespace {
 
 using ManPageCommands = SettingsRun;
 
-std::string FindOnPath(const std::string& program) {
-  std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(path, dir, ':')) {
-    const std::string candidate = dir + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
 // The page as plain ASCII text: no bold or underline, "\-" as "-".
 std::string Rendered(const std::string& page) {
   RunOptions options;

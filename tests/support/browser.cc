@@ -40,21 +40,6 @@ BrowserRun RunChromium(const std::string& chromium, std::vector<std::string> arg
 
 }  // namespace
 
-std::string FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string dir = dirs.substr(start, end - start);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return "";
-}
-
 BrowserRun LoadInChromium(const std::string& chromium, const std::string& page_path,
                           const std::string& profile_dir) {
   std::vector<std::string> args = ChromiumSwitches(profile_dir);

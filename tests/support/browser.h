@@ -4,9 +4,6 @@
 
 #include <string>
 
-// The host path of a program found on PATH; "" when there is none.
-std::string FindOnPath(const std::string& name);
-
 struct BrowserRun {
   int ExitCode = -1;
   std::string Dom;     // the document as Chromium serialised it after loading

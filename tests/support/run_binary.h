@@ -37,5 +37,8 @@ int StartProgram(const std::vector<std::string>& args, const RunOptions& options
 // Waits for a started program: its exit status, or 128 + the signal.
 int WaitForProgram(int pid);
 
+// The host path of a program found on PATH; "" when there is none.
+std::string FindOnPath(const std::string& name);
+
 // The CR LF joined lines, each followed by CR LF.
 std::string CrLfLines(const std::vector<std::string>& lines);
