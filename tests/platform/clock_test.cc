@@ -5,18 +5,17 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 #include "platform/host_internal.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-class ClockTest : public ::testing::Test {
+class ClockTest : public HostTest {
  protected:
-  void SetUp() override { UseZone("UTC"); }
   void TearDown() override {
+    HostTest::TearDown();
     UseZone("UTC");
-    host::SetFixedClock(std::nullopt);
-    host::UnmapAllDrives();
   }
   static void UseZone(const char* zone) {
     setenv("TZ", zone, 1);
@@ -78,11 +77,8 @@ TEST_F(ClockTest, TheRealClockRuns) {
 }
 
 TEST_F(ClockTest, FileModificationTimes) {
-  TempTree tree;
   tree.Write("Some.Txt", "x");
   tree.SetTime("Some.Txt", UtcSeconds(1999, 12, 31, 23, 59, 59));
-  std::string bad;
-  ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root(), true, tree.Root(), &bad));
   std::int64_t seconds = 0;
   ASSERT_TRUE(host::FileModifiedAt("C:\\SOME.TXT", &seconds));
   EXPECT_EQ(seconds, UtcSeconds(1999, 12, 31, 23, 59, 59));

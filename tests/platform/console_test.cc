@@ -6,23 +6,39 @@
 #include <string>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 
 namespace {
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public HostTest {
  protected:
   void SetUp() override {
+    HostTest::SetUp();
+    host::SetConsoleTerminal(std::nullopt);
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
     setenv("LANG", "en_US.UTF-8", 1);
-    host::SetConsoleCapture(&out_);
   }
   void TearDown() override {
-    host::SetConsoleCapture(nullptr);
-    host::SetConsoleTerminal(std::nullopt);
     unsetenv("LANG");
+    HostTest::TearDown();
   }
-  std::string out_;
+
+  // The code point `byte` is shown as on a terminal with a UTF-8 locale; 0
+  // when what was written is not one character of two or three bytes.
+  unsigned ShownCodePoint(int byte) {
+    setenv("LANG", "C.UTF-8", 1);
+    host::SetConsoleTerminal(true);
+    console.clear();
+    host::ConsoleWrite(std::string(1, static_cast<char>(byte)));
+    const unsigned char lead = static_cast<unsigned char>(console[0]);
+    if (console.size() == 2 && (lead & 0xE0) == 0xC0)
+      return ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(console[1]) & 0x3Fu);
+    if (console.size() == 3 && (lead & 0xF0) == 0xE0)
+      return ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(console[1]) & 0x3Fu) << 6) |
+             (static_cast<unsigned char>(console[2]) & 0x3Fu);
+    return 0;
+  }
 };
 
 TEST_F(ConsoleTest, RedirectedOutputKeepsTheBytesAndWritesNoCursorCodes) {
@@ -32,7 +48,7 @@ TEST_F(ConsoleTest, RedirectedOutputKeepsTheBytesAndWritesNoCursorCodes) {
   host::ConsoleClearToEndOfLine();
   host::ConsoleWriteLine("\xC9\xCD\xBB \x84");
   host::ConsoleBell();
-  EXPECT_EQ(out_, "PROCESSING: \xC9\xCD\xBB \x84\r\n\x07");
+  EXPECT_EQ(console, "PROCESSING: \xC9\xCD\xBB \x84\r\n\x07");
 }
 
 TEST_F(ConsoleTest, ATerminalGetsTheCursorCodes) {
@@ -41,14 +57,14 @@ TEST_F(ConsoleTest, ATerminalGetsTheCursorCodes) {
   host::ConsoleClearToEndOfLine();
   host::ConsoleGoToColumn(1);
   host::ConsoleBell();
-  EXPECT_EQ(out_, "\r\x1B[12C\x1B[K\r\x07");
+  EXPECT_EQ(console, "\r\x1B[12C\x1B[K\r\x07");
 }
 
 TEST_F(ConsoleTest, AUtf8TerminalShowsTheCp437Characters) {
   host::SetConsoleTerminal(true);
   // Box corners and lines, a umlaut, a Greek alpha, the no-break space.
   host::ConsoleWrite("\xC9\xCD\xBB\x84\xE0\xFF" "A\xB0");
-  EXPECT_EQ(out_,
+  EXPECT_EQ(console,
             "\xE2\x95\x94"   // U+2554
             "\xE2\x95\x90"   // U+2550
             "\xE2\x95\x97"   // U+2557
@@ -87,9 +103,9 @@ TEST_F(ConsoleTest, TheLocaleDecidesTheCharacterSet) {
     set("LC_ALL", c.All);
     set("LC_CTYPE", c.Ctype);
     set("LANG", c.Lang);
-    out_.clear();
+    console.clear();
     host::ConsoleWrite("\x84");
-    EXPECT_EQ(out_, c.Utf8 ? "\xC3\xA4" : "\x84") << (c.Lang ? c.Lang : "-");
+    EXPECT_EQ(console, c.Utf8 ? "\xC3\xA4" : "\x84") << (c.Lang ? c.Lang : "-");
   }
   unsetenv("LC_ALL");
   unsetenv("LC_CTYPE");
@@ -99,7 +115,7 @@ TEST_F(ConsoleTest, RedirectedOutputIsNeverTranslated) {
   host::SetConsoleTerminal(false);
   host::ConsoleWrite("\xC4\xC4\x1B[2J\x7F");
   host::ConsoleWriteLine("\x07");
-  EXPECT_EQ(out_, "\xC4\xC4\x1B[2J\x7F\x07\r\n");
+  EXPECT_EQ(console, "\xC4\xC4\x1B[2J\x7F\x07\r\n");
 }
 
 TEST_F(ConsoleTest, ControlBytesInTextNeverReachATerminalAsCodes) {
@@ -112,7 +128,7 @@ TEST_F(ConsoleTest, ControlBytesInTextNeverReachATerminalAsCodes) {
   host::ConsoleGoToColumn(13);
   host::ConsoleClearToEndOfLine();
   host::ConsoleBell();
-  EXPECT_EQ(out_,
+  EXPECT_EQ(console,
             "\xE2\x86\x90[2JNew"   // U+2190 for ESC
             "\xE2\x86\x90]0;owned"
             "\xE2\x80\xA2"         // U+2022 for BEL
@@ -123,42 +139,23 @@ TEST_F(ConsoleTest, ControlBytesInTextNeverReachATerminalAsCodes) {
             "\r\n\r\x1B[12C\x1B[K\x07");
 
   setenv("LANG", "C", 1);
-  out_.clear();
+  console.clear();
   host::ConsoleWrite(title + "\x84");
   host::ConsoleWriteLine("\t");
-  EXPECT_EQ(out_, "?[2JNew?]0;owned???\x84?\r\n");
+  EXPECT_EQ(console, "?[2JNew?]0;owned???\x84?\r\n");
 }
 
-TEST(ConsoleTable, EveryControlByteHasItsPicture) {
+TEST_F(ConsoleTest, EveryControlByteHasItsPicture) {
   // CP437's pictures for bytes 1 to 31, as code points.
   const unsigned expected[32] = {
       0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
       0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0xB6,   0xA7,
       0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
   };
-  setenv("LANG", "C.UTF-8", 1);
-  std::string out;
-  host::SetConsoleCapture(&out);
-  host::SetConsoleTerminal(true);
-  for (int byte = 1; byte < 32; ++byte) {
-    out.clear();
-    host::ConsoleWrite(std::string(1, static_cast<char>(byte)));
-    const unsigned code = expected[byte];
-    std::string utf8;
-    if (code < 0x800) {
-      utf8 = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
-    } else {
-      utf8 = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (code & 0x3F))};
-    }
-    EXPECT_EQ(out, utf8) << byte;
-  }
-  host::SetConsoleCapture(nullptr);
-  host::SetConsoleTerminal(std::nullopt);
-  unsetenv("LANG");
+  for (int byte = 1; byte < 32; ++byte) EXPECT_EQ(ShownCodePoint(byte), expected[byte]) << byte;
 }
 
-TEST(ConsoleTable, EveryHighByteHasItsCharacter) {
+TEST_F(ConsoleTest, EveryHighByteHasItsCharacter) {
   // The 128 CP437 characters from byte 128 on, as code points.
   const unsigned expected[128] = {
       0xC7,   0xFC,   0xE9,   0xE2,   0xE4,   0xE0,   0xE5,   0xE7,   0xEA,   0xEB,   0xE8,
@@ -174,27 +171,7 @@ TEST(ConsoleTable, EveryHighByteHasItsCharacter) {
       0x3B5,  0x2229, 0x2261, 0xB1,   0x2265, 0x2264, 0x2320, 0x2321, 0xF7,   0x2248, 0xB0,
       0x2219, 0xB7,   0x221A, 0x207F, 0xB2,   0x25A0, 0xA0,
   };
-  setenv("LANG", "C.UTF-8", 1);
-  std::string out;
-  host::SetConsoleCapture(&out);
-  host::SetConsoleTerminal(true);
-  for (int byte = 128; byte < 256; ++byte) {
-    out.clear();
-    host::ConsoleWrite(std::string(1, static_cast<char>(byte)));
-    // Decode the one UTF-8 character written.
-    unsigned code = 0;
-    const unsigned char lead = static_cast<unsigned char>(out[0]);
-    if (out.size() == 2 && (lead & 0xE0) == 0xC0) {
-      code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(out[1]) & 0x3Fu);
-    } else if (out.size() == 3 && (lead & 0xF0) == 0xE0) {
-      code = ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(out[1]) & 0x3Fu) << 6) |
-             (static_cast<unsigned char>(out[2]) & 0x3Fu);
-    }
-    EXPECT_EQ(code, expected[byte - 128]) << "byte " << byte;
-  }
-  host::SetConsoleCapture(nullptr);
-  host::SetConsoleTerminal(std::nullopt);
-  unsetenv("LANG");
+  for (int byte = 128; byte < 256; ++byte) EXPECT_EQ(ShownCodePoint(byte), expected[byte - 128]) << "byte " << byte;
 }
 
 }  // namespace

@@ -11,30 +11,34 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-class DirectoryLocksTest : public ::testing::Test {
+class DirectoryLocksTest : public HostTest {
  protected:
   void SetUp() override {
+    HostTest::SetUp();
     std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";D=" + tree_.Root() + "/B", true, tree_.Root(), &bad));
-    tree_.MakeDir("A");
-    tree_.MakeDir("B");
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root() + ";D=" + tree.Root() + "/B", true, tree.Root(), &bad));
+    tree.MakeDir("A");
+    tree.MakeDir("B");
     setenv("VELLUMEX_LOCK_WAIT", "0", 1);
   }
-  void TearDown() override { unsetenv("VELLUMEX_LOCK_WAIT"); }
+  void TearDown() override {
+    unsetenv("VELLUMEX_LOCK_WAIT");
+    HostTest::TearDown();
+  }
 
   // Whether another open of the directory could lock it now.
   bool Free(const std::string& relative) {
-    const int handle = open(tree_.Path(relative).c_str(), O_RDONLY | O_DIRECTORY);
+    const int handle = open(tree.Path(relative).c_str(), O_RDONLY | O_DIRECTORY);
     const bool free = flock(handle, LOCK_EX | LOCK_NB) == 0;
     close(handle);
     return free;
   }
 
-  TempTree tree_;
 };
 
 TEST_F(DirectoryLocksTest, LocksEachDirectoryOnceHoweverItIsNamed) {
@@ -51,7 +55,7 @@ TEST_F(DirectoryLocksTest, LocksEachDirectoryOnceHoweverItIsNamed) {
 }
 
 TEST_F(DirectoryLocksTest, ADirectoryHeldElsewhereIsNamedAndNoneStaysLocked) {
-  const int other = open(tree_.Path("B").c_str(), O_RDONLY | O_DIRECTORY);
+  const int other = open(tree.Path("B").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
   host::DirectoryLocks locks;
   EXPECT_EQ(host::LockDirectories({"C:\\A\\", "C:\\B\\"}, &locks), 1);

@@ -10,21 +10,23 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-class TextFilesTest : public ::testing::Test {
+class TextFilesTest : public HostTest {
  protected:
   void SetUp() override {
+    HostTest::SetUp();
     std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";E=/dev", true, tree_.Root(), &bad));
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root() + ";E=/dev", true, tree.Root(), &bad));
   }
 
   // Every line of the file as "repeat ReadTextLine until TextAtEnd" reads
   // them.
   std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max = 255) {
-    tree_.Write("IN.TXT", bytes);
+    tree.Write("IN.TXT", bytes);
     host::TextReader reader;
     EXPECT_TRUE(host::OpenTextRead("C:\\IN.TXT", &reader));
     std::vector<std::string> lines;
@@ -38,7 +40,6 @@ class TextFilesTest : public ::testing::Test {
   }
 
   using Lines = std::vector<std::string>;
-  TempTree tree_;
 };
 
 TEST_F(TextFilesTest, LinesEndAtCrLfLoneCrOrLoneLf) {
@@ -51,7 +52,7 @@ TEST_F(TextFilesTest, LinesEndAtCrLfLoneCrOrLoneLf) {
 }
 
 TEST_F(TextFilesTest, AnEmptyFileIsAtItsEndAndReadsOneEmptyLine) {
-  tree_.Write("EMPTY.TXT", "");
+  tree.Write("EMPTY.TXT", "");
   host::TextReader reader;
   ASSERT_TRUE(host::OpenTextRead("C:\\EMPTY.TXT", &reader));
   EXPECT_TRUE(host::TextAtEnd(&reader));
@@ -79,11 +80,11 @@ TEST_F(TextFilesTest, ALineLongerThanTheMaximumIsCutAndItsRestSkipped) {
 }
 
 TEST_F(TextFilesTest, OnlyRegularFilesOpenForReading) {
-  tree_.MakeDir("DIR");
-  ASSERT_EQ(mkfifo(tree_.Path("FIFO").c_str(), 0644), 0);
-  ASSERT_EQ(symlink("nowhere", tree_.Path("DANGLING").c_str()), 0);
-  tree_.Write("real.txt", "R\r\n");
-  ASSERT_EQ(symlink("real.txt", tree_.Path("LINK").c_str()), 0);
+  tree.MakeDir("DIR");
+  ASSERT_EQ(mkfifo(tree.Path("FIFO").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("nowhere", tree.Path("DANGLING").c_str()), 0);
+  tree.Write("real.txt", "R\r\n");
+  ASSERT_EQ(symlink("real.txt", tree.Path("LINK").c_str()), 0);
   host::TextReader reader;
   EXPECT_FALSE(host::OpenTextRead("C:\\DIR", &reader));
   EXPECT_FALSE(host::OpenTextRead("C:\\FIFO", &reader));  // must not wait for a writer
@@ -105,14 +106,14 @@ TEST_F(TextFilesTest, WritingCreatesWithTheSpellingGivenOrReplacesInPlace) {
   host::WriteLineEnd(&writer);
   host::WriteText(&writer, "\xC9\xCD\xBB");
   EXPECT_TRUE(host::CloseTextWrite(&writer));
-  EXPECT_EQ(tree_.Read("Allfiles.Lst"), "Line one\r\n\xC9\xCD\xBB");
+  EXPECT_EQ(tree.Read("Allfiles.Lst"), "Line one\r\n\xC9\xCD\xBB");
 
-  tree_.Write("old.lst", "a much longer old content");
+  tree.Write("old.lst", "a much longer old content");
   ASSERT_TRUE(host::CreateText("C:\\OLD.LST", &writer));
   host::WriteText(&writer, "new");
   EXPECT_TRUE(host::CloseTextWrite(&writer));
-  EXPECT_EQ(tree_.Read("old.lst"), "new");
-  EXPECT_FALSE(tree_.Exists("OLD.LST"));
+  EXPECT_EQ(tree.Read("old.lst"), "new");
+  EXPECT_FALSE(tree.Exists("OLD.LST"));
 }
 
 TEST_F(TextFilesTest, LargeOutputsArriveWhole) {
@@ -126,25 +127,25 @@ TEST_F(TextFilesTest, LargeOutputsArriveWhole) {
     expected += line + "\r\n";
   }
   EXPECT_TRUE(host::CloseTextWrite(&writer));
-  EXPECT_EQ(tree_.Read("BIG.LST"), expected);
+  EXPECT_EQ(tree.Read("BIG.LST"), expected);
 }
 
 TEST_F(TextFilesTest, WhatCannotBeCreated) {
-  tree_.MakeDir("DIR");
-  ASSERT_EQ(mkfifo(tree_.Path("FIFO").c_str(), 0644), 0);
-  ASSERT_EQ(symlink("elsewhere.txt", tree_.Path("DANGLING").c_str()), 0);
+  tree.MakeDir("DIR");
+  ASSERT_EQ(mkfifo(tree.Path("FIFO").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("elsewhere.txt", tree.Path("DANGLING").c_str()), 0);
   host::TextWriter writer;
   EXPECT_FALSE(host::CreateText("C:\\DIR", &writer));
   EXPECT_FALSE(host::CreateText("C:\\FIFO", &writer));
   EXPECT_FALSE(host::CreateText("C:\\DANGLING", &writer));
-  EXPECT_FALSE(tree_.Exists("elsewhere.txt"));  // the link was not followed
+  EXPECT_FALSE(tree.Exists("elsewhere.txt"));  // the link was not followed
   EXPECT_FALSE(host::CreateText("C:\\NODIR\\A.LST", &writer));
   EXPECT_FALSE(host::IsOpen(writer));
 }
 
 TEST_F(TextFilesTest, AFifoWithAReaderIsStillRefusedForWriting) {
-  ASSERT_EQ(mkfifo(tree_.Path("FIFO").c_str(), 0644), 0);
-  int reader = open(tree_.Path("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_EQ(mkfifo(tree.Path("FIFO").c_str(), 0644), 0);
+  int reader = open(tree.Path("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   host::TextWriter writer;
   EXPECT_FALSE(host::CreateText("C:\\FIFO", &writer));
@@ -153,14 +154,14 @@ TEST_F(TextFilesTest, AFifoWithAReaderIsStillRefusedForWriting) {
 }
 
 TEST_F(TextFilesTest, AReadOnlyFileCannotBeCreatedOrAppendedTo) {
-  tree_.Write("LOCKED.LST", "keep");
-  ASSERT_EQ(chmod(tree_.Path("LOCKED.LST").c_str(), 0444), 0);
-  ASSERT_EQ(symlink("LOCKED.LST", tree_.Path("TOLOCKED").c_str()), 0);
+  tree.Write("LOCKED.LST", "keep");
+  ASSERT_EQ(chmod(tree.Path("LOCKED.LST").c_str(), 0444), 0);
+  ASSERT_EQ(symlink("LOCKED.LST", tree.Path("TOLOCKED").c_str()), 0);
   host::TextWriter writer;
   EXPECT_FALSE(host::CreateText("C:\\LOCKED.LST", &writer));
   EXPECT_FALSE(host::AppendText("C:\\LOCKED.LST", &writer));
   EXPECT_FALSE(host::CreateText("C:\\TOLOCKED", &writer));
-  EXPECT_EQ(tree_.Read("LOCKED.LST"), "keep");
+  EXPECT_EQ(tree.Read("LOCKED.LST"), "keep");
 }
 
 TEST_F(TextFilesTest, WritingOnAFullDeviceFailsAtClose) {
@@ -184,7 +185,7 @@ TEST_F(TextFilesTest, WritingOnAFullDeviceFailsAtClose) {
 // drive mapped higher up (C=/ reaching C:\DEV\NULL) sees no file there.
 TEST_F(TextFilesTest, ADeviceBelowTheDrivesOwnDirectoryIsNoFile) {
   std::string bad;
-  ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";D=/;E=/dev", true, tree_.Root(), &bad));
+  ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root() + ";D=/;E=/dev", true, tree.Root(), &bad));
   host::TextWriter writer;
   EXPECT_FALSE(host::CreateText("D:\\DEV\\NULL", &writer));
   EXPECT_FALSE(host::AppendText("D:\\DEV\\NULL", &writer));
@@ -210,13 +211,13 @@ TEST_F(TextFilesTest, AppendingCutsAtTheFirstCtrlZOfTheLast128Bytes) {
       {long_head + "\x1A" + std::string(127, 't'), long_head + "MORE\r\n"},
   };
   for (const AppendCase& c : cases) {
-    tree_.Write("activity.log", c.Before);
+    tree.Write("activity.log", c.Before);
     host::TextWriter writer;
     ASSERT_TRUE(host::AppendText("C:\\ACTIVITY.LOG", &writer));
     host::WriteText(&writer, "MORE");
     host::WriteLineEnd(&writer);
     EXPECT_TRUE(host::CloseTextWrite(&writer));
-    EXPECT_EQ(tree_.Read("activity.log"), c.After);
+    EXPECT_EQ(tree.Read("activity.log"), c.After);
   }
 }
 
@@ -224,21 +225,21 @@ TEST_F(TextFilesTest, AppendingCreatesAMissingFileAndNeverGoesThroughALink) {
   host::TextWriter writer;
   ASSERT_TRUE(host::AppendText("C:\\NEW.LOG", &writer));
   EXPECT_TRUE(host::CloseTextWrite(&writer));
-  EXPECT_TRUE(tree_.Exists("NEW.LOG"));
-  tree_.MakeDir("DIR");
+  EXPECT_TRUE(tree.Exists("NEW.LOG"));
+  tree.MakeDir("DIR");
   EXPECT_FALSE(host::AppendText("C:\\DIR", &writer));
 
-  tree_.Write("outside.txt", "keep");
-  ASSERT_EQ(symlink(tree_.Path("outside.txt").c_str(), tree_.Path("LINKED.LOG").c_str()), 0);
+  tree.Write("outside.txt", "keep");
+  ASSERT_EQ(symlink(tree.Path("outside.txt").c_str(), tree.Path("LINKED.LOG").c_str()), 0);
   EXPECT_FALSE(host::AppendText("C:\\LINKED.LOG", &writer));
-  EXPECT_EQ(tree_.Read("outside.txt"), "keep");
+  EXPECT_EQ(tree.Read("outside.txt"), "keep");
 
   // A hard link is one file with two names: it is appended to.
-  ASSERT_EQ(link(tree_.Path("outside.txt").c_str(), tree_.Path("HARD.LOG").c_str()), 0);
+  ASSERT_EQ(link(tree.Path("outside.txt").c_str(), tree.Path("HARD.LOG").c_str()), 0);
   ASSERT_TRUE(host::AppendText("C:\\HARD.LOG", &writer));
   host::WriteLine(&writer, "more");
   EXPECT_TRUE(host::CloseTextWrite(&writer));
-  EXPECT_EQ(tree_.Read("outside.txt"), "keepmore\r\n");
+  EXPECT_EQ(tree.Read("outside.txt"), "keepmore\r\n");
 }
 
 TEST_F(TextFilesTest, AWriteOnAClosedWriterIsAFailure) {
@@ -254,23 +255,23 @@ TEST_F(TextFilesTest, AWriteOnAClosedWriterIsAFailure) {
 TEST_F(TextFilesTest, EachCompleteLineOfAnAppendedFileReachesItAtOnce) {
   // A run killed outright still leaves its log lines: nothing waits in a
   // buffer once its line is complete; an open line does wait.
-  tree_.Write("VELLUMEX.LOG", "before\r\n");
+  tree.Write("VELLUMEX.LOG", "before\r\n");
   host::TextWriter log;
   ASSERT_TRUE(host::AppendText("C:\\VELLUMEX.LOG", &log));
   host::WriteText(&log, "* BEGIN");
-  EXPECT_EQ(tree_.Read("VELLUMEX.LOG"), "before\r\n");
+  EXPECT_EQ(tree.Read("VELLUMEX.LOG"), "before\r\n");
   host::WriteText(&log, " - now");
   host::WriteLineEnd(&log);
-  EXPECT_EQ(tree_.Read("VELLUMEX.LOG"), "before\r\n* BEGIN - now\r\n");
+  EXPECT_EQ(tree.Read("VELLUMEX.LOG"), "before\r\n* BEGIN - now\r\n");
   // Another writer of the file (a cron redirection) is never overwritten.
   {
-    const int other = open(tree_.Path("VELLUMEX.LOG").c_str(), O_WRONLY | O_APPEND);
+    const int other = open(tree.Path("VELLUMEX.LOG").c_str(), O_WRONLY | O_APPEND);
     ASSERT_GE(other, 0);
     ASSERT_EQ(write(other, "cron\n", 5), 5);
     close(other);
   }
   host::WriteLine(&log, "PROCESSING");
-  EXPECT_EQ(tree_.Read("VELLUMEX.LOG"), "before\r\n* BEGIN - now\r\ncron\nPROCESSING\r\n");
+  EXPECT_EQ(tree.Read("VELLUMEX.LOG"), "before\r\n* BEGIN - now\r\ncron\nPROCESSING\r\n");
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ class PathsTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    tree_.MakeDir("Bbs/Files/Util");
-    tree_.Write("Bbs/Files/Util/Pkzip.Exe", "z");
-    tree_.Write("Bbs/Long File Name.text", "l");
-    tree_.Write("other/x", "x");
+    tree.MakeDir("Bbs/Files/Util");
+    tree.Write("Bbs/Files/Util/Pkzip.Exe", "z");
+    tree.Write("Bbs/Long File Name.text", "l");
+    tree.Write("other/x", "x");
     std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root() + ";D=" + tree_.Path("other"), true,
-                                      tree_.Path("Bbs/Files"), &bad));
+    ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root() + ";D=" + tree.Path("other"), true,
+                                      tree.Path("Bbs/Files"), &bad));
   }
 
   std::string Resolve(const std::string& dos_path) {
@@ -35,67 +35,66 @@ class PathsTest : public HostTest {
     return host::ResolveForCreate(dos_path, &host_path) ? host_path : "<none>";
   }
 
-  TempTree tree_;
 };
 
 TEST_F(PathsTest, ComponentsMatchWithoutRegardToCase) {
-  const std::string util = tree_.Path("Bbs/Files/Util");
+  const std::string util = tree.Path("Bbs/Files/Util");
   EXPECT_EQ(Resolve("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE"), util + "/Pkzip.Exe");
   EXPECT_EQ(Resolve("c:\\bbs\\files\\util\\pkzip.exe"), util + "/Pkzip.Exe");
-  EXPECT_EQ(Resolve("C:\\BBS\\LONG FILE NAME.TEXT"), tree_.Path("Bbs/Long File Name.text"));
+  EXPECT_EQ(Resolve("C:\\BBS\\LONG FILE NAME.TEXT"), tree.Path("Bbs/Long File Name.text"));
   EXPECT_EQ(Resolve("C:\\BBS\\NOPE"), "<none>");
   EXPECT_EQ(Resolve("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE\\X"), "<none>");  // a file is no directory
 }
 
 TEST_F(PathsTest, SlashIsASecondSeparatorAndEmptyComponentsAreSkipped) {
-  const std::string zip = tree_.Path("Bbs/Files/Util/Pkzip.Exe");
+  const std::string zip = tree.Path("Bbs/Files/Util/Pkzip.Exe");
   EXPECT_EQ(Resolve("C:/bbs/files/util/pkzip.exe"), zip);
   EXPECT_EQ(Resolve("/BBS\\\\FILES//UTIL\\PKZIP.EXE"), zip);
-  EXPECT_EQ(Resolve("C:\\BBS\\FILES\\UTIL\\"), tree_.Path("Bbs/Files/Util"));
-  EXPECT_EQ(Resolve("C:\\"), tree_.Root());
-  EXPECT_EQ(Resolve("D:\\"), tree_.Path("other"));
+  EXPECT_EQ(Resolve("C:\\BBS\\FILES\\UTIL\\"), tree.Path("Bbs/Files/Util"));
+  EXPECT_EQ(Resolve("C:\\"), tree.Root());
+  EXPECT_EQ(Resolve("D:\\"), tree.Path("other"));
 }
 
 TEST_F(PathsTest, RelativePathsStartAtTheDrivesCurrentDirectory) {
-  const std::string zip = tree_.Path("Bbs/Files/Util/Pkzip.Exe");
+  const std::string zip = tree.Path("Bbs/Files/Util/Pkzip.Exe");
   EXPECT_EQ(Resolve("UTIL\\PKZIP.EXE"), zip);
   EXPECT_EQ(Resolve("C:UTIL\\PKZIP.EXE"), zip);
   EXPECT_EQ(Resolve(".\\UTIL\\.\\PKZIP.EXE"), zip);
   EXPECT_EQ(Resolve("..\\FILES\\UTIL\\PKZIP.EXE"), zip);
-  EXPECT_EQ(Resolve("D:X"), tree_.Path("other/x"));  // D's current directory is its root
+  EXPECT_EQ(Resolve("D:X"), tree.Path("other/x"));  // D's current directory is its root
   EXPECT_EQ(Resolve("X"), "<none>");
 }
 
 TEST_F(PathsTest, DotDotAtTheRootStaysAtTheRoot) {
   EXPECT_EQ(Resolve("C:\\..\\..\\BBS\\FILES\\UTIL\\PKZIP.EXE"),
-            tree_.Path("Bbs/Files/Util/Pkzip.Exe"));
-  EXPECT_EQ(Resolve("D:..\\X"), tree_.Path("other/x"));
+            tree.Path("Bbs/Files/Util/Pkzip.Exe"));
+  EXPECT_EQ(Resolve("D:..\\X"), tree.Path("other/x"));
 }
 
 TEST_F(PathsTest, OnACaseTieTheFirstByHostNameBytesIsTakenWhateverItsType) {
-  tree_.Write("tie/README", "upper");
-  tree_.Write("tie/ReadMe", "mixed");
-  tree_.Write("tie/readme", "lower");
-  EXPECT_EQ(Resolve("C:\\TIE\\readme"), tree_.Path("tie/README"));
+  tree.Write("tie/README", "upper");
+  tree.Write("tie/ReadMe", "mixed");
+  tree.Write("tie/readme", "lower");
+  EXPECT_EQ(Resolve("C:\\TIE\\readme"), tree.Path("tie/README"));
   // "DOCS" (a file) sorts before "docs" (a directory): the path through it
   // does not resolve.
-  tree_.Write("tie/DOCS", "file");
-  tree_.Write("tie/docs/inner.txt", "inner");
-  EXPECT_EQ(Resolve("C:\\TIE\\DOCS"), tree_.Path("tie/DOCS"));
+  tree.Write("tie/DOCS", "file");
+  tree.Write("tie/docs/inner.txt", "inner");
+  EXPECT_EQ(Resolve("C:\\TIE\\DOCS"), tree.Path("tie/DOCS"));
   EXPECT_EQ(Resolve("C:\\TIE\\docs\\INNER.TXT"), "<none>");
 }
 
 TEST_F(PathsTest, OnlyAToZAreMatchedWithoutCase) {
-  tree_.Write("cp/\x84.TXT", "a-umlaut");  // CP437 a umlaut
-  EXPECT_EQ(Resolve("C:\\CP\\\x84.txt"), tree_.Path("cp/\x84.TXT"));
+  tree.Write("cp/\x84.TXT", "a-umlaut");  // CP437 a umlaut
+  EXPECT_EQ(Resolve("C:\\CP\\\x84.txt"), tree.Path("cp/\x84.TXT"));
   EXPECT_EQ(Resolve("C:\\CP\\\x8E.TXT"), "<none>");  // A umlaut is another byte
 }
 
 TEST_F(PathsTest, CreationKeepsAnExistingHostNameOrTakesTheSpellingGiven) {
-  EXPECT_EQ(ForCreate("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE"), tree_.Path("Bbs/Files/Util/Pkzip.Exe"));
-  EXPECT_EQ(ForCreate("C:\\BBS\\Allfiles.Lst"), tree_.Path("Bbs/Allfiles.Lst"));
-  EXPECT_EQ(ForCreate("c:/bbs/files/New.Lst"), tree_.Path("Bbs/Files/New.Lst"));
-  EXPECT_EQ(ForCreate("NEW.LST"), tree_.Path("Bbs/Files/NEW.LST"));
+  EXPECT_EQ(ForCreate("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE"), tree.Path("Bbs/Files/Util/Pkzip.Exe"));
+  EXPECT_EQ(ForCreate("C:\\BBS\\Allfiles.Lst"), tree.Path("Bbs/Allfiles.Lst"));
+  EXPECT_EQ(ForCreate("c:/bbs/files/New.Lst"), tree.Path("Bbs/Files/New.Lst"));
+  EXPECT_EQ(ForCreate("NEW.LST"), tree.Path("Bbs/Files/NEW.LST"));
   EXPECT_EQ(ForCreate("C:\\NODIR\\A.LST"), "<none>");
   EXPECT_EQ(ForCreate("C:\\BBS\\"), "<none>");
   EXPECT_EQ(ForCreate("C:\\BBS\\."), "<none>");
@@ -103,7 +102,7 @@ TEST_F(PathsTest, CreationKeepsAnExistingHostNameOrTakesTheSpellingGiven) {
 }
 
 TEST_F(PathsTest, BlanksAtTheEndOfAComponentAreNoPartOfIt) {
-  const std::string util = tree_.Path("Bbs/Files/Util");
+  const std::string util = tree.Path("Bbs/Files/Util");
   struct BlankCase {
     const char* Path;
     std::string Existing;  // what ResolveExisting finds
@@ -115,8 +114,8 @@ TEST_F(PathsTest, BlanksAtTheEndOfAComponentAreNoPartOfIt) {
       {"UTIL \\PKZIP.EXE  ", util + "/Pkzip.Exe", util + "/Pkzip.Exe"},  // from C:\BBS\FILES
       {"C:\\BBS\\FILES\\UTIL\\NEW.LST  ", "<none>", util + "/NEW.LST"},
       {"C:\\BBS\\FILES\\UTIL \\", util, "<none>"},
-      {"C:\\BBS\\LONG FILE NAME.TEXT ", tree_.Path("Bbs/Long File Name.text"),
-       tree_.Path("Bbs/Long File Name.text")},
+      {"C:\\BBS\\LONG FILE NAME.TEXT ", tree.Path("Bbs/Long File Name.text"),
+       tree.Path("Bbs/Long File Name.text")},
       // Only byte 32 pads a name: a TAB or a leading blank is part of it.
       {"C:\\BBS\\FILES\\UTIL\\PKZIP.EXE\t", "<none>", util + "/PKZIP.EXE\t"},
       {"C:\\BBS\\FILES\\UTIL\\ PKZIP.EXE", "<none>", util + "/ PKZIP.EXE"},
@@ -171,9 +170,9 @@ TEST_F(PathsTest, TheExistenceTestPassesForDirectoriesAndOrdinaryFiles) {
   EXPECT_TRUE(host::DirectoryOrFileExists("C:\\BBS\\LONG FILE NAME.TEXT"));
   EXPECT_TRUE(host::DirectoryOrFileExists("C:\\"));
   EXPECT_FALSE(host::DirectoryOrFileExists("C:\\BBS\\MISSING"));
-  ASSERT_EQ(mkfifo(tree_.Path("Bbs/pipe").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo(tree.Path("Bbs/pipe").c_str(), 0644), 0);
   EXPECT_FALSE(host::DirectoryOrFileExists("C:\\BBS\\PIPE"));
-  ASSERT_EQ(symlink("nowhere", tree_.Path("Bbs/dangling").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", tree.Path("Bbs/dangling").c_str()), 0);
   EXPECT_FALSE(host::DirectoryOrFileExists("C:\\BBS\\DANGLING"));
 }
 

@@ -10,53 +10,57 @@
 #include <string>
 
 #include "platform/host.h"
+#include "support/host_test.h"
 #include "platform/host_internal.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-class ProcessesTest : public ::testing::Test {
+class ProcessesTest : public HostTest {
  protected:
   void SetUp() override {
+    HostTest::SetUp();
     // A script that records its arguments, one per line.
-    tree_.Write("bin/recorder", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                                    tree_.Path("args.txt") + "\"\nexit 3\n");
-    chmod(tree_.Path("bin/recorder").c_str(), 0755);
-    tree_.Write("bin/plain", "#!/bin/sh\nexit 0\n");
-    chmod(tree_.Path("bin/plain").c_str(), 0644);
+    tree.Write("bin/recorder", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                    tree.Path("args.txt") + "\"\nexit 3\n");
+    chmod(tree.Path("bin/recorder").c_str(), 0755);
+    tree.Write("bin/plain", "#!/bin/sh\nexit 0\n");
+    chmod(tree.Path("bin/plain").c_str(), 0644);
     const char* path = std::getenv("PATH");
     saved_path_ = path != nullptr ? path : "";
-    setenv("PATH", (tree_.Path("bin") + ":" + saved_path_).c_str(), 1);
+    setenv("PATH", (tree.Path("bin") + ":" + saved_path_).c_str(), 1);
   }
-  void TearDown() override { setenv("PATH", saved_path_.c_str(), 1); }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    HostTest::TearDown();
+  }
 
-  TempTree tree_;
   std::string saved_path_;
 };
 
 TEST_F(ProcessesTest, TheInterpreterGetsExactlyOneArgument) {
-  EXPECT_EQ(host::RunCommandInterpreter(tree_.Path("bin/recorder"), "/c PKZIP -a X.ZIP  *.LST"),
+  EXPECT_EQ(host::RunCommandInterpreter(tree.Path("bin/recorder"), "/c PKZIP -a X.ZIP  *.LST"),
             host::kStartOk);
-  EXPECT_EQ(tree_.Read("args.txt"), "/c PKZIP -a X.ZIP  *.LST\n");
+  EXPECT_EQ(tree.Read("args.txt"), "/c PKZIP -a X.ZIP  *.LST\n");
   EXPECT_EQ(host::RunCommandInterpreter("recorder", "/c ARC a \"x y\""), host::kStartOk);
-  EXPECT_EQ(tree_.Read("args.txt"), "/c ARC a \"x y\"\n");
+  EXPECT_EQ(tree.Read("args.txt"), "/c ARC a \"x y\"\n");
 }
 
 TEST_F(ProcessesTest, AnInterpreterThatCannotStartIsCodeTwo) {
   EXPECT_EQ(host::RunCommandInterpreter("", "/c X"), host::kStartNotFound);
-  EXPECT_EQ(host::RunCommandInterpreter(tree_.Path("bin/missing"), "/c X"), host::kStartNotFound);
+  EXPECT_EQ(host::RunCommandInterpreter(tree.Path("bin/missing"), "/c X"), host::kStartNotFound);
   EXPECT_EQ(host::RunCommandInterpreter("no-such-interpreter-here", "/c X"),
             host::kStartNotFound);
-  EXPECT_EQ(host::RunCommandInterpreter(tree_.Path("bin"), "/c X"), host::kStartNotFound);
+  EXPECT_EQ(host::RunCommandInterpreter(tree.Path("bin"), "/c X"), host::kStartNotFound);
   if (geteuid() != 0) {
-    EXPECT_EQ(host::RunCommandInterpreter(tree_.Path("bin/plain"), "/c X"), host::kStartNotFound);
+    EXPECT_EQ(host::RunCommandInterpreter(tree.Path("bin/plain"), "/c X"), host::kStartNotFound);
   }
   EXPECT_EQ(host::RunCommandInterpreter("plain", "/c X"), host::kStartNotFound);
 }
 
 TEST_F(ProcessesTest, HostProgramsGiveTheirExitStatus) {
   EXPECT_EQ(host::RunHostProgram({"recorder", "a b", "", "c"}, false), 3);
-  EXPECT_EQ(tree_.Read("args.txt"), "a b\n\nc\n");
+  EXPECT_EQ(tree.Read("args.txt"), "a b\n\nc\n");
   EXPECT_EQ(host::RunHostProgram({"true"}, true), 0);
   EXPECT_EQ(host::RunHostProgram({"false"}, true), 1);
   EXPECT_EQ(host::RunHostProgram({"no-such-program-here"}, true), 127);
@@ -80,24 +84,21 @@ std::string TalkerOutput(const TempTree& tree, bool discard) {
 }
 
 TEST_F(ProcessesTest, DiscardedOutputGoesNowhere) {
-  tree_.Write("bin/talker", "#!/bin/sh\necho spoken\n");
-  chmod(tree_.Path("bin/talker").c_str(), 0755);
-  EXPECT_EQ(TalkerOutput(tree_, false), "spoken\n");
-  EXPECT_EQ(TalkerOutput(tree_, true), "");
+  tree.Write("bin/talker", "#!/bin/sh\necho spoken\n");
+  chmod(tree.Path("bin/talker").c_str(), 0755);
+  EXPECT_EQ(TalkerOutput(tree, false), "spoken\n");
+  EXPECT_EQ(TalkerOutput(tree, true), "");
 }
 
 TEST_F(ProcessesTest, AHostProgramCanRunBesideAFile) {
-  tree_.Write("Work Dir/List.Lst", "l");
-  tree_.Write("bin/where", "#!/bin/sh\npwd > \"" + tree_.Path("where.txt") + "\"\n");
-  chmod(tree_.Path("bin/where").c_str(), 0755);
-  std::string bad;
-  ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root(), true, tree_.Root(), &bad));
+  tree.Write("Work Dir/List.Lst", "l");
+  tree.Write("bin/where", "#!/bin/sh\npwd > \"" + tree.Path("where.txt") + "\"\n");
+  chmod(tree.Path("bin/where").c_str(), 0755);
   EXPECT_EQ(host::RunHostProgramBeside({"where"}, "C:\\WORK DIR\\LIST.LST", true), 0);
-  EXPECT_EQ(tree_.Read("where.txt"), tree_.Path("Work Dir") + "\n");
+  EXPECT_EQ(tree.Read("where.txt"), tree.Path("Work Dir") + "\n");
   EXPECT_EQ(host::RunHostProgramBeside({"where"}, "C:\\MISSING\\LIST.LST", true), 127);
   EXPECT_EQ(host::RunHostProgramBeside({"where"}, "Q:\\LIST.LST", true), 127);  // unmapped
   EXPECT_EQ(host::RunHostProgramBeside({"no-such-program-here"}, "C:\\WORK DIR\\LIST.LST", true), 127);
-  host::UnmapAllDrives();
 }
 
 // An archiver run for one archive: fenced in by time, output, memory and
@@ -129,10 +130,10 @@ TEST_F(ProcessesTest, ALimitedProgramIsFencedIn) {
 
   setenv("UNZIP", "-o", 1);
   EXPECT_EQ(host::internal::RunLimitedProgram({"sh", "-c", "echo \"[$UNZIP] $(ulimit -v) $(ulimit -f) $(pwd)\""},
-                                              tree_.Root(), limits, &output, &cut),
+                                              tree.Root(), limits, &output, &cut),
             0);
   unsetenv("UNZIP");
-  EXPECT_EQ(output, "[] 262144 2048 " + tree_.Root() + "\n");
+  EXPECT_EQ(output, "[] 262144 2048 " + tree.Root() + "\n");
 
   // A child that leaves a process behind with the output still open: the
   // run ends with the child, and the one left behind is ended too.

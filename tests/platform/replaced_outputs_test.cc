@@ -14,22 +14,23 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/end_to_end.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-class ReplacedOutputsTest : public ::testing::Test {
+class ReplacedOutputsTest : public HostTest {
  protected:
   void SetUp() override {
-    std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root(), true, tree_.Root(), &bad));
-    tree_.MakeDir("LISTS");
+    HostTest::SetUp();
+    tree.MakeDir("LISTS");
   }
 
   // The entries of a directory of the tree, sorted.
   std::vector<std::string> Entries(const std::string& relative) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(tree_.Path(relative)))
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Path(relative)))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -44,36 +45,35 @@ class ReplacedOutputsTest : public ::testing::Test {
 
   struct stat Stat(const std::string& relative) {
     struct stat st {};
-    EXPECT_EQ(lstat(tree_.Path(relative).c_str(), &st), 0) << relative;
+    EXPECT_EQ(lstat(tree.Path(relative).c_str(), &st), 0) << relative;
     return st;
   }
 
-  TempTree tree_;
 };
 
 TEST_F(ReplacedOutputsTest, TheFileChangesOnlyWhenItsReplacementIsClosed) {
-  tree_.Write("LISTS/allfiles.lst", "previous");
+  tree.Write("LISTS/allfiles.lst", "previous");
   host::TextWriter writer;
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &writer));
   host::WriteText(&writer, std::string(200000, 'n'));
-  EXPECT_EQ(tree_.Read("LISTS/allfiles.lst"), "previous");
+  EXPECT_EQ(tree.Read("LISTS/allfiles.lst"), "previous");
   // The stand-in is a dot-file beside it, which no directory search shows.
   ASSERT_EQ(Entries("LISTS").size(), 2u);
   EXPECT_EQ(Entries("LISTS")[0].rfind(".allfiles.lst.", 0), 0u);
   EXPECT_TRUE(host::CloseTextWrite(&writer));
   EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.lst"}));
-  EXPECT_EQ(tree_.Read("LISTS/allfiles.lst"), std::string(200000, 'n'));
+  EXPECT_EQ(tree.Read("LISTS/allfiles.lst"), std::string(200000, 'n'));
 }
 
 TEST_F(ReplacedOutputsTest, AReplacementGivenUpLeavesThePreviousFile) {
-  tree_.Write("LISTS/Allfiles.Lst", "previous");
+  tree.Write("LISTS/Allfiles.Lst", "previous");
   {
     host::TextWriter writer;
     ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &writer));
     host::WriteText(&writer, "half a list");
   }  // a fatal error: the writer goes without being closed
   EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst"}));
-  EXPECT_EQ(tree_.Read("LISTS/Allfiles.Lst"), "previous");
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous");
 
   host::TextWriter writer;
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\NEW.LST", &writer));
@@ -82,11 +82,11 @@ TEST_F(ReplacedOutputsTest, AReplacementGivenUpLeavesThePreviousFile) {
 }
 
 TEST_F(ReplacedOutputsTest, AnExistingFileKeepsItsNameModeAndGroupANewOneTheUmasksMode) {
-  tree_.Write("LISTS/ALLFILES.LST", "previous");
-  ASSERT_EQ(chmod(tree_.Path("LISTS/ALLFILES.LST").c_str(), 0664), 0);
+  tree.Write("LISTS/ALLFILES.LST", "previous");
+  ASSERT_EQ(chmod(tree.Path("LISTS/ALLFILES.LST").c_str(), 0664), 0);
   const bool root = geteuid() == 0;
   if (root) {
-    ASSERT_EQ(chown(tree_.Path("LISTS/ALLFILES.LST").c_str(), static_cast<uid_t>(-1), 4321), 0);
+    ASSERT_EQ(chown(tree.Path("LISTS/ALLFILES.LST").c_str(), static_cast<uid_t>(-1), 4321), 0);
   }
   const gid_t group = Stat("LISTS/ALLFILES.LST").st_gid;
   const mode_t saved = umask(027);
@@ -103,37 +103,37 @@ TEST_F(ReplacedOutputsTest, AnExistingFileKeepsItsNameModeAndGroupANewOneTheUmas
 }
 
 TEST_F(ReplacedOutputsTest, ALinkIsReplacedNeverWrittenThrough) {
-  tree_.Write("outside/target.txt", "outside");
-  ASSERT_EQ(symlink(tree_.Path("outside/target.txt").c_str(), tree_.Path("LISTS/SYM.LST").c_str()), 0);
-  ASSERT_EQ(link(tree_.Path("outside/target.txt").c_str(), tree_.Path("LISTS/HARD.LST").c_str()), 0);
+  tree.Write("outside/target.txt", "outside");
+  ASSERT_EQ(symlink(tree.Path("outside/target.txt").c_str(), tree.Path("LISTS/SYM.LST").c_str()), 0);
+  ASSERT_EQ(link(tree.Path("outside/target.txt").c_str(), tree.Path("LISTS/HARD.LST").c_str()), 0);
   EXPECT_TRUE(Replace("C:\\LISTS\\SYM.LST", "symbolic"));
   EXPECT_TRUE(Replace("C:\\LISTS\\HARD.LST", "hard"));
-  EXPECT_EQ(tree_.Read("outside/target.txt"), "outside");
+  EXPECT_EQ(tree.Read("outside/target.txt"), "outside");
   EXPECT_TRUE(S_ISREG(Stat("LISTS/SYM.LST").st_mode));
-  EXPECT_EQ(tree_.Read("LISTS/SYM.LST"), "symbolic");
-  EXPECT_EQ(tree_.Read("LISTS/HARD.LST"), "hard");
+  EXPECT_EQ(tree.Read("LISTS/SYM.LST"), "symbolic");
+  EXPECT_EQ(tree.Read("LISTS/HARD.LST"), "hard");
 
   // A dangling link, a link to a directory and a read-only file are no
   // list that can be made; nothing changes.
-  ASSERT_EQ(symlink(tree_.Path("nowhere").c_str(), tree_.Path("LISTS/DANGLING.LST").c_str()), 0);
-  ASSERT_EQ(symlink(tree_.Path("outside").c_str(), tree_.Path("LISTS/DIR.LST").c_str()), 0);
-  tree_.Write("LISTS/READONLY.LST", "kept");
-  ASSERT_EQ(chmod(tree_.Path("LISTS/READONLY.LST").c_str(), 0444), 0);
+  ASSERT_EQ(symlink(tree.Path("nowhere").c_str(), tree.Path("LISTS/DANGLING.LST").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("outside").c_str(), tree.Path("LISTS/DIR.LST").c_str()), 0);
+  tree.Write("LISTS/READONLY.LST", "kept");
+  ASSERT_EQ(chmod(tree.Path("LISTS/READONLY.LST").c_str(), 0444), 0);
   host::TextWriter writer;
   for (const char* name : {"C:\\LISTS\\DANGLING.LST", "C:\\LISTS\\DIR.LST", "C:\\LISTS\\READONLY.LST"}) {
     EXPECT_FALSE(host::CreateText(name, &writer)) << name;
   }
-  EXPECT_FALSE(tree_.Exists("nowhere"));
-  EXPECT_EQ(tree_.Read("LISTS/READONLY.LST"), "kept");
+  EXPECT_FALSE(tree.Exists("nowhere"));
+  EXPECT_EQ(tree.Read("LISTS/READONLY.LST"), "kept");
   EXPECT_EQ(Entries("LISTS"),
             std::vector<std::string>({"DANGLING.LST", "DIR.LST", "HARD.LST", "READONLY.LST", "SYM.LST"}));
 }
 
 TEST_F(ReplacedOutputsTest, WhatAKilledRunLeftIsClearedByTheNextReplacement) {
-  tree_.Write("LISTS/Allfiles.Lst", "previous");
-  tree_.Write("LISTS/.ALLFILES.LST.99999.vellumex-new", "a killed run's half list");
-  tree_.Write("LISTS/.Newfiles.Lst.99999.vellumex-new", "another list's: stays for its own run");
-  tree_.Write("LISTS/.Allfiles.Lst.notapid.vellumex-new", "not one of ours");
+  tree.Write("LISTS/Allfiles.Lst", "previous");
+  tree.Write("LISTS/.ALLFILES.LST.99999.vellumex-new", "a killed run's half list");
+  tree.Write("LISTS/.Newfiles.Lst.99999.vellumex-new", "another list's: stays for its own run");
+  tree.Write("LISTS/.Allfiles.Lst.notapid.vellumex-new", "not one of ours");
   EXPECT_TRUE(Replace("C:\\LISTS\\ALLFILES.LST", "new"));
   EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({".Allfiles.Lst.notapid.vellumex-new",
                                                         ".Newfiles.Lst.99999.vellumex-new", "Allfiles.Lst"}));
@@ -142,51 +142,51 @@ TEST_F(ReplacedOutputsTest, WhatAKilledRunLeftIsClearedByTheNextReplacement) {
 TEST_F(ReplacedOutputsTest, APreviousOutputWaitsAsideUntilTheNewOnePassed) {
   const std::string archive = "C:\\LISTS\\ALLFILES.ZIP";
   // Passed: the new archive takes the previous one's name and mode.
-  tree_.Write("LISTS/allfiles.zip", "old");
-  ASSERT_EQ(chmod(tree_.Path("LISTS/allfiles.zip").c_str(), 0640), 0);
+  tree.Write("LISTS/allfiles.zip", "old");
+  ASSERT_EQ(chmod(tree.Path("LISTS/allfiles.zip").c_str(), 0640), 0);
   host::SetAsideOutput aside;
   host::SetAsidePrevious(archive, &aside);
   EXPECT_TRUE(aside.Moved);
   EXPECT_FALSE(host::DirectoryOrFileExists(archive));
-  tree_.Write("LISTS/Allfiles.Zip", "new");  // as the archiver spells it
-  ASSERT_EQ(chmod(tree_.Path("LISTS/Allfiles.Zip").c_str(), 0600), 0);
+  tree.Write("LISTS/Allfiles.Zip", "new");  // as the archiver spells it
+  ASSERT_EQ(chmod(tree.Path("LISTS/Allfiles.Zip").c_str(), 0600), 0);
   host::KeepNewOutput(archive, &aside);
   EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.zip"}));
-  EXPECT_EQ(tree_.Read("LISTS/allfiles.zip"), "new");
+  EXPECT_EQ(tree.Read("LISTS/allfiles.zip"), "new");
   EXPECT_EQ(Stat("LISTS/allfiles.zip").st_mode & 07777, 0640u);
 
   // Failed: what the archiver left goes, the previous one comes back.
   host::SetAsidePrevious(archive, &aside);
-  tree_.Write("LISTS/Allfiles.Zip", "broken");
+  tree.Write("LISTS/Allfiles.Zip", "broken");
   host::PutBackPrevious(archive, &aside);
   EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.zip"}));
-  EXPECT_EQ(tree_.Read("LISTS/allfiles.zip"), "new");
+  EXPECT_EQ(tree.Read("LISTS/allfiles.zip"), "new");
 
   // No previous one: a new archive gets the umask's mode, whatever the
   // archiver gave it (arc makes 0600 files).
-  std::filesystem::remove(tree_.Path("LISTS/allfiles.zip"));
+  std::filesystem::remove(tree.Path("LISTS/allfiles.zip"));
   const mode_t saved = umask(022);
   host::SetAsidePrevious(archive, &aside);
   EXPECT_FALSE(aside.Moved);
-  tree_.Write("LISTS/Allfiles.Zip", "first");
-  ASSERT_EQ(chmod(tree_.Path("LISTS/Allfiles.Zip").c_str(), 0600), 0);
+  tree.Write("LISTS/Allfiles.Zip", "first");
+  ASSERT_EQ(chmod(tree.Path("LISTS/Allfiles.Zip").c_str(), 0600), 0);
   host::KeepNewOutput(archive, &aside);
   umask(saved);
   EXPECT_EQ(Stat("LISTS/Allfiles.Zip").st_mode & 07777, 0644u);
 
   // A read-only previous archive is not moved, and not removed on failure.
-  ASSERT_EQ(chmod(tree_.Path("LISTS/Allfiles.Zip").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(tree.Path("LISTS/Allfiles.Zip").c_str(), 0444), 0);
   host::SetAsidePrevious(archive, &aside);
   EXPECT_FALSE(aside.Moved);
   host::PutBackPrevious(archive, &aside);
-  EXPECT_EQ(tree_.Read("LISTS/Allfiles.Zip"), "first");
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Zip"), "first");
 }
 
 // A signal ends the run with exit code 1 after the clean-up: the lists
 // being written go, an archive set aside comes back.
 TEST_F(ReplacedOutputsTest, ASignalRemovesTheTemporaryOutputsAndEndsWithCodeOne) {
-  tree_.Write("LISTS/Allfiles.Lst", "previous list");
-  tree_.Write("LISTS/Allfiles.Zip", "previous archive");
+  tree.Write("LISTS/Allfiles.Lst", "previous list");
+  tree.Write("LISTS/Allfiles.Zip", "previous archive");
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     EXPECT_EXIT(
         {
@@ -200,10 +200,10 @@ TEST_F(ReplacedOutputsTest, ASignalRemovesTheTemporaryOutputsAndEndsWithCodeOne)
           raise(signal_number);
           std::_Exit(8);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(kStoppedRunExitCode), "");
     EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst", "Allfiles.Zip"}));
-    EXPECT_EQ(tree_.Read("LISTS/Allfiles.Lst"), "previous list");
-    EXPECT_EQ(tree_.Read("LISTS/Allfiles.Zip"), "previous archive");
+    EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous list");
+    EXPECT_EQ(tree.Read("LISTS/Allfiles.Zip"), "previous archive");
   }
 }
 
