@@ -32,12 +32,10 @@ bool HasWildcard(const std::string& path) {
   return path.find_first_of("*?") != std::string::npos;
 }
 
-std::string Joined(const std::vector<std::string>& words, std::size_t from) {
+// The words with one blank between each two.
+std::string JoinedWords(const std::vector<std::string>& words) {
   std::string text;
-  for (std::size_t i = from; i < words.size(); ++i) {
-    if (i > from) text += ' ';
-    text += words[i];
-  }
+  for (std::size_t i = 0; i < words.size(); ++i) text += (i > 0 ? " " : "") + words[i];
   return text;
 }
 
@@ -64,7 +62,7 @@ std::string HostPackageName(HostArchiver archiver) {
 bool ParseInterpreterWords(const std::vector<std::string>& words, ArchiveRequest* request,
                            std::string* message) {
   if (words.empty() || UpperText(words[0]) != "/C") {
-    *message = "expected \"/c COMMAND\", got \"" + Joined(words, 0) + "\"";
+    *message = "expected \"/c COMMAND\", got \"" + JoinedWords(words) + "\"";
     return false;
   }
   std::vector<std::string> command(words.begin() + 1, words.end());
@@ -101,7 +99,7 @@ bool ParseInterpreterWords(const std::vector<std::string>& words, ArchiveRequest
     request->DiscardOutput = discard;
     return true;
   }
-  *message = "cannot run \"" + Joined(command, 0) +
+  *message = "cannot run \"" + JoinedWords(command) +
              "\": only the archiver commands of Vellumex (PKZIP, LHARC, ARC, ARCA, PAK, PKARC, "
              "PKPAK) with one archive and one file are understood";
   return false;

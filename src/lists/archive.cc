@@ -40,7 +40,7 @@ bool WrittenByTheRun(const std::string& archive, bool existed_before, std::int64
 
 // The archive of a list: list directory + archive name.
 std::string ArchivePath(const std::string& list_path, const std::string& archive_name) {
-  return ProperCase(Joined(SplitPath(list_path).Directory + archive_name));
+  return ProperCase(CutToTextLimit(SplitPath(list_path).Directory + archive_name));
 }
 
 // Packs one list into list directory + archive name and, under MOVE,
@@ -58,7 +58,7 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
                          archive + "  (");
   ShowAndLog(run, 1, settings.Move ? "MOVE)" : "ADD)");
 
-  std::string whole = Joined(program + " " + ArchiverVerb(settings.Archiver) + archive + " " + list_path);
+  std::string whole = CutToTextLimit(program + " " + ArchiverVerb(settings.Archiver) + archive + " " + list_path);
   Text<kCommandLimit> command = whole;
   if (settings.DebugInfo) {
     host::ConsoleWriteLine("");
@@ -113,9 +113,9 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
 }  // namespace
 
 std::string ArchiveName(const std::string& base_name, const std::string& archiver) {
-  std::string name = Joined(base_name + "." + archiver);
-  if (archiver == "ARCA" || archiver == "PKARC" || archiver == "PKPAK") name = Joined(base_name + ".ARC");
-  if (archiver == "LHARC") name = Joined(base_name + ".LZH");
+  std::string name = CutToTextLimit(base_name + "." + archiver);
+  if (archiver == "ARCA" || archiver == "PKARC" || archiver == "PKPAK") name = CutToTextLimit(base_name + ".ARC");
+  if (archiver == "LHARC") name = CutToTextLimit(base_name + ".LZH");
   return Text<79>(ProperCase(name));
 }
 

@@ -14,7 +14,7 @@ constexpr std::size_t kCopiedLineLength = 80;
 // "Master List of ALL files in system on Friday, May 5, 1989 at 09:30", with
 // the full weekday and month names and the 24-hour clock.
 std::string ListTitle(const char* opening, const ClockTexts& clock) {
-  return Joined(opening + clock.WeekdayName + ", " + clock.MonthName + " " + clock.DayText + ", " +
+  return CutToTextLimit(opening + clock.WeekdayName + ", " + clock.MonthName + " " + clock.DayText + ", " +
                 clock.YearText + " at " + clock.HourText + ":" + clock.MinuteText);
 }
 

@@ -30,7 +30,7 @@ void ShowAndLog(RunState& run, int mode, const std::string& text) {
   clock.DayText = NumberText(clock.Day);
   clock.YearText = NumberText(clock.Year);
 
-  const std::string line = Joined(text);
+  const std::string line = CutToTextLimit(text);
   if (mode == 1)
     host::ConsoleWriteLine(line);
   else
@@ -47,14 +47,14 @@ void WarnWithBell(RunState& run, const std::string& text) {
 }
 
 void NoteError(RunState& run, const std::string& message) {
-  host::ConsoleWriteLine(Joined(message));
+  host::ConsoleWriteLine(CutToTextLimit(message));
   run.ErrorsSeen = true;
 }
 
 void FatalError(const std::string& message, int exit_code) { FatalError(message, exit_code, ""); }
 
 void FatalError(const std::string& message, int exit_code, const std::string& follow_up) {
-  host::ConsoleWriteLine(Joined(message));
+  host::ConsoleWriteLine(CutToTextLimit(message));
   if (!follow_up.empty()) host::ConsoleWriteLine(follow_up);
   throw RunStop{exit_code};
 }

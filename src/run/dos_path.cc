@@ -16,7 +16,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 }  // namespace
 
 std::string ProperCase(const std::string& text) {
-  std::string result = Joined(text);
+  std::string result = CutToTextLimit(text);
   bool upper = true;
   for (char& c : result) {
     const unsigned char byte = static_cast<unsigned char>(c);

@@ -43,5 +43,5 @@ void ShowComSpecHint(RunState& run) {
 }
 
 void ShowMissingArea(const std::string& directory) {
-  host::ConsoleWriteLine(Joined("Area Directory '" + directory + "' is missing: listed as empty."));
+  host::ConsoleWriteLine(CutToTextLimit("Area Directory '" + directory + "' is missing: listed as empty."));
 }

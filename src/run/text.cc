@@ -1,6 +1,6 @@
 #include "run/text.h"
 
-std::string Joined(const std::string& text) {
+std::string CutToTextLimit(const std::string& text) {
   return text.size() > kTextLimit ? text.substr(0, kTextLimit) : text;
 }
 

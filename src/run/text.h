@@ -69,8 +69,9 @@ bool operator!=(const Text<N>& a, const char* b) { return a.Value != b; }
 template <std::size_t N, std::size_t M>
 bool operator==(const Text<N>& a, const Text<M>& b) { return a.Value == b.Value; }
 
-// Cuts a joined text at the 255-byte limit of every text.
-std::string Joined(const std::string& text);
+// The text cut at the 255-byte limit of every text: what a joined text
+// keeps when it is stored or shown.
+std::string CutToTextLimit(const std::string& text);
 
 // A part of a text by start position (from 1) and count: a start of 0 or
 // less counts as 1, a start beyond the end gives "", a negative count counts

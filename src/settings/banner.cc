@@ -12,7 +12,7 @@ const char kBannerNoticeEnd[] = " All Rights Reserved";
 
 namespace {
 
-void Line(const std::string& text) { host::ConsoleWriteLine(Joined(text)); }
+void Line(const std::string& text) { host::ConsoleWriteLine(CutToTextLimit(text)); }
 
 const char* Not(bool condition) { return condition ? "" : "NOT "; }
 

@@ -249,7 +249,7 @@ void FindSection(RunState& run, host::TextReader* reader) {
 void CountSchedules(RunState& run) {
   host::TextReader reader;
   OpenConfigFile(run, &reader);
-  host::ConsoleWriteLine(Joined("Reading Configuration File '" + run.Settings.ConfigFile + "'..."));
+  host::ConsoleWriteLine(CutToTextLimit("Reading Configuration File '" + run.Settings.ConfigFile + "'..."));
 
   const std::string tag = UpperText(run.Settings.ScheduleTag);
   const bool tag_named = tag != "*";

@@ -20,7 +20,7 @@ struct Switch {
 // start with "-" or "/" ends the run. Arguments are texts of the usual
 // 255-byte limit, so a file name given with a switch is never cut.
 Switch TakeApart(const std::string& argument) {
-  const std::string text = UpperText(Joined(argument));
+  const std::string text = UpperText(CutToTextLimit(argument));
   Switch result;
   if (text.empty() || (text[0] != '-' && text[0] != '/'))
     FatalError("Command Line Options MUST be preceded with / or -.", 1);

@@ -36,7 +36,7 @@ TEST(TextTest, NumbersAndFieldWidths) {
   EXPECT_EQ(NumberText(3000000000LL), "3000000000");
   EXPECT_EQ(RightAligned("42", 5), "   42");
   EXPECT_EQ(RightAligned("123456", 3), "123456");
-  EXPECT_EQ(Joined(std::string(300, 'j')).size(), 255u);
+  EXPECT_EQ(CutToTextLimit(std::string(300, 'j')).size(), 255u);
   EXPECT_EQ(Repeated('.', 3), "...");
   EXPECT_EQ(Repeated('.', -2), "");
 }
