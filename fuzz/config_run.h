@@ -95,9 +95,6 @@ inline void ReadConfiguration(const std::string& file_bytes, const std::string& 
     }
     for (run->ScheduleNumber = 1;; ++run->ScheduleNumber) {
       ResetScheduleSettings(run->Settings);
-      run->Areas.AreaCount = 0;
-      run->Areas.AreaIndex = 0;
-      run->Areas.OverflowReported = false;
       if (!run->NoScheduleSections) ReadGlobalPart(*run);
       ReadScheduleSection(*run);
       const AreaTable& areas = run->Areas;

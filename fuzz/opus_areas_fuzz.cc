@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/area_table.h"
 #include "areas/opus_areas.h"
 #include "fuzz/fuzz_support.h"
 #include "run/run_state.h"
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run->Settings.SystemBbs = true;
   run->Settings.SystemBbsPath = "C:\\OPUS";
   // Entries an AREA statement left: the scan replaces them.
-  for (int i = 0; i < 4; ++i) AppendArea(*run, "C:\\FILES\\B", "From an AREA statement");
+  for (int i = 0; i < 4; ++i) AppendArea(run->Areas, "C:\\FILES\\B", "From an AREA statement");
   try {
     CheckSystemBbs(*run);
     ReadOpusAreas(*run);

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "run/text.h"
+
+struct RunState;
 
 constexpr int kAreaTableSize = 300;
 
@@ -18,6 +21,24 @@ struct AreaTable {
   // cleared, so one beyond AreaCount may hold an earlier value.
   std::array<AreaEntry, kAreaTableSize> Entries;
   int AreaCount = 0;
-  int AreaIndex = 0;
+  int AreaIndex = 0;              // the area being listed, from 1; 0 before the first
   bool OverflowReported = false;  // the 301st statement of this section was reported
 };
+
+// Empties the table before a section's AREA statements or the Opus area
+// files fill it: no area, the index before the first, no overflow reported.
+void ClearAreaTable(AreaTable& table);
+
+// Appends one area. Returns false (and stores nothing) when the table is
+// full.
+bool AppendArea(AreaTable& table, const std::string& path, const std::string& description);
+
+// A path ending in ":" is valid; otherwise the path must name an existing
+// directory (or plain file).
+bool AreaDirectoryExists(const std::string& path);
+
+// Tests the directory of an area (an expanded path; a trailing backslash
+// is no part of the test). A missing one is, with SKIPMISSING, shown as
+// listed empty; otherwise it is the error "Invalid Directory '...' in
+// `source`." with the drive hint after it.
+void CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source);

@@ -3,7 +3,6 @@
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/dos_path.h"
-#include "run/hints.h"
 #include "run/run_state.h"
 
 namespace {
@@ -12,39 +11,21 @@ namespace {
 constexpr std::int64_t kOpusPathOffset = 164;
 constexpr std::size_t kOpusPathLength = 40;
 constexpr int kLastOpusFile = 99;
-
-std::string WithBackslash(const std::string& directory) {
-  return !directory.empty() && directory.back() == '\\' ? directory : directory + "\\";
-}
+static_assert(kLastOpusFile <= kAreaTableSize, "every Opus area file has its place in the table");
 
 }  // namespace
 
-bool AppendArea(RunState& run, const std::string& path, const std::string& description) {
-  AreaTable& table = run.Areas;
-  if (table.AreaIndex >= kAreaTableSize) return false;
-  ++table.AreaIndex;
-  AreaEntry& entry = table.Entries[table.AreaIndex - 1];
-  entry.Path = path;
-  entry.Description = description;
-  return true;
-}
-
-bool DirectoryTest(const std::string& path) {
-  if (!path.empty() && path.back() == ':') return true;
-  return host::DirectoryOrFileExists(path);
-}
-
 void CheckSystemBbs(RunState& run) {
   RunSettings& s = run.Settings;
-  s.SystemBbsPath = WithBackslash(s.SystemBbsPath);
+  if (s.SystemBbsPath.empty() || s.SystemBbsPath.back() != '\\') s.SystemBbsPath = s.SystemBbsPath + "\\";
   if (!host::CanOpenForReading(s.SystemBbsPath + "System.Bbs"))
     FatalError("Unable to Find or Read from Opus System.Bbs files.", 1);
 }
 
 void ReadOpusAreas(RunState& run) {
   AreaTable& table = run.Areas;
-  const std::string directory = WithBackslash(run.Settings.SystemBbsPath);
-  table.AreaIndex = 0;
+  const std::string& directory = run.Settings.SystemBbsPath;
+  ClearAreaTable(table);
 
   for (int n = 1; n <= kLastOpusFile; ++n) {
     const std::string number = NumberText(n);
@@ -56,24 +37,10 @@ void ReadOpusAreas(RunState& run) {
     if (got < static_cast<long>(kOpusPathLength) || field.size() < kOpusPathLength) continue;
     field = field.substr(0, field.find('\0'));
     if (field.size() < 2 || field[1] != ':') continue;
-    if (table.AreaIndex >= kAreaTableSize) continue;  // 99 files never fill the table
 
     const std::string path = ExpandPath(field);
-    ++table.AreaIndex;
-    table.Entries[table.AreaIndex - 1].Path = path;
-
-    std::string tested = path;
-    if (!tested.empty() && tested.back() == '\\') tested.pop_back();
-    if (DirectoryTest(tested)) continue;
-    const std::string shown = ProperCase(tested);
-    if (run.Settings.SkipMissing) {
-      ShowMissingArea(shown);
-    } else {
-      NoteError(run, "Invalid Directory '" + shown + "' in SYSTEM" + number + ".BBS File.");
-      ShowDriveHint(run, shown);
-    }
+    table.Entries[table.AreaCount].Path = path;
+    ++table.AreaCount;
+    CheckAreaDirectory(run, path, "SYSTEM" + number + ".BBS File");
   }
-
-  table.AreaCount = table.AreaIndex;
-  table.AreaIndex = 0;
 }

@@ -1,21 +1,14 @@
-// Filling and checking the area table: AREA statements, the Opus System.Bbs
-// check and the scan of System1.Bbs to System99.Bbs.
+// The Opus area files: the System.Bbs check and the scan of System1.Bbs to
+// System99.Bbs that fills the area table under SYSTEMBBS.
 #pragma once
-
-#include <string>
 
 struct RunState;
 
-// Appends one AREA statement's entry. Returns false (and stores nothing)
-// when the table is full.
-bool AppendArea(RunState& run, const std::string& path, const std::string& description);
-
-// A path ending in ":" is valid; otherwise the path must name an existing
-// directory (or plain file).
-bool DirectoryTest(const std::string& path);
-
-// Fatal when SystemBbsPath + "System.Bbs" cannot be opened.
+// Gives SystemBbsPath its trailing backslash; fatal when SystemBbsPath +
+// "System.Bbs" cannot be opened.
 void CheckSystemBbs(RunState& run);
 
-// Replaces the area table by the areas of the Opus area files.
+// Replaces the area table by the areas of the Opus area files in
+// SystemBbsPath (as CheckSystemBbs left it). The descriptions of the
+// entries they replace stay.
 void ReadOpusAreas(RunState& run);

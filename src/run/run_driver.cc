@@ -112,33 +112,27 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
 void RunSchedule(RunState& run) {
   RunSettings& settings = run.Settings;
 
-  // 1. Defaults, totals, centring values and the area table.
+  // The schedule's defaults, totals and title centring.
   ResetScheduleSettings(settings);
   run.Counts = Totals();
   run.Titles = TitleCentring();
-  run.Areas.AreaCount = 0;
-  run.Areas.AreaIndex = 0;
-  run.Areas.OverflowReported = false;
 
-  // 2. Configuration, then the switches over it.
+  // The configuration (which fills the area table), then the switches
+  // over it.
   if (!run.NoScheduleSections) ReadGlobalPart(run);
   ReadScheduleSection(run);
   ParseSwitches(run);
 
-  // 3. - 4.
+  // The text files copied into the lists, and the box characters.
   settings.HeaderFile = ProperCase(ExpandPath(settings.HeaderFile));
   settings.ExtraFile = ProperCase(ExpandPath(settings.ExtraFile));
   ChooseBoxStyle(run);
 
-  // 5. - 6.
+  // Something to list: AREA statements or the Opus area files.
   if (run.Areas.AreaCount == 0 && !settings.SystemBbs) FatalError(kNoAreas, 1);
-  if (settings.SystemBbs) {
-    if (settings.SystemBbsPath.empty() || settings.SystemBbsPath.back() != '\\')
-      settings.SystemBbsPath = settings.SystemBbsPath + "\\";
-    CheckSystemBbs(run);
-  }
+  if (settings.SystemBbs) CheckSystemBbs(run);
 
-  // 7. - 9. The list names and their archives.
+  // The list names and their archives.
   PrepareList(settings.Archiver, settings.OutFile, settings.MasterArchive);
   if (settings.NewFile) {
     PrepareList(settings.Archiver, settings.NewFileName, settings.NewArchive);
@@ -149,29 +143,31 @@ void RunSchedule(RunState& run) {
   }
   if (settings.HtmlPage) PreparePage(settings);
 
-  // 10. - 12.
+  // Room on the disk, the Opus areas, and no run with errors seen so far.
   CheckFreeSpace(run);
   if (settings.SystemBbs) ReadOpusAreas(run);
   if (run.ErrorsSeen) throw RunStop{1};
 
-  // 13. No other run may write beside this schedule's outputs; the lists
+  // No other run may write beside this schedule's outputs; the lists
   // and the page are begun as hidden files that replace the previous ones
   // when finished.
   LockScheduleOutputs(run);
   CreateLists(run);
 
-  // 14. - 16.
+  // The log's BEGIN line and the settings report.
   OpenActivityLog(run);
   LogRunBegin(run);
   ShowAndLog(run, 1, "");
   ShowSettingsReport(run);
 
-  // 17. The previous outputs stay until their successors are complete;
+  // The previous outputs stay until their successors are complete;
   // only what a killed run left of the archives is cleared.
   if (settings.Archive) ClearArchiveLeftovers(run);
 
-  // 18. - 21.
+  // The directory search learns the areas to read ahead and the outputs.
   PlanAreaSearches(run);
+
+  // The lists from their headers to their trailers, then the archives.
   WriteListHeaders(run);
   ListAreas(run);
   ShowAndLog(run, 1, "");

@@ -1,6 +1,6 @@
 #include "settings/config_file.h"
 
-#include "areas/opus_areas.h"
+#include "areas/area_table.h"
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/dos_path.h"
@@ -103,21 +103,11 @@ void ApplyAreaStatement(RunState& run, const std::string& modifier) {
   std::string directory;
   std::string description;
   SplitAtBlank(modifier, &directory, &description);
-  if (!AppendArea(run, directory, description) && !run.Areas.OverflowReported) {
+  if (!AppendArea(run.Areas, directory, description) && !run.Areas.OverflowReported) {
     NoteError(run, "Too Many AREA Statements (the Limit is " + NumberText(kAreaTableSize) + ").");
     run.Areas.OverflowReported = true;
   }
-
-  std::string path = ExpandPath(directory);
-  if (!path.empty() && path.back() == '\\') path.pop_back();
-  if (DirectoryTest(path)) return;
-  const std::string shown = ProperCase(path);
-  if (run.Settings.SkipMissing) {
-    ShowMissingArea(shown);
-  } else {
-    NoteError(run, "Invalid Directory '" + shown + "' in AREA Statement.");
-    ShowDriveHint(run, shown);
-  }
+  CheckAreaDirectory(run, ExpandPath(directory), "AREA Statement");
 }
 
 // Turbo-style number conversion: leading blanks, an optional sign, decimal
@@ -299,9 +289,7 @@ void ReadScheduleSection(RunState& run) {
   host::TextReader reader;
   OpenConfigFile(run, &reader);
   host::ConsoleWriteLine("");
-  run.Areas.AreaIndex = 0;
-  run.Areas.AreaCount = 0;
-  run.Areas.OverflowReported = false;
+  ClearAreaTable(run.Areas);
 
   FindSection(run, &reader);
   if (run.NoScheduleSections) {
@@ -335,8 +323,6 @@ void ReadScheduleSection(RunState& run) {
     }
   }
   host::CloseTextRead(&reader);
-  run.Areas.AreaCount = run.Areas.AreaIndex;
-  run.Areas.AreaIndex = 0;
 
   CheckSectionSettings(run);
   s.SystemBbsPath = ExpandPath(s.SystemBbsPath);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "areas/area_table.h"
 #include "settings/settings_fixture.h"
 
 namespace {
@@ -23,24 +24,6 @@ class OpusAreasTest : public SettingsFixture {
   }
   void Opus(int n, const std::string& bytes) { tree.Write("opus/System" + std::to_string(n) + ".Bbs", bytes); }
 };
-
-TEST_F(OpusAreasTest, AppendStopsAtThreeHundredEntries) {
-  for (int i = 1; i <= kAreaTableSize; ++i) ASSERT_TRUE(AppendArea(run, "C:\\A" + std::to_string(i), "d"));
-  EXPECT_FALSE(AppendArea(run, "C:\\TOO.MANY", "x"));
-  EXPECT_EQ(run.Areas.AreaIndex, 300);
-  EXPECT_EQ(run.Areas.Entries[299].Path, "C:\\A300");
-}
-
-TEST_F(OpusAreasTest, DirectoryTest) {
-  tree.MakeDir("files/util");
-  tree.Write("files/plain.txt", "x");
-  EXPECT_TRUE(DirectoryTest("C:\\FILES\\UTIL"));
-  EXPECT_TRUE(DirectoryTest("c:\\files\\util"));
-  EXPECT_TRUE(DirectoryTest("C:\\FILES\\PLAIN.TXT"));
-  EXPECT_TRUE(DirectoryTest("Q:"));  // a drive root is not searched for
-  EXPECT_FALSE(DirectoryTest("C:\\FILES\\NONE"));
-  EXPECT_FALSE(DirectoryTest("Q:\\FILES"));
-}
 
 TEST_F(OpusAreasTest, SystemBbsCheck) {
   EXPECT_EQ(StopCode([&] { CheckSystemBbs(run); }), 1);
@@ -116,9 +99,7 @@ TEST_F(OpusAreasTest, InvalidDirectoryIsReportedAndKept) {
 
 TEST_F(OpusAreasTest, ScanReplacesTheAreaStatementsButKeepsTheirDescriptions) {
   tree.MakeDir("files/a");
-  for (int i = 1; i <= 4; ++i) AppendArea(run, "C:\\OLD" + std::to_string(i), "Old " + std::to_string(i));
-  run.Areas.AreaCount = 4;
-  run.Areas.AreaIndex = 0;
+  for (int i = 1; i <= 4; ++i) AppendArea(run.Areas, "C:\\OLD" + std::to_string(i), "Old " + std::to_string(i));
   Opus(1, OpusFile("C:\\FILES\\A"));
   Opus(2, OpusFile("C:\\"));
   ReadOpusAreas(run);

@@ -36,8 +36,6 @@ class SettingsFixture : public HostTest {
   // One schedule's reading of the file, as the driver starts it.
   void ReadSchedule(int number) {
     ResetScheduleSettings(run.Settings);
-    run.Areas.AreaCount = 0;
-    run.Areas.AreaIndex = 0;
     run.ScheduleNumber = number;
     if (!run.NoScheduleSections) ReadGlobalPart(run);
     ReadScheduleSection(run);

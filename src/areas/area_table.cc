@@ -1,0 +1,40 @@
+#include "areas/area_table.h"
+
+#include "platform/host.h"
+#include "run/console_log.h"
+#include "run/dos_path.h"
+#include "run/hints.h"
+#include "run/run_state.h"
+
+void ClearAreaTable(AreaTable& table) {
+  table.AreaCount = 0;
+  table.AreaIndex = 0;
+  table.OverflowReported = false;
+}
+
+bool AppendArea(AreaTable& table, const std::string& path, const std::string& description) {
+  if (table.AreaCount >= kAreaTableSize) return false;
+  AreaEntry& entry = table.Entries[table.AreaCount];
+  ++table.AreaCount;
+  entry.Path = path;
+  entry.Description = description;
+  return true;
+}
+
+bool AreaDirectoryExists(const std::string& path) {
+  if (!path.empty() && path.back() == ':') return true;
+  return host::DirectoryOrFileExists(path);
+}
+
+void CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source) {
+  std::string tested = expanded_path;
+  if (!tested.empty() && tested.back() == '\\') tested.pop_back();
+  if (AreaDirectoryExists(tested)) return;
+  const std::string shown = ProperCase(tested);
+  if (run.Settings.SkipMissing) {
+    ShowMissingArea(shown);
+  } else {
+    NoteError(run, "Invalid Directory '" + shown + "' in " + source + ".");
+    ShowDriveHint(run, shown);
+  }
+}
