@@ -72,6 +72,21 @@ int WaitFor(pid_t child) {
   return 127;
 }
 
+// The program of `argv` as an absolute host path and the argument vector
+// that exec takes, pointing into `argv`. False when there is no program,
+// it is not found, or an argument holds a NUL.
+bool PrepareProgram(const std::vector<std::string>& argv, std::string* path, std::vector<char*>* args) {
+  if (argv.empty()) return false;
+  *path = FindProgram(argv[0]);
+  if (path->empty()) return false;
+  for (const std::string& arg : argv) {
+    if (arg.find('\0') != std::string::npos) return false;
+    args->push_back(const_cast<char*>(arg.c_str()));
+  }
+  args->push_back(nullptr);
+  return true;
+}
+
 // Runs a host program in `host_directory` ("" for the present one): its
 // exit status, 127 when it could not be started there.
 int RunHostProgramInHostDirectory(const std::vector<std::string>& argv, const std::string& host_directory,
@@ -79,14 +94,9 @@ int RunHostProgramInHostDirectory(const std::vector<std::string>& argv, const st
   if (argv.empty() || host_directory.find('\0') != std::string::npos) return 127;
   struct stat st;
   if (!host_directory.empty() && (stat(host_directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return 127;
-  const std::string path = FindProgram(argv[0]);
-  if (path.empty()) return 127;
+  std::string path;
   std::vector<char*> args;
-  for (const std::string& arg : argv) {
-    if (arg.find('\0') != std::string::npos) return 127;
-    args.push_back(const_cast<char*>(arg.c_str()));
-  }
-  args.push_back(nullptr);
+  if (!PrepareProgram(argv, &path, &args)) return 127;
   ConsoleFlush();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -222,15 +232,10 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
                       const ProgramLimits& limits, std::string* output, bool* output_cut) {
   output->clear();
   *output_cut = false;
-  if (argv.empty() || host_directory.find('\0') != std::string::npos) return 127;
-  const std::string path = FindProgram(argv[0]);
-  if (path.empty()) return 127;
+  if (host_directory.find('\0') != std::string::npos) return 127;
+  std::string path;
   std::vector<char*> args;
-  for (const std::string& arg : argv) {
-    if (arg.find('\0') != std::string::npos) return 127;
-    args.push_back(const_cast<char*>(arg.c_str()));
-  }
-  args.push_back(nullptr);
+  if (!PrepareProgram(argv, &path, &args)) return 127;
   // A plain environment: an archiver reads default switches from its own
   // variables (UNZIP, ARJ_SW), which must not change what it does here.
   const char* host_path_list = std::getenv("PATH");
