@@ -10,21 +10,6 @@
 
 namespace {
 
-std::vector<std::string> MasterHeader(const char* column) {
-  return {kSingleTop, "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3", kSingleEmpty,
-          std::string("\xB3    Files marked with * following the ") + column + " are less than  7 days old.    \xB3",
-          kSingleBottom};
-}
-
-const std::vector<std::string> kNewHeader = {
-    kSingleTop, "\xB3  Master List of NEW files in system on Wednesday, January 3, 1990 at 21:45  \xB3", kSingleEmpty,
-    "\xB3     This listing only contains the files that are less than  7 days old.    \xB3", kSingleBottom};
-
-std::vector<std::string> Trailer(const std::string& files, const std::string& bytes) {
-  return {"", kSingleTop, "\xB3 Total number of files = " + files + "             Total number of bytes = " + bytes + " \xB3",
-          kSingleEmpty, kSingleTrailer, kSingleBottom};
-}
-
 // The uploader's FILE_ID.DIZ of BARE.ZIP: LF line ends, ANSI colours, a
 // CP437 box, a TAB, blank lines inside and at the end, 12 lines of text.
 const std::string kBareDiz =

@@ -4,34 +4,13 @@
 
 namespace {
 
-const std::vector<std::string> kMasterHeader = {
-    kSingleTop,
-    "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
-    kSingleEmpty,
-    "\xB3    Files marked with * following the FileDate are less than  7 days old.    \xB3",
-    kSingleBottom,
-};
-
-const std::vector<std::string> kNewHeader = {
-    kSingleTop,
-    "\xB3  Master List of NEW files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
-    kSingleEmpty,
-    "\xB3     This listing only contains the files that are less than  7 days old.    \xB3",
-    kSingleBottom,
-};
-
-std::vector<std::string> Trailer(const std::string& files, const std::string& bytes) {
-  return {"", kSingleTop, "\xB3 Total number of files = " + files + "             Total number of bytes = " + bytes + " \xB3",
-          kSingleEmpty, kSingleTrailer, kSingleBottom};
-}
-
 TEST_F(ListingRun, MasterAndNewFilesListsWithDates) {
   WriteConfig();
   const RunResult result = Run({"-!"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
 
   EXPECT_EQ(Master(),
-            CrLfBlocks({kMasterHeader, Heading("UTILITIES"),
+            CrLfBlocks({MasterHeader(), Heading("UTILITIES"),
                     {
                         "",
                         "--- Utilities for every day ---",
@@ -114,11 +93,7 @@ TEST_F(ListingRun, MasterAndNewFilesListsWithoutDates) {
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
 
   EXPECT_EQ(Master(),
-            CrLfBlocks({{kSingleTop,
-                     "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
-                     kSingleEmpty,
-                     "\xB3    Files marked with * following the FileSize are less than  7 days old.    \xB3",
-                     kSingleBottom},
+            CrLfBlocks({MasterHeader("FileSize"),
                     Heading("UTILITIES"),
                     {
                         "",
@@ -186,7 +161,7 @@ TEST_F(ListingRun, NoCommentsKillOfflineAndNoOrphans) {
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
 
   EXPECT_EQ(Master(),
-            CrLfBlocks({kMasterHeader, Heading("UTILITIES"),
+            CrLfBlocks({MasterHeader(), Heading("UTILITIES"),
                     {
                         "",
                         "ARC602.EXE   " "   1000" " 12-30-89" "* " "ARC 6.02 archiver",

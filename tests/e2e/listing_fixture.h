@@ -14,6 +14,24 @@ inline std::vector<std::string> Heading(const std::string& title) {
   return {"", "\xDA" + bar + "\xBF", "\xB3  " + title + "  \xB3", "\xC0" + bar + "\xD9"};
 }
 
+// The list headers and the closing totals box of a ListingRun's lists:
+// BOXTYPE 1, FLAGNEW 7, Wednesday, January 3, 1990 at 21:45. The master
+// list's legend names the FileDate, or the FileSize under NODATE.
+inline std::vector<std::string> MasterHeader(const char* column = "FileDate") {
+  return {kSingleTop, "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3", kSingleEmpty,
+          std::string("\xB3    Files marked with * following the ") + column + " are less than  7 days old.    \xB3",
+          kSingleBottom};
+}
+
+inline const std::vector<std::string> kNewHeader = {
+    kSingleTop, "\xB3  Master List of NEW files in system on Wednesday, January 3, 1990 at 21:45  \xB3", kSingleEmpty,
+    "\xB3     This listing only contains the files that are less than  7 days old.    \xB3", kSingleBottom};
+
+inline std::vector<std::string> Trailer(const std::string& files, const std::string& bytes) {
+  return {"", kSingleTop, "\xB3 Total number of files = " + files + "             Total number of bytes = " + bytes + " \xB3",
+          kSingleEmpty, kSingleTrailer, kSingleBottom};
+}
+
 class ListingRun : public EndToEndRun {
  protected:
   ListingRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}

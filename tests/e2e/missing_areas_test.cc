@@ -8,14 +8,6 @@
 
 namespace {
 
-const std::vector<std::string> kMasterHeader = {
-    kSingleTop,
-    "\xB3  Master List of ALL files in system on Wednesday, January 3, 1990 at 21:45  \xB3",
-    kSingleEmpty,
-    "\xB3    Files marked with * following the FileDate are less than  7 days old.    \xB3",
-    kSingleBottom,
-};
-
 const std::string kMissingLine = "Area Directory 'C:\\Cdrom\\Disc1' is missing: listed as empty.";
 
 // Two areas on the disk and, between them, a CD that is not mounted.
@@ -37,7 +29,7 @@ class MissingAreasRun : public EndToEndRun {
   // a Files.Bbs; `cd_title` is the CD area's heading.
   static std::string ExpectedMaster(const std::string& first, const std::string& cd_title,
                                     const std::string& second) {
-    return CrLfBlocks({kMasterHeader, Heading(first),
+    return CrLfBlocks({MasterHeader(), Heading(first),
                    {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
                     "> Total of 1 file (5 bytes) in this Area"},
                    Heading(cd_title),
@@ -45,9 +37,7 @@ class MissingAreasRun : public EndToEndRun {
                    Heading(second),
                    {"", "TWO.ZIP      " "      7" " 06-01-89" "  " "Second file", "",
                     "> Total of 1 file (7 bytes) in this Area"},
-                   {"", kSingleTop,
-                    "\xB3 Total number of files =     2             Total number of bytes =        12 \xB3", kSingleEmpty,
-                    kSingleTrailer, kSingleBottom}});
+                   Trailer("    2", "       12")});
   }
 
   // The free space in the BEGIN line is the host's: shown here as N.
