@@ -93,7 +93,7 @@ void ListOnce(bool every_option) {
     fuzz::Broken("cannot create the lists");
   }
 
-  ListArea(*run);
+  ListFilesBbs(*run);
 
   const ListingCounters& c = run->Listing;
   fuzz::Expect(run->Counts.AreaNewFiles >= 0, "Files.Bbs was not opened");

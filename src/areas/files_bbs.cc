@@ -206,7 +206,7 @@ std::vector<std::string> ReadFilesBbs(RunState& run, host::TextReader* reader) {
 
 }  // namespace
 
-void ListArea(RunState& run) {
+void ListFilesBbs(RunState& run) {
   const RunSettings& settings = run.Settings;
   ListingCounters& counters = run.Listing;
   counters = ListingCounters{};

@@ -4,4 +4,6 @@
 
 struct RunState;
 
-void ListArea(RunState& run);
+// Lists the area of run.Area by its Files.Bbs, every name matched against
+// the area's directory as it was read once.
+void ListFilesBbs(RunState& run);

@@ -169,7 +169,7 @@ void RunSchedule(RunState& run) {
 
   // The lists from their headers to their trailers, then the archives.
   WriteListHeaders(run);
-  ListAreas(run);
+  ProcessEveryArea(run);
   ShowAndLog(run, 1, "");
   WriteListTrailer(run, ListKind::Master);
   if (settings.NewFile) WriteListTrailer(run, ListKind::NewFiles);
@@ -177,16 +177,16 @@ void RunSchedule(RunState& run) {
   if (settings.Archive) ArchiveLists(run);
 }
 
-void ListAreas(RunState& run) {
+void ProcessEveryArea(RunState& run) {
   run.Areas.AreaIndex = 0;
   do {
     if (run.Areas.AreaCount == 0) FatalError(kNoAreas, 1);
     ++run.Areas.AreaIndex;
-    ListOneArea(run);
+    ProcessArea(run);
   } while (run.Areas.AreaIndex < run.Areas.AreaCount);
 }
 
-void ListOneArea(RunState& run) {
+void ProcessArea(RunState& run) {
   Totals& counts = run.Counts;
   AreaWork& area = run.Area;
 
@@ -214,7 +214,7 @@ void ListOneArea(RunState& run) {
 
   ShowAndLog(run, 0, "PROCESSING: ");
   WriteAreaHeading(run);
-  ListArea(run);
+  ListFilesBbs(run);
   WriteAreaTotals(run);
 
   host::ConsoleGoToColumn(13);

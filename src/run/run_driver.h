@@ -13,9 +13,9 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments);
 // One schedule, from the settings reset to the archives.
 void RunSchedule(RunState& run);
 
-// The area loop of one schedule.
-void ListAreas(RunState& run);
+// Processes every area of the table in turn; fatal when it holds none.
+void ProcessEveryArea(RunState& run);
 
-// The area at AreaIndex: heading, listing, totals, progress line and debug
-// lines.
-void ListOneArea(RunState& run);
+// The area at AreaIndex: its PROCESSING line, heading, listing by its
+// Files.Bbs, totals, progress line and debug lines.
+void ProcessArea(RunState& run);

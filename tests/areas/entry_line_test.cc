@@ -19,7 +19,7 @@ class EntryLineTest : public ListingTest {
  protected:
   void SetUp() override {
     ListingTest::SetUp();
-    run.Counts.AreaNewFiles = 0;  // ListArea sets it once Files.Bbs is open
+    run.Counts.AreaNewFiles = 0;  // ListFilesBbs sets it once Files.Bbs is open
   }
 };
 

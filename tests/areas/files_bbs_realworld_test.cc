@@ -57,7 +57,7 @@ class RealWorldTest : public ListingTest, public ::testing::WithParamInterface<S
 TEST_P(RealWorldTest, EveryLineIsACommentCopyOrAnOfflineLine) {
   const SampleCase& c = GetParam();
   UseSample(c.File);
-  ListArea(run);
+  ListFilesBbs(run);
   const std::vector<std::string> input = SampleLines(Sample(c.File));
   const std::vector<std::string> master = ListLines(Master());
   ASSERT_EQ(input.size(), c.Lines);
@@ -107,14 +107,14 @@ TEST_P(RealWorldTest, WithoutUseDizTheFilesContentsChangeNothing) {
     std::filesystem::rename(tree.Path("src/made.zip"), tree.Path(area + "/" + name));
     tree.SetTime(area + "/" + name, UtcSeconds(1989, 6, 8, 12));
   }
-  ListArea(run);
+  ListFilesBbs(run);
   const std::string master = Master();
   const std::string new_files = NewFiles();
   // The same tree with USEDIZ: the orphans show what they carry.
   run.Settings.UseDiz = true;
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run.Lists.Master));
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\NEWFILES.LST", &run.Lists.NewFiles));
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_NE(Master().find("* Own description of ZZORPH1.ZIP\r\n" + std::string(31, ' ') + "Second line\r\n"),
             std::string::npos);
   run.Settings.UseDiz = false;
@@ -126,7 +126,7 @@ TEST_P(RealWorldTest, WithoutUseDizTheFilesContentsChangeNothing) {
   }
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run.Lists.Master));
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\NEWFILES.LST", &run.Lists.NewFiles));
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), master);
   EXPECT_EQ(NewFiles(), new_files);
 }
@@ -151,7 +151,7 @@ using RealWorldLinesTest = RealWorldTest;
 TEST_F(RealWorldLinesTest, CpmCdromHeaderCommentsEntriesAndBlankTail) {
   AddFile("256CRKT.UPD", 100, 1989, 6, 1);
   UseSample("cpm_cdrom-walnut_creek-1994.bbs");
-  ListArea(run);
+  ListFilesBbs(run);
   const std::vector<std::string> master = ListLines(Master());
   EXPECT_EQ(master[1], " CP/M CDROM, Sep. 1994.  Walnut Creek CDROM.");
   EXPECT_EQ(master[4], " path: \\kaypro");
@@ -166,7 +166,7 @@ TEST_F(RealWorldLinesTest, CpmCdromHeaderCommentsEntriesAndBlankTail) {
 TEST_F(RealWorldLinesTest, NightOwlEndsAtCtrlZ) {
   AddFile("1WOLF3D.ZIP", 4096, 1989, 6, 9);
   UseSample("night_owl_7-1992.bbs");
-  ListArea(run);
+  ListFilesBbs(run);
   const std::vector<std::string> master = ListLines(Master());
   ASSERT_EQ(master.size(), 668u);
   EXPECT_EQ(master[1], "1WOLF3D.ZIP  " "   4096" " 06-09-89" "* " "[0]  Wolfenstein 3-D - Shareware demo version ");
@@ -182,7 +182,7 @@ TEST_F(RealWorldLinesTest, AminetLongNames) {
   AddFile("8N1.LHA", 27648, 1989, 6, 1);
   AddFile("amigafax", 1, 1989, 6, 1);
   UseSample("aminet_cd_10-1996.bbs");
-  ListArea(run);
+  ListFilesBbs(run);
   const std::vector<std::string> master = ListLines(Master());
   EXPECT_EQ(master[1], "8N1.LHA      " "  27648" " 06-01-89" "  " "27K Replaces serial.device.  V37.13");
   EXPECT_EQ(master[2], "AHP4.LHA     " " STORED OFF-LINE" "  " "539K Packet Radio HOST-MODE for amiga");
@@ -200,7 +200,7 @@ TEST_F(RealWorldLinesTest, SuperHackerDocsListsItself) {
   AddFile("TCPBOOK", 44, 1989, 6, 1);
   tree.MakeDir(area + "/DNS");
   UseSample("superhackerdocs-cp866.FILES.BBS");
-  ListArea(run);
+  ListFilesBbs(run);
   const std::vector<std::string> master = ListLines(Master());
   EXPECT_EQ(master[1], "386.DOC      " "    333" " 06-01-89" "  " "80386 processor manual (Russian)");
   EXPECT_EQ(master[28], "DNS          " " STORED OFF-LINE" "  " "Domain Name Service");
@@ -215,7 +215,7 @@ TEST_F(RealWorldLinesTest, SuperHackerDocsListsItself) {
 // is a file line whose first word is taken for a name.
 TEST_F(RealWorldLinesTest, DizInPlaceOfFilesBbs) {
   UseSample("edandd_door-diz_as_files.bbs");
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({
                           "",
                           "\xB0\xB1\xB2\xDB         " " STORED OFF-LINE" "  "
@@ -227,7 +227,7 @@ TEST_F(RealWorldLinesTest, DizInPlaceOfFilesBbs) {
                       }));
   run.Settings.KillOffline = true;
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run.Lists.Master));
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", "           **FREEWARE**"}));
   EXPECT_EQ(run.Listing.OfflineCount, 4);
 }
@@ -235,7 +235,7 @@ TEST_F(RealWorldLinesTest, DizInPlaceOfFilesBbs) {
 TEST_F(RealWorldLinesTest, SynchronetHeaderAndLongLines) {
   AddFile("CALCRT_1.ZIP", 5000, 1989, 6, 1);
   UseSample("synchronet_style_filelist-unknown1.bbs");
-  ListArea(run);
+  ListFilesBbs(run);
   const std::vector<std::string> master = ListLines(Master());
   EXPECT_EQ(master[1], "WINDOWS      " " STORED OFF-LINE" "  " "Clip Art" + std::string(39, ' ') + "F");
   EXPECT_EQ(master[2], std::string(79, '-'));
@@ -250,7 +250,7 @@ TEST_F(RealWorldLinesTest, GusArchiveTabContinuations) {
   AddFile("ZONE66G.ZIP", 700000, 1989, 6, 1);
   AddFile("XIXIT.ZIP", 12, 1989, 6, 1);
   UseSample("gus_archive-toastednet.bbs");
-  ListArea(run);
+  ListFilesBbs(run);
   std::vector<std::string> master = ListLines(Master());
   EXPECT_EQ(master[1], "ZONE66G.ZIP  " " 700000" " 06-01-89" "  " "[00] **ZONE 66**  Add-on Gravis Ultrasound");
   EXPECT_EQ(master[2], "             " " STORED OFF-LINE" "  " "musical sound track for Zone 66.  Requires");
@@ -260,7 +260,7 @@ TEST_F(RealWorldLinesTest, GusArchiveTabContinuations) {
 
   run.Settings.KillOffline = true;
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run.Lists.Master));
-  ListArea(run);
+  ListFilesBbs(run);
   master = ListLines(Master());
   ASSERT_EQ(master.size(), 1u + 40u + 2u);
   EXPECT_EQ(master[1].substr(0, 13), "ZONE66G.ZIP  ");

@@ -74,7 +74,7 @@ class UtilityAreaTest : public ListingTest {
 };
 
 TEST_F(UtilityAreaTest, EveryKindOfLineWithDates) {
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", "-- Utilities --", " Indented comment", "", kArc, kPkz, kReadme, kDoc1, kDoc2,
                                  kMissing, kTabLed, kOther, kArcAgain, kOldBak, kFifo,
                                  // ListedCount 7 is below DirCount 8, so every file that no
@@ -98,7 +98,7 @@ TEST_F(UtilityAreaTest, EveryKindOfLineWithDates) {
 
 TEST_F(UtilityAreaTest, EveryKindOfLineWithoutDates) {
   run.Settings.NoDate = true;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({
                           "",
                           "-- Utilities --",
@@ -130,7 +130,7 @@ TEST_F(UtilityAreaTest, EveryKindOfLineWithoutDates) {
 
 TEST_F(UtilityAreaTest, KillOfflineDropsOfflineLinesButCountsThem) {
   run.Settings.KillOffline = true;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", "-- Utilities --", " Indented comment", "", kArc, kPkz, kReadme, kDoc1, kDoc2,
                                  kArcAgain, kOldBak, kOrphan, kUnlisted, kZero}));
   ExpectCounters(7, 3, 3, 4, 0, 3);
@@ -138,7 +138,7 @@ TEST_F(UtilityAreaTest, KillOfflineDropsOfflineLinesButCountsThem) {
 
 TEST_F(UtilityAreaTest, NoCommentsDropsCommentLinesButCountsThem) {
   run.Settings.NoComments = true;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", kArc, kPkz, kReadme, kDoc1, kDoc2, kMissing, kTabLed, kOther, kArcAgain,
                                  kOldBak, kFifo, kOrphan, kUnlisted, kZero}));
   ExpectCounters(7, 3, 0, 4, 4, 3);
@@ -146,7 +146,7 @@ TEST_F(UtilityAreaTest, NoCommentsDropsCommentLinesButCountsThem) {
 
 TEST_F(UtilityAreaTest, WithoutShowOrphanNoOrphanIsListed) {
   run.Settings.ShowOrphan = false;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", "-- Utilities --", " Indented comment", "", kArc, kPkz, kReadme, kDoc1, kDoc2,
                                  kMissing, kTabLed, kOther, kArcAgain, kOldBak, kFifo}));
   ExpectCounters(7, 3, 3, 4, 4, 0);
@@ -154,7 +154,7 @@ TEST_F(UtilityAreaTest, WithoutShowOrphanNoOrphanIsListed) {
 
 TEST_F(UtilityAreaTest, WithoutTheNewFilesListItIsNotTouched) {
   run.Settings.NewFile = false;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(ListLines(Master()).size(), 18u);
   EXPECT_EQ(NewFiles(), "");
   EXPECT_EQ(run.Counts.AreaNewFiles, 4);
@@ -162,7 +162,7 @@ TEST_F(UtilityAreaTest, WithoutTheNewFilesListItIsNotTouched) {
 
 TEST_F(UtilityAreaTest, WithoutFlagNewTheNewFilesListGetsOnlyTheEmptyLine) {
   run.Settings.FlagNew = false;
-  ListArea(run);
+  ListFilesBbs(run);
   for (const std::string& line : ListLines(Master())) EXPECT_EQ(line.find("* "), std::string::npos) << line;
   EXPECT_EQ(NewFiles(), CrLfLines({""}));
   EXPECT_EQ(run.Counts.AreaNewFiles, 0);
@@ -170,7 +170,7 @@ TEST_F(UtilityAreaTest, WithoutFlagNewTheNewFilesListGetsOnlyTheEmptyLine) {
 }
 
 TEST_F(UtilityAreaTest, LineEndsOfEveryKindGiveTheSameList) {
-  ListArea(run);
+  ListFilesBbs(run);
   const std::string expected = Master();
   const std::string crlf = tree.Read(area + "/files.bbs");
   for (const std::string& line_end : {std::string("\n"), std::string("\r")}) {
@@ -178,7 +178,7 @@ TEST_F(UtilityAreaTest, LineEndsOfEveryKindGiveTheSameList) {
     for (const std::string& line : ListLines(crlf)) text += line + line_end;
     WriteFilesBbs(text);
     ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run.Lists.Master));
-    ListArea(run);
+    ListFilesBbs(run);
     EXPECT_EQ(Master(), expected) << (line_end == "\n" ? "LF" : "CR");
   }
 }
@@ -186,7 +186,7 @@ TEST_F(UtilityAreaTest, LineEndsOfEveryKindGiveTheSameList) {
 TEST_F(ListingTest, NoFilesBbsListsNothingOfTheArea) {
   AddFile("A.ZIP", 1, 1989, 6, 10);
   AddFile("B.ZIP", 1, 1989, 6, 10);
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", "> No files in this area"}));
   EXPECT_EQ(NewFiles(), CrLfLines({"", "> No files in this area"}));
   EXPECT_EQ(run.Counts.AreaNewFiles, -1);
@@ -199,7 +199,7 @@ TEST_F(ListingTest, NoAreaDirectoryAndNoNewFilesList) {
   run.Settings.NewFile = false;
   run.Area.AreaDirectory = "C:\\Nowhere\\";
   run.Area.FilesBbsPath = "C:\\Nowhere\\Files.Bbs";
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", "> No files in this area"}));
   EXPECT_EQ(NewFiles(), "");
   EXPECT_EQ(run.Counts.AreaNewFiles, -1);
@@ -210,7 +210,7 @@ TEST_F(ListingTest, EmptyFilesBbsIsOneEmptyComment) {
   AddFile("A.ZIP", 10, 1989, 6, 10);
   AddFile("B.ZIP", 20, 1989, 1, 1);
   WriteFilesBbs("");
-  ListArea(run);
+  ListFilesBbs(run);
   const std::string a = "A.ZIP        " "     10" " 06-10-89" "* " "Orphan";
   const std::string b = "B.ZIP        " "     20" " 01-01-89" "  " "Orphan";
   EXPECT_EQ(Master(), CrLfLines({"", "", a, b}));
@@ -225,7 +225,7 @@ TEST_F(ListingTest, EmptyFilesBbsWithNoComments) {
   AddFile("A.ZIP", 10, 1989, 6, 10);
   WriteFilesBbs("");
   run.Settings.NoComments = true;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", "A.ZIP        " "     10" " 06-10-89" "* " "Orphan"}));
   EXPECT_EQ(run.Listing.CommentCount, 1);
   EXPECT_EQ(run.Listing.CommentsWritten, 0);
@@ -234,7 +234,7 @@ TEST_F(ListingTest, EmptyFilesBbsWithNoComments) {
 TEST_F(ListingTest, CommentsOnlyWithNoCommentsListsNothing) {
   WriteFilesBbs(CrLfLines({"-- one", " two", "", "-- four"}));
   run.Settings.NoComments = true;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({""}));
   EXPECT_EQ(NewFiles(), CrLfLines({""}));
   EXPECT_EQ(run.Listing.CommentCount, 4);
@@ -247,7 +247,7 @@ TEST_F(ListingTest, LinesAreCutAt79AndCtrlZEndsTheFile) {
   WriteFilesBbs(comment + "\r\n" + "LONG.ZIP " + std::string(70, 'd') + "\r\nLAST.ZIP Before the end\r\n\x1A" +
                 "AFTER.ZIP Never read\r\n");
   run.Settings.NoDate = true;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", " " + std::string(78, 'c'),
                                  "LONG.ZIP     " "      1" "  " + std::string(57, 'd'),
                                  "LAST.ZIP     " "OFFLINE" "  " "Before the end"}));
@@ -258,7 +258,7 @@ TEST_F(ListingTest, DescriptionOfSixtyCharacters) {
   const std::string sixty = "123456789a123456789b123456789c123456789d123456789e123456789f";
   AddFile("LONG.ZIP", 1, 1989, 1, 1);
   WriteFilesBbs(CrLfLines({"LONG.ZIP " + sixty, "GONE.ZIP " + sixty}));
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"",
                                  "LONG.ZIP     " "      1" " 01-01-89" "  "
                                  "123456789a123456789b123456789c123456789d12345678",
@@ -282,7 +282,7 @@ TEST_F(ListingTest, WildcardsMatchByDosRules) {
   tree.SetTime(area + "/files.bbs", UtcSeconds(1989, 1, 1, 12));
   run.Settings.NoDate = true;
   run.Settings.FlagNew = false;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({
                           "",
                           "A.TXT        " "      1" "  " "Up to two letters",
@@ -316,7 +316,7 @@ TEST_F(ListingTest, OrphansOnlyWhileListedCountIsBelowDirCount) {
   for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) AddFile(name, 1, 1989, 1, 1);
   WriteFilesBbs(CrLfLines({"A.ZIP First", "FILES.BBS Own list", "a.zip Again"}));
   run.Settings.NoDate = true;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({"", "A.ZIP        " "      1" "  " "First",
                                  "FILES.BBS    " "     46" "  " "Own list",
                                  "A.ZIP        " "      1" "  " "Again"}));
@@ -335,7 +335,7 @@ TEST_F(ListingTest, NamesWithAPathListNoOtherDirectorysFiles) {
   WriteFilesBbs(CrLfLines({"..\\A\\X.ZIP Up and over", "../A/X.ZIP Slashes", "C:X.ZIP Drive", "\\X.ZIP Root",
                            "C:\\X.ZIP Drive root", "..\\A\\*.* Wildcard", "/X.ZIP Slash root", "X.ZIP Here"}));
   run.Settings.NoDate = true;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(Master(), CrLfLines({
                           "",
                           "..\\A\\X.ZIP   " "OFFLINE" "  " "Up and over",
@@ -354,10 +354,10 @@ TEST_F(ListingTest, NamesWithAPathListNoOtherDirectorysFiles) {
 TEST_F(ListingTest, EachAreaStartsItsCountersAfresh) {
   AddFile("A.ZIP", 1, 1989, 1, 1);
   WriteFilesBbs(CrLfLines({"A.ZIP x", "B.ZIP y", "-- c"}));
-  ListArea(run);
+  ListFilesBbs(run);
   UseArea("bbs/two", "C:\\Bbs\\Two\\");
   WriteFilesBbs(CrLfLines({"C.ZIP z"}));
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(run.Files.DirCount, 0);
   EXPECT_EQ(run.Listing.ListedCount, 0);
   EXPECT_EQ(run.Listing.CommentCount, 0);
@@ -378,7 +378,7 @@ TEST_F(ListingTest, NoCapOnLinesOrListedNames) {
   tree.SetTime(area + "/F11199.ZIP", UtcSeconds(1989, 1, 1, 12));
   tree.SetTime(area + "/H10699.ZIP", UtcSeconds(1989, 1, 1, 12));
   run.Settings.FlagNew = false;
-  ListArea(run);
+  ListFilesBbs(run);
   EXPECT_EQ(run.Files.DirCount, 1900);
   EXPECT_EQ(run.Listing.ListedCount, 1200);
   EXPECT_EQ(run.Listing.OfflineCount, 1200);

@@ -58,7 +58,7 @@ TEST_F(WildcardIndexTest, EveryWildcardListsWhatTheDosRuleMatches) {
   names.insert("FILES.BBS");  // a file of the directory too
   run.Settings.ShowOrphan = false;
 
-  ListArea(run);
+  ListFilesBbs(run);
 
   // What the lines show: each entry's name, or the offline name.
   std::vector<std::string> shown;

@@ -36,7 +36,7 @@ class ListingTest : public HostTest {
   // Today at noon.
   static void SetToday(int year, int month, int day) { SetClock(year, month, day, 12); }
 
-  // The area the next ListArea lists, as the driver prepares it: the
+  // The area the next ListFilesBbs lists, as the driver prepares it: the
   // directory (created) and its Files.Bbs path; the area counters preset.
   void UseArea(const std::string& host_dir, const std::string& dos_dir) {
     area = host_dir;

@@ -373,7 +373,7 @@ TEST(VanishedArea, IsListedAsAnAreaWithoutFiles) {
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &run->Lists.Master));
 
   fs::remove_all(tree.Path("FILES/GONE"));
-  ListOneArea(*run);
+  ProcessArea(*run);
   host::CloseTextWrite(&run->Lists.Master);
   host::SetConsoleCapture(nullptr);
   host::SetConsoleTerminal(std::nullopt);

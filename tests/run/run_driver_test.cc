@@ -28,7 +28,7 @@ class AreaLoopTest : public HostTest {
 TEST_F(AreaLoopTest, TerminalShowsTheTitleThenWipesItWithTheProgressLine) {
   host::SetConsoleTerminal(true);
   run.Areas.AreaIndex = 1;
-  ListOneArea(run);
+  ProcessArea(run);
   EXPECT_EQ(console,
             "PROCESSING: UTILITIES\r\x1b[12C\x1b[K"
             "C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\r\n");
@@ -40,7 +40,7 @@ TEST_F(AreaLoopTest, TerminalShowsTheTitleThenWipesItWithTheProgressLine) {
 TEST_F(AreaLoopTest, RedirectedConsoleCarriesOnlyTheProgressLine) {
   host::SetConsoleTerminal(false);
   run.Areas.AreaIndex = 1;
-  ListOneArea(run);
+  ProcessArea(run);
   EXPECT_EQ(console, "PROCESSING: C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\r\n");
 }
 
@@ -63,7 +63,7 @@ TEST_F(AreaLoopTest, TrailingSlashOfTheAreaPathCountsAsItsBackslash) {
     console.clear();
     run.Areas.Entries[0].Path = c.Path;
     run.Areas.AreaIndex = 1;
-    ListOneArea(run);
+    ProcessArea(run);
     EXPECT_EQ(console, "PROCESSING: C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\r\n")
         << c.Path;
     EXPECT_EQ(run.Area.FilesBbsPath.str(), c.FilesBbs) << c.Path;
@@ -76,7 +76,7 @@ TEST_F(AreaLoopTest, EmptyPathIsSkippedButItsCountersArePreset) {
   run.Counts.AreaNewFiles = 5;
   run.Counts.AreaFiles = 5;
   run.Areas.AreaIndex = 2;
-  ListOneArea(run);
+  ProcessArea(run);
   EXPECT_EQ(console, "");
   EXPECT_EQ(run.Counts.AreaNewFiles, -1);
   EXPECT_EQ(run.Counts.AreaFiles, 0);
@@ -84,7 +84,7 @@ TEST_F(AreaLoopTest, EmptyPathIsSkippedButItsCountersArePreset) {
 
 TEST_F(AreaLoopTest, NoAreaAtAllIsFatal) {
   run.Areas.AreaCount = 0;
-  EXPECT_THROW(ListAreas(run), RunStop);
+  EXPECT_THROW(ProcessEveryArea(run), RunStop);
   EXPECT_EQ(console, "No File Area Directories were specified.\r\n");
 }
 
