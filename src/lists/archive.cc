@@ -119,8 +119,7 @@ std::string ArchiveName(const std::string& base_name, const std::string& archive
   return Text<79>(ProperCase(name));
 }
 
-void ClearArchiveLeftovers(RunState& run) {
-  const RunSettings& settings = run.Settings;
+void ClearArchiveLeftovers(const RunSettings& settings) {
   host::ClearLeftovers(ArchivePath(settings.OutFile, settings.MasterArchive));
   if (settings.NewFile) host::ClearLeftovers(ArchivePath(settings.NewFileName, settings.NewArchive));
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+struct RunSettings;
 struct RunState;
 
 // The archive's file name for a list base name: base + "." + Archiver, .Arc
@@ -12,6 +13,6 @@ std::string ArchiveName(const std::string& base_name, const std::string& archive
 
 // Clears what a killed run left of both archives: a previous archive it had
 // set aside comes back when no archive stands at the name.
-void ClearArchiveLeftovers(RunState& run);
+void ClearArchiveLeftovers(const RunSettings& settings);
 
 void ArchiveLists(RunState& run);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/run_state.h"
+#include "run/text.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ const BoxCharacters kBoxStyles[5] = {
 
 }  // namespace
 
-void ChooseBoxStyle(RunState& run) {
-  BoxStyle& box = run.Box;
-  const std::string& type = run.Settings.BoxType.str();
+void ChooseBoxStyle(const std::string& type, BoxStyle& box) {
   // Any other value was reported while the configuration was read; the run
   // stops before a list is written, so the characters stay as they are.
   if (type.size() == 1 && type[0] >= '0' && type[0] <= '4') {

@@ -30,11 +30,9 @@ struct TitleCentring {
   int RightLength = 0;
 };
 
-struct RunState;
-
 // One line of a box: its left character, the inside, its right character.
 std::string Framed(char left, const std::string& inside, char right);
 
-// Sets the six characters for BoxType ("0" to "4"; any other value changes
-// none of them) and builds the Rule.
-void ChooseBoxStyle(RunState& run);
+// Sets the six characters for `box_type` ("0" to "4"; any other value
+// changes none of them) and builds the Rule.
+void ChooseBoxStyle(const std::string& box_type, BoxStyle& box);

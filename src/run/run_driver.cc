@@ -32,26 +32,27 @@ void PrepareList(const std::string& archiver, PathText& list_path, PathText& arc
   archive_name = ArchiveName(SplitPath(list_path).Name, archiver);
 }
 
+// True when two output paths end in the same file name and extension,
+// their directories aside.
+bool SameOutputName(const std::string& a, const std::string& b) {
+  const PathParts first = SplitPath(a);
+  const PathParts second = SplitPath(b);
+  return host::SameFileName(first.Name + first.Extension, second.Name + second.Extension);
+}
+
 // Expands and proper-cases the page's path; a page of the same name and
 // extension as a list would take that list's place.
 void PreparePage(RunSettings& settings) {
   settings.HtmlFile = ProperCase(ExpandPath(settings.HtmlFile));
-  const PathParts page = SplitPath(settings.HtmlFile);
-  const PathParts master = SplitPath(settings.OutFile);
-  if (host::SameFileName(page.Name + page.Extension, master.Name + master.Extension))
+  if (SameOutputName(settings.HtmlFile, settings.OutFile) ||
+      (settings.NewFile && SameOutputName(settings.HtmlFile, settings.NewFileName)))
     FatalError(kSameNames, 1);
-  if (settings.NewFile) {
-    const PathParts new_files = SplitPath(settings.NewFileName);
-    if (host::SameFileName(page.Name + page.Extension, new_files.Name + new_files.Extension))
-      FatalError(kSameNames, 1);
-  }
 }
 
 std::string Figure(std::int64_t value) { return RightAligned(NumberText(value), 3); }
 
-void ShowDebugLines(const RunState& run) {
-  const ListingCounters& c = run.Listing;
-  const long dir_count = run.Files.DirCount;
+// The DEBUG-INFO lines of an area's counters, and an empty line.
+void ShowDebugLines(const ListingCounters& c, long dir_count) {
   host::ConsoleWriteLine("DEBUG-INFO: Directory = " + Figure(dir_count) + "    Files = " + Figure(c.ListedCount) +
                          "    Comments  = " + Figure(c.CommentCount) + "    Incl  = " + Figure(c.CommentsWritten));
   host::ConsoleWriteLine("DEBUG-INFO: OffLine   = " + Figure(c.OfflineCount) + "    Incl  = " +
@@ -126,7 +127,7 @@ void RunSchedule(RunState& run) {
   // The text files copied into the lists, and the box characters.
   settings.HeaderFile = ProperCase(ExpandPath(settings.HeaderFile));
   settings.ExtraFile = ProperCase(ExpandPath(settings.ExtraFile));
-  ChooseBoxStyle(run);
+  ChooseBoxStyle(settings.BoxType, run.Box);
 
   // Something to list: AREA statements or the Opus area files.
   if (run.Areas.AreaCount == 0 && !settings.SystemBbs) FatalError(kNoAreas, 1);
@@ -136,10 +137,7 @@ void RunSchedule(RunState& run) {
   PrepareList(settings.Archiver, settings.OutFile, settings.MasterArchive);
   if (settings.NewFile) {
     PrepareList(settings.Archiver, settings.NewFileName, settings.NewArchive);
-    const PathParts master = SplitPath(settings.OutFile);
-    const PathParts new_files = SplitPath(settings.NewFileName);
-    if (host::SameFileName(master.Name + master.Extension, new_files.Name + new_files.Extension))
-      FatalError(kSameNames, 1);
+    if (SameOutputName(settings.OutFile, settings.NewFileName)) FatalError(kSameNames, 1);
   }
   if (settings.HtmlPage) PreparePage(settings);
 
@@ -162,7 +160,7 @@ void RunSchedule(RunState& run) {
 
   // The previous outputs stay until their successors are complete;
   // only what a killed run left of the archives is cleared.
-  if (settings.Archive) ClearArchiveLeftovers(run);
+  if (settings.Archive) ClearArchiveLeftovers(settings);
 
   // The directory search learns the areas to read ahead and the outputs.
   PlanAreaSearches(run);
@@ -224,5 +222,5 @@ void ProcessArea(RunState& run) {
              area.AreaDirectory + " " + area.ProgressDots + " Files=" + ZeroPadded(counts.AreaFiles, 5) +
                  " Bytes=" + ZeroPadded(counts.AreaBytes, 9));
 
-  if (run.Settings.DebugInfo) ShowDebugLines(run);
+  if (run.Settings.DebugInfo) ShowDebugLines(run.Listing, run.Files.DirCount);
 }

@@ -16,7 +16,7 @@ class AreaHeading : public ListFixture {
     ListFixture::SetUp();
     tree.MakeDir("bbs/files/util");
     run.Settings.BoxType = "1";
-    ChooseBoxStyle(run);
+    ChooseBoxStyle(run.Settings.BoxType, run.Box);
     run.Areas.AreaCount = 2;
     run.Areas.AreaIndex = 2;
     run.Areas.Entries[0].Description = "First area";
@@ -120,7 +120,7 @@ TEST_F(AreaHeading, LongPathIsCutToSixtyFiveCharacters) {
 
 TEST_F(AreaHeading, HyphenStyleHasBlanksForSides) {
   run.Settings.BoxType = "0";
-  ChooseBoxStyle(run);
+  ChooseBoxStyle(run.Settings.BoxType, run.Box);
   Describe("Games");
   WriteAreaHeading(run);
   EXPECT_EQ(Master(), Lines({"", "-----------", "   GAMES   ", "-----------"}));

@@ -366,7 +366,7 @@ TEST(VanishedArea, IsListedAsAnAreaWithoutFiles) {
   run->Settings.ShowOrphan = true;
   run->Settings.BoxType = "1";
   run->Settings.NoTotal = true;
-  ChooseBoxStyle(*run);
+  ChooseBoxStyle(run->Settings.BoxType, run->Box);
   run->Areas.Entries[0].Path = "C:\\FILES\\GONE";
   run->Areas.AreaCount = 1;
   run->Areas.AreaIndex = 1;

@@ -332,12 +332,12 @@ TEST_F(ClearArchiveLeftoversTest, PutsBackWhatAKilledRunSetAsideInEachListsDirec
   run.Settings.NewArchive = "Newfiles.Zip";
 
   run.Settings.NewFile = false;
-  ClearArchiveLeftovers(run);
+  ClearArchiveLeftovers(run.Settings);
   EXPECT_EQ(tree.Read("lists/ALLFILES.ZIP"), "old master archive");
   EXPECT_TRUE(tree.Exists("new/.Newfiles.Zip.4242.vellumex-old"));
 
   run.Settings.NewFile = true;
-  ClearArchiveLeftovers(run);
+  ClearArchiveLeftovers(run.Settings);
   EXPECT_EQ(tree.Read("new/Newfiles.Zip"), "new archive of the last run");
   std::vector<std::string> names;
   for (const char* dir : {"lists", "new"})

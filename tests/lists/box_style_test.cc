@@ -29,9 +29,9 @@ TEST(BoxStyle, EachTypeGivesItsCharactersAndA77CharacterRule) {
     RunState run;
     // Start from another style so every field has to change.
     run.Settings.BoxType = style.Type[0] == '1' ? "2" : "1";
-    ChooseBoxStyle(run);
+    ChooseBoxStyle(run.Settings.BoxType, run.Box);
     run.Settings.BoxType = style.Type;
-    ChooseBoxStyle(run);
+    ChooseBoxStyle(run.Settings.BoxType, run.Box);
     EXPECT_EQ(Code(run.Box.TopLeft), style.TopLeft);
     EXPECT_EQ(Code(run.Box.TopRight), style.TopRight);
     EXPECT_EQ(Code(run.Box.BottomLeft), style.BottomLeft);
@@ -44,7 +44,7 @@ TEST(BoxStyle, EachTypeGivesItsCharactersAndA77CharacterRule) {
 
 TEST(BoxStyle, DefaultTypeIsDoubleHorizontalSingleVertical) {
   RunState run;
-  ChooseBoxStyle(run);
+  ChooseBoxStyle(run.Settings.BoxType, run.Box);
   EXPECT_EQ(Code(run.Box.TopLeft), 213);
   EXPECT_EQ(Code(run.Box.Vertical), 179);
   EXPECT_EQ(run.Box.Rule.str(), std::string(77, '\xCD'));
@@ -53,12 +53,12 @@ TEST(BoxStyle, DefaultTypeIsDoubleHorizontalSingleVertical) {
 TEST(BoxStyle, AnUnknownTypeKeepsTheCharactersAndRebuildsTheRule) {
   RunState run;
   run.Settings.BoxType = "2";
-  ChooseBoxStyle(run);
+  ChooseBoxStyle(run.Settings.BoxType, run.Box);
   for (const char* type : {"5", "X", ""}) {
     SCOPED_TRACE(type);
     run.Settings.BoxType = type;
     run.Box.Rule = "";
-    ChooseBoxStyle(run);
+    ChooseBoxStyle(run.Settings.BoxType, run.Box);
     EXPECT_EQ(Code(run.Box.TopLeft), 201);
     EXPECT_EQ(Code(run.Box.BottomRight), 188);
     EXPECT_EQ(Code(run.Box.Vertical), 186);

@@ -27,7 +27,7 @@ class ListHeader : public ListFixture {
  protected:
   void Write(const char* box_type = "1") {
     run.Settings.BoxType = box_type;
-    ChooseBoxStyle(run);
+    ChooseBoxStyle(run.Settings.BoxType, run.Box);
     CreateLists(run);
     WriteListHeaders(run);
   }

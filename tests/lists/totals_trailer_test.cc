@@ -84,7 +84,7 @@ class ListTrailer : public ListFixture {
   void SetUp() override {
     ListFixture::SetUp();
     run.Settings.BoxType = "1";
-    ChooseBoxStyle(run);
+    ChooseBoxStyle(run.Settings.BoxType, run.Box);
     OpenLists();
   }
 };
@@ -136,7 +136,7 @@ TEST_F(ListTrailer, WideTotalsWidenTheLineAndStayWholeOnTheConsole) {
 
 TEST_F(ListTrailer, EmptyListsShowZeros) {
   run.Settings.BoxType = "0";
-  ChooseBoxStyle(run);
+  ChooseBoxStyle(run.Settings.BoxType, run.Box);
   WriteListTrailer(run, ListKind::Master);
   EXPECT_EQ(tree.Read("lists/Allfiles.Lst"),
             Lines({"", std::string(79, '-'),
@@ -156,7 +156,7 @@ class FullDisk : public ListFixture {
     std::string bad;
     ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root() + ";D=/dev", true, tree.Root(), &bad)) << bad;
     run.Settings.BoxType = "1";
-    ChooseBoxStyle(run);
+    ChooseBoxStyle(run.Settings.BoxType, run.Box);
   }
 
   int TrailerExitCode(ListKind kind) {
