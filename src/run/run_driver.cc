@@ -22,7 +22,6 @@
 
 namespace {
 
-const char kVersionText[] = "1.50";
 const char kNoAreas[] = "No File Area Directories were specified.";
 const char kSameNames[] = "OutFile and NewFile names cannot be the same.";
 
@@ -76,20 +75,12 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
   }
   const LongOption long_option = FindLongOption(arguments);
   if (long_option == LongOption::Version) {
-    host::ConsoleWriteLine("Vellumex " + std::string(kVersionText));
+    host::ConsoleWriteLine("Vellumex " + run.Settings.VersionText);
     return 0;
   }
 
   run.Arguments = arguments;
-  run.ErrorsSeen = false;
-  run.Hints = HintsShown();
-  run.Settings.ScheduleTag = "*";
-  run.Log.State = LogState::NotOpened;
-  run.Log.BeginWritten = false;
-  run.NoScheduleSections = false;
   run.Settings.ComSpec = host::GetEnvironment("ComSpec");
-  run.Settings.VersionText = kVersionText;
-  run.Settings.ConfigFile = "Vellumex.Cfg";
 
   ShowBanner(run);
   if (long_option == LongOption::Help) ShowUsage();

@@ -7,7 +7,8 @@
 
 struct RunState;
 
-// Runs the program on the command-line words; returns the exit code.
+// Runs the program on the command-line words with a fresh run record;
+// returns the exit code.
 int RunVellumex(RunState& run, const std::vector<std::string>& arguments);
 
 // One schedule, from the settings reset to the archives.

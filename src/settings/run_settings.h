@@ -14,7 +14,7 @@ struct RunSettings {
   PathText ConfigFile = "Vellumex.Cfg";
   Text<12> ScheduleTag = "*";
   PathText ComSpec;  // a host path: kept whole, a cut one could name another program
-  Text<4> VersionText = "1.50";
+  Text<4> VersionText = "1.50";  // the program's version, shown and written
   Text<7> VersionSuffix;
 
   // Per schedule (see ResetScheduleSettings for the defaults).
