@@ -6,6 +6,13 @@
 #include "run/hints.h"
 #include "run/run_state.h"
 
+bool IsListedArea(const std::string& path) { return !path.empty() && path.front() != ';' && path.front() != ' '; }
+
+std::string AreaDirectoryAsWritten(const std::string& path) {
+  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path.substr(0, path.size() - 1);
+  return path;
+}
+
 void ClearAreaTable(AreaTable& table) {
   table.AreaCount = 0;
   table.AreaIndex = 0;

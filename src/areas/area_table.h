@@ -25,6 +25,15 @@ struct AreaTable {
   bool OverflowReported = false;  // the 301st statement of this section was reported
 };
 
+// False for an entry the area loop passes over: an empty path, or one
+// that begins with ";" or a blank.
+bool IsListedArea(const std::string& path);
+
+// The directory of a listed entry as written, without one trailing "\" or
+// "/" ("/" separates like "\"): its Files.Bbs and Dir.Bbs are looked for
+// below it.
+std::string AreaDirectoryAsWritten(const std::string& path);
+
 // Empties the table before a section's AREA statements or the Opus area
 // files fill it: no area, the index before the first, no overflow reported.
 void ClearAreaTable(AreaTable& table);

@@ -1,6 +1,7 @@
 #include "run/run_driver.h"
 
 #include "areas/area_heading.h"
+#include "areas/area_table.h"
 #include "areas/files_bbs.h"
 #include "areas/opus_areas.h"
 #include "lists/archive.h"
@@ -185,11 +186,8 @@ void ProcessArea(RunState& run) {
   counts.AreaBytes = 0;
 
   area.AreaDirectory = run.Areas.Entries[run.Areas.AreaIndex - 1].Path;
-  if (area.AreaDirectory.empty() || area.AreaDirectory.front() == ';' || area.AreaDirectory.front() == ' ')
-    return;
-  // "/" separates like "\", so a trailing "/" is the path's backslash too.
-  if (area.AreaDirectory.back() == '\\' || area.AreaDirectory.back() == '/')
-    area.AreaDirectory = area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1);
+  if (!IsListedArea(area.AreaDirectory)) return;
+  area.AreaDirectory = AreaDirectoryAsWritten(area.AreaDirectory);
 
   // Built before the expansion: a relative area path gives relative paths.
   area.FilesBbsPath = area.AreaDirectory + "\\Files.Bbs";

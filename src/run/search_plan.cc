@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/area_table.h"
 #include "platform/host.h"
 #include "run/dos_path.h"
 #include "run/run_state.h"
@@ -12,9 +13,9 @@ namespace {
 // The directory an area is listed from, as the area loop works it out; ""
 // for an entry the loop skips.
 std::string PlannedDirectory(const std::string& path) {
-  if (path.empty() || path.front() == ';' || path.front() == ' ') return std::string();
-  std::string directory = path;
-  if (directory.back() != '\\' && directory.back() != '/') directory += "\\";
+  if (!IsListedArea(path)) return std::string();
+  std::string directory = AreaDirectoryAsWritten(path);
+  if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += "\\";
   return ExpandPath(directory);
 }
 

@@ -30,6 +30,17 @@ TEST_F(AreaTableTest, AppendStopsAtThreeHundredEntriesAndClearingKeepsTheEntries
   EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\A2");  // beyond AreaCount, never cleared
 }
 
+TEST(AreaEntryTest, CommentedOrBlankLedEntriesAreSkippedAndOneTrailingSeparatorGoes) {
+  EXPECT_TRUE(IsListedArea("C:\\FILES"));
+  EXPECT_FALSE(IsListedArea(""));
+  EXPECT_FALSE(IsListedArea(";C:\\OLD"));
+  EXPECT_FALSE(IsListedArea(" C:\\FILES"));
+  EXPECT_EQ(AreaDirectoryAsWritten("C:\\FILES\\"), "C:\\FILES");
+  EXPECT_EQ(AreaDirectoryAsWritten("C:/FILES/"), "C:/FILES");
+  EXPECT_EQ(AreaDirectoryAsWritten("C:\\FILES\\\\"), "C:\\FILES\\");  // one only
+  EXPECT_EQ(AreaDirectoryAsWritten("FILES"), "FILES");
+}
+
 TEST_F(AreaTableTest, ADirectoryOrAPlainFileOrADriveExists) {
   tree.MakeDir("files/util");
   tree.Write("files/plain.txt", "x");

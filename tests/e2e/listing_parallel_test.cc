@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
-#include "support/temp_tree.h"
+#include "support/end_to_end.h"
 
 namespace {
 
@@ -22,9 +21,9 @@ struct Outputs {
   std::string Log;
 };
 
-class ParallelListingTest : public ::testing::Test {
+class ParallelListingTest : public EndToEndRun {
  protected:
-  const std::int64_t now = UtcSeconds(1994, 6, 1, 12);
+  ParallelListingTest() : EndToEndRun(UtcSeconds(1994, 6, 1, 12)) {}
 
   void AddFile(const std::string& path, std::size_t size, std::int64_t time) {
     tree.Write(path, std::string(size, 'x'));
@@ -84,13 +83,9 @@ class ParallelListingTest : public ::testing::Test {
   }
 
   Outputs Run(const std::string& cache, const std::string& threads) {
-    RunOptions options;
-    options.WorkingDirectory = tree.Root();
-    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(now);
+    RunOptions options = Options();
     options.Env["VELLUMEX_DIRECTORY_CACHE"] = cache;
     options.Env["VELLUMEX_THREADS"] = threads;
-    options.Unset.push_back("COMSPEC");
     for (const char* output : {"LISTS/Vellumex.Log", "LISTS/Allfiles.Lst", "LISTS/Newfiles.Lst"})
       std::remove(tree.Path(output).c_str());
     // The second schedule's previous list (the new one keeps its host
@@ -106,8 +101,6 @@ class ParallelListingTest : public ::testing::Test {
     outputs.Lists = tree.Read("LISTS/Allfiles.Lst") + tree.Read("LISTS/Newfiles.Lst") + tree.Read("FILES/A7/ALL.LST");
     return outputs;
   }
-
-  TempTree tree;
 };
 
 TEST_F(ParallelListingTest, ListsAreTheSameWithThePoolAndTheCacheOnOrOff) {

@@ -14,6 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "support/host_test.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -28,16 +29,12 @@ struct Setting {
 
 const Setting kSettings[] = {{false, 1}, {true, 1}, {false, 4}, {true, 4}, {true, 15}};
 
-class DirectoryCacheTest : public ::testing::Test {
+class DirectoryCacheTest : public HostTest {
  protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    std::string bad;
-    ASSERT_TRUE(host::ConfigureDrives("C=" + tree_.Root(), true, tree_.Root(), &bad));
+  void TearDown() override {
+    Use({false, 1});
+    HostTest::TearDown();
   }
-
-  void TearDown() override { Use({false, 1}); }
 
   static void Use(const Setting& setting) {
     host::SetSearchThreads(setting.Threads);
@@ -62,25 +59,24 @@ class DirectoryCacheTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "%s/F%05d.%s", dir.c_str(), i, i % 3 == 0 ? "zip" : "TXT");
-      tree_.Write(name, std::string(static_cast<std::size_t>(i % 97), 'x'));
-      tree_.SetTime(name, UtcSeconds(1994, 1 + i % 12, 1 + i % 28, i % 24, i % 60, i % 60));
+      tree.Write(name, std::string(static_cast<std::size_t>(i % 97), 'x'));
+      tree.SetTime(name, UtcSeconds(1994, 1 + i % 12, 1 + i % 28, i % 24, i % 60, i % 60));
     }
-    tree_.Write(dir + "/twin.txt", "the last of the twins by host bytes");
-    tree_.Write(dir + "/TWIN.TXT", "12345");
-    tree_.Write(dir + "/Twin.txt", "1234567");
-    tree_.Write(dir + "/A Long File Name.text", "long");
-    tree_.Write(dir + "/LONGFILENAME.ZIP", "long");
-    tree_.Write(dir + "/.hidden", "dot");
-    tree_.MakeDir(dir + "/SUBDIR");
-    tree_.Write(dir + "/LOCKED.TXT", "ro");
-    chmod(tree_.Path(dir + "/LOCKED.TXT").c_str(), 0444);
-    ASSERT_EQ(mkfifo(tree_.Path(dir + "/PIPE.DAT").c_str(), 0644), 0);
-    ASSERT_EQ(symlink("F00001.TXT", tree_.Path(dir + "/TOFILE.LNK").c_str()), 0);
-    ASSERT_EQ(symlink("SUBDIR", tree_.Path(dir + "/TODIR").c_str()), 0);
-    ASSERT_EQ(symlink("NOWHERE", tree_.Path(dir + "/DANGLING.LNK").c_str()), 0);
+    tree.Write(dir + "/twin.txt", "the last of the twins by host bytes");
+    tree.Write(dir + "/TWIN.TXT", "12345");
+    tree.Write(dir + "/Twin.txt", "1234567");
+    tree.Write(dir + "/A Long File Name.text", "long");
+    tree.Write(dir + "/LONGFILENAME.ZIP", "long");
+    tree.Write(dir + "/.hidden", "dot");
+    tree.MakeDir(dir + "/SUBDIR");
+    tree.Write(dir + "/LOCKED.TXT", "ro");
+    chmod(tree.Path(dir + "/LOCKED.TXT").c_str(), 0444);
+    ASSERT_EQ(mkfifo(tree.Path(dir + "/PIPE.DAT").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("F00001.TXT", tree.Path(dir + "/TOFILE.LNK").c_str()), 0);
+    ASSERT_EQ(symlink("SUBDIR", tree.Path(dir + "/TODIR").c_str()), 0);
+    ASSERT_EQ(symlink("NOWHERE", tree.Path(dir + "/DANGLING.LNK").c_str()), 0);
   }
 
-  TempTree tree_;
 };
 
 TEST_F(DirectoryCacheTest, EverySettingReturnsTheSameEntries) {
@@ -123,7 +119,7 @@ TEST_F(DirectoryCacheTest, EverySettingReturnsTheSameEntries) {
 TEST_F(DirectoryCacheTest, WhatTheProgramCreatesRenamesOrDeletesIsSeenNext) {
   for (const Setting& setting : kSettings) {
     Use(setting);
-    tree_.Write("LISTS/OLD.LST", "old");
+    tree.Write("LISTS/OLD.LST", "old");
     host::PlanDirectorySearches({"C:\\LISTS\\"}, {});
     EXPECT_EQ(Listing("C:\\LISTS\\*.*", kListing).substr(0, 8), "OLD.LST ");
 
@@ -139,36 +135,36 @@ TEST_F(DirectoryCacheTest, WhatTheProgramCreatesRenamesOrDeletesIsSeenNext) {
     EXPECT_FALSE(host::DirectoryOrFileExists("C:\\LISTS\\OLD.LST"));
 
     // A rename tells the cache of both names.
-    ASSERT_EQ(std::rename(tree_.Path("LISTS/ALLFILES.LST").c_str(), tree_.Path("LISTS/RENAMED.LST").c_str()), 0);
-    host::internal::EntryChanged(tree_.Path("LISTS/ALLFILES.LST"));
-    host::internal::EntryChanged(tree_.Path("LISTS/RENAMED.LST"));
+    ASSERT_EQ(std::rename(tree.Path("LISTS/ALLFILES.LST").c_str(), tree.Path("LISTS/RENAMED.LST").c_str()), 0);
+    host::internal::EntryChanged(tree.Path("LISTS/ALLFILES.LST"));
+    host::internal::EntryChanged(tree.Path("LISTS/RENAMED.LST"));
     EXPECT_EQ(Listing("C:\\LISTS\\*.*", kListing).substr(0, 13), "RENAMED.LST 5");
-    std::remove(tree_.Path("LISTS/RENAMED.LST").c_str());
-    host::internal::EntryChanged(tree_.Path("LISTS/RENAMED.LST"));
+    std::remove(tree.Path("LISTS/RENAMED.LST").c_str());
+    host::internal::EntryChanged(tree.Path("LISTS/RENAMED.LST"));
   }
 }
 
 TEST_F(DirectoryCacheTest, WhatAnInterpreterWroteIsSeenAfterIt) {
-  tree_.Write("interpreter", "#!/bin/sh\nprintf 123 > '" + tree_.Path("OUT/NEW.ARC") + "'\n");
-  chmod(tree_.Path("interpreter").c_str(), 0755);
-  tree_.MakeDir("OUT");
+  tree.Write("interpreter", "#!/bin/sh\nprintf 123 > '" + tree.Path("OUT/NEW.ARC") + "'\n");
+  chmod(tree.Path("interpreter").c_str(), 0755);
+  tree.MakeDir("OUT");
   for (const Setting& setting : kSettings) {
     Use(setting);
-    std::remove(tree_.Path("OUT/NEW.ARC").c_str());
+    std::remove(tree.Path("OUT/NEW.ARC").c_str());
     EXPECT_EQ(Listing("C:\\OUT\\*.*", kListing), "code 18");
     EXPECT_FALSE(host::DirectoryOrFileExists("C:\\OUT\\NEW.ARC"));
-    ASSERT_EQ(host::RunCommandInterpreter(tree_.Path("interpreter"), "/c anything"), host::kStartOk);
+    ASSERT_EQ(host::RunCommandInterpreter(tree.Path("interpreter"), "/c anything"), host::kStartOk);
     EXPECT_EQ(Listing("C:\\OUT\\*.*", kListing).substr(0, 10), "NEW.ARC 3 ");
     EXPECT_TRUE(host::DirectoryOrFileExists("C:\\OUT\\NEW.ARC"));
   }
 }
 
 TEST_F(DirectoryCacheTest, AnOutputDirectoryIsReadWhenSearchedNeverAhead) {
-  for (int i = 0; i < 600; ++i) tree_.Write("BIG/F" + std::to_string(i) + ".ZIP", "x");
-  tree_.Write("LOGS/VELLUMEX.LOG", "one line\r\n");
+  for (int i = 0; i < 600; ++i) tree.Write("BIG/F" + std::to_string(i) + ".ZIP", "x");
+  tree.Write("LOGS/VELLUMEX.LOG", "one line\r\n");
   for (const Setting& setting : kSettings) {
     Use(setting);
-    tree_.Write("LOGS/VELLUMEX.LOG", "one line\r\n");
+    tree.Write("LOGS/VELLUMEX.LOG", "one line\r\n");
     host::PlanDirectorySearches({"C:\\BIG\\", "C:\\LOGS\\"}, {"C:\\LOGS\\VELLUMEX.LOG"});
     // The log grows while the areas before it are listed.
     host::TextWriter log;
