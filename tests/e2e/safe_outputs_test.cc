@@ -110,6 +110,12 @@ class SafeOutputsTest : public EndToEndRun {
     return result.ExitCode == 0 ? result.Output : "";
   }
 
+  // True once the file of the tree exists, waiting up to 10 seconds for a
+  // process of the test to make it.
+  bool AppearsSoon(const std::string& name) {
+    for (int i = 0; i < 1000 && !tree.Exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return tree.Exists(name);
+  }
 };
 
 // ------------------------------------------------------------ crash loop
@@ -219,8 +225,7 @@ TEST_F(SafeOutputsTest, AKilledRunLeavesItsLogLinesAndTheNextRunPutsBackTheArchi
   RunOptions options = Options(kNextDay);
   options.Env["COMSPEC"] = tree.Path("hang.sh");
   const int pid = StartProgram({}, options, tree.Path("console.txt"));
-  for (int i = 0; i < 1000 && !tree.Exists("started"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(tree.Exists("started"));
+  ASSERT_TRUE(AppearsSoon("started"));
   kill(-pid, SIGKILL);
   WaitForProgram(pid);
 
@@ -257,12 +262,10 @@ TEST_F(SafeOutputsTest, ASignalDuringArchivingEndsTheArchiverBeforeThePreviousAr
   RunOptions options = Options(kNextDay);
   options.Env["COMSPEC"] = tree.Path("slow.sh");
   const int pid = StartProgram({}, options, tree.Path("console.txt"));
-  for (int i = 0; i < 1000 && !tree.Exists("started"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(tree.Exists("started"));
+  ASSERT_TRUE(AppearsSoon("started"));
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitForProgram(pid), 1);
-  for (int i = 0; i < 1000 && !tree.Exists("ended"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(tree.Exists("ended"));
+  ASSERT_TRUE(AppearsSoon("ended"));
 
   EXPECT_EQ(ReadHostFile(tree.Path("LISTS/Allfiles.Zip")), previous_archive);
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
