@@ -156,6 +156,8 @@ struct ProgramLimits {
 // limits.OutputBytes; when more comes, *output_cut is set, the program is
 // ended and 0 returned. Otherwise its exit status: 128 + the signal when
 // killed (128 + 9 when its time ran out), 127 when it could not be started.
+// The directory readings stay: these programs print, or write only into the
+// caller's scratch directory, whose entries the caller reports itself.
 int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& host_directory,
                       const ProgramLimits& limits, std::string* output, bool* output_cut);
 

@@ -289,7 +289,6 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
   close(pipe_fds[0]);
   if (timed_out || *output_cut) {
     KillAndReap(child);
-    ForgetAllDirectories();
     return timed_out ? 128 + SIGKILL : 0;
   }
 
@@ -309,7 +308,6 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
     struct timespec pause = {0, 2 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
-  ForgetAllDirectories();
   return status;
 }
 
