@@ -98,15 +98,6 @@ const NameSlot* FindEntrySlot(const DirectoryReading& reading, const std::string
 }  // namespace
 
 bool FindEntry(const std::string& dir, const std::string& component, std::string* host_name) {
-  const std::string wanted = UpperText(component);
-  // Without the cache: the name in upper case, when the directory holds it,
-  // is the first of its case variants by bytes (an upper-case letter sorts
-  // before its lower case), so the directory need not be read.
-  struct stat st;
-  if (!DirectoryCacheOn() && lstat(JoinHost(dir, wanted).c_str(), &st) == 0) {
-    *host_name = wanted;
-    return true;
-  }
   const std::shared_ptr<const DirectoryReading> reading = ReadNames(dir);
   const NameSlot* slot = FindEntrySlot(*reading, component);
   if (slot == nullptr) return false;
@@ -118,15 +109,6 @@ bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& compon
                       std::size_t count, std::string* host_dir) {
   std::string current = drive.HostDir;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!DirectoryCacheOn()) {
-      // The upper-case spelling, when it is a directory, is what FindEntry
-      // would choose: one look at the host instead of reading the directory.
-      const std::string upper = JoinHost(current, UpperText(components[i]));
-      if (IsDirectory(upper)) {
-        current = upper;
-        continue;
-      }
-    }
     const std::shared_ptr<const DirectoryReading> reading = ReadNames(current);
     const NameSlot* slot = FindEntrySlot(*reading, components[i]);
     if (slot == nullptr) return false;
