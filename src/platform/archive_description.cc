@@ -3,7 +3,6 @@
 // PAK, ARJ and ZIP members of the old methods by the host's archivers.
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -211,53 +210,16 @@ bool ChooseMember(const std::string& host_path, const InProcessRead& read, std::
   return false;
 }
 
-// The host directory of the last archive's DOS directory: the archives of
-// one area are opened one after the other, and their directory is found
-// once. Tied to the drive's host directory, so a new drive table never
-// meets an old answer.
-struct DirectoryMemo {
-  std::string DosDirectory;
-  std::string DriveHostDir;
-  std::string HostDirectory;
-};
-
-// Opens the archive read-only without waiting (a fifo cannot make the open
-// block): by the upper-case spelling of its name in its directory when
-// that exists, which is the entry the path resolution would choose, else
-// by the resolution itself. -1 when it cannot be opened.
-int OpenArchive(const std::string& dos_path, std::string* host_path) {
-  static DirectoryMemo memo;
-  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const std::size_t cut = dos_path.find_last_of("\\/");
-  internal::DosPathParts parts;
-  if (cut != std::string::npos && cut + 1 < dos_path.size() && internal::SplitDosPath(dos_path, &parts) &&
-      !parts.TrailingSeparator) {
-    const std::string dos_directory = dos_path.substr(0, cut + 1);
-    const std::string& drive_dir = internal::DriveFor(parts.Letter)->HostDir;
-    if (memo.DosDirectory != dos_directory || memo.DriveHostDir != drive_dir) {
-      memo = DirectoryMemo{};
-      std::string host_directory;
-      if (ResolveExisting(dos_directory, &host_directory)) memo = {dos_directory, drive_dir, host_directory};
-    }
-    if (!memo.HostDirectory.empty()) {
-      *host_path = internal::JoinHost(memo.HostDirectory, UpperText(parts.Components.back()));
-      const int handle = open(host_path->c_str(), flags);
-      if (handle >= 0) return handle;
-    }
-  }
-  if (!ResolveExisting(dos_path, host_path)) return -1;
-  return open(host_path->c_str(), flags);
-}
-
 }  // namespace
 
 bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes) {
   bytes->clear();
   std::string host_path;
-  const int handle = OpenArchive(dos_path, &host_path);
+  if (!ResolveExisting(dos_path, &host_path)) return false;
+  const int handle = internal::OpenRegularForReading(host_path);
   if (handle < 0) return false;
   struct stat st;
-  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(handle, &st) != 0) {
     close(handle);
     return false;
   }
