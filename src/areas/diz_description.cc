@@ -2,6 +2,7 @@
 
 #include "areas/diz_text.h"
 #include "areas/entry_line.h"
+#include "areas/files_bbs_line.h"
 #include "platform/host.h"
 #include "run/run_state.h"
 #include "run/text.h"
@@ -9,10 +10,6 @@
 namespace {
 
 constexpr std::size_t kListWidth = 79;
-// A description is cut as Files.Bbs descriptions are: 48 characters, or 57
-// with NODATE.
-constexpr std::size_t kDatedDescription = 48;
-constexpr std::size_t kUndatedDescription = 57;
 
 }  // namespace
 
@@ -21,7 +18,7 @@ bool TakeDizDescription(const RunState& run, const std::string& name, DizDescrip
   if (!host::ReadArchiveDescription(run.Area.AreaDirectory + name, &bytes)) return false;
   std::vector<std::string> lines = CleanDizText(bytes);
   if (lines.empty()) return false;
-  const std::size_t width = run.Settings.NoDate ? kUndatedDescription : kDatedDescription;
+  const std::size_t width = DescriptionWidth(run.Settings.NoDate);
   description->FirstLine = lines.front().substr(0, width);
   description->MoreLines.assign(lines.begin() + 1, lines.end());
   return true;

@@ -11,10 +11,10 @@ namespace {
 // How far past the separator the start of the description is looked for.
 constexpr std::size_t kDescriptionLookAhead = 60;
 constexpr std::size_t kNameSearchWidth = 13;
-constexpr std::size_t kDatedDescription = 48;
-constexpr std::size_t kUndatedDescription = 57;
 
 }  // namespace
+
+std::size_t DescriptionWidth(bool no_date) { return no_date ? 57 : 48; }
 
 bool IsCommentLine(const std::string& line) {
   return line.empty() || line[0] == '-' || line[0] == ' ';
@@ -41,7 +41,7 @@ FileLineParts SplitFileLine(const std::string& line, bool no_date) {
   const std::size_t look_end = std::min(line.size(), separator + 1 + kDescriptionLookAhead);
   std::size_t start = separator + 1;
   while (start < look_end && IsBlankOrTab(line[start])) ++start;
-  const std::size_t length = no_date ? kUndatedDescription : kDatedDescription;
+  const std::size_t length = DescriptionWidth(no_date);
   const std::string description = start < line.size() ? line.substr(start, length) : std::string();
   // A name followed by nothing but blanks and tabs has no description, also
   // when they run on past the look-ahead.

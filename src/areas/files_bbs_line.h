@@ -17,6 +17,10 @@ extern const char kNoDescription[];
 // that begins with a tab is a file line.
 bool IsCommentLine(const std::string& line);
 
+// The width a description is cut to: 48 characters, 57 with NODATE (the
+// entry line then has no date column).
+std::size_t DescriptionWidth(bool no_date);
+
 struct FileLineParts {
   Text<12> Name;           // as written in the line, letter case kept
   Text<57> Description;    // at most 48 characters, 57 with NODATE

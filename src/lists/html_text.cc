@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/host.h"
+#include "run/letters.h"
 #include "run/text.h"
 
 namespace {
@@ -63,7 +64,7 @@ std::string AreaAnchor(const std::string& directory, std::unordered_set<std::str
   std::string anchor;
   bool gap = false;
   for (const char c : directory) {
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const char lower = LowerLetter(c);
     if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9')) {
       if (gap && !anchor.empty()) anchor += '-';
       anchor += lower;

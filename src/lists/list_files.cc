@@ -5,11 +5,11 @@
 #include "run/console_log.h"
 #include "run/run_state.h"
 
-namespace {
-
 host::TextWriter& ListFile(RunState& run, ListKind kind) {
   return kind == ListKind::Master ? run.Lists.Master : run.Lists.NewFiles;
 }
+
+namespace {
 
 const std::string& ListPath(const RunState& run, ListKind kind) {
   return kind == ListKind::Master ? run.Settings.OutFile.str() : run.Settings.NewFileName.str();

@@ -9,6 +9,13 @@
 
 struct RunState;
 
+namespace host {
+struct TextWriter;
+}
+
+// The open master or new-files list.
+host::TextWriter& ListFile(RunState& run, ListKind kind);
+
 // "Unable to Write to selected Master File List '...'." and its New File
 // List twin, with the list's path.
 std::string UnableToWriteMessage(const RunState& run, ListKind kind);

@@ -32,8 +32,6 @@ void FillPart(const char* text, std::size_t length, std::size_t width, char* for
 
 }  // namespace
 
-bool IsDosName(const std::string& name) { return IsDosName(name.data(), name.size()); }
-
 bool IsDosName(const char* name, std::size_t size) {
   const void* found = std::memchr(name, '.', size);
   std::size_t dot = found == nullptr ? std::string::npos : static_cast<std::size_t>(static_cast<const char*>(found) - name);

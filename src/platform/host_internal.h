@@ -64,8 +64,8 @@ bool FindEntry(const std::string& dir, const std::string& component, std::string
 bool ResolveDirectory(const Drive& drive, const std::vector<std::string>& components,
                       std::size_t count, std::string* host_dir);
 
-// True when the (already upper-cased) name is a valid DOS 8.3 name.
-bool IsDosName(const std::string& name);
+// True when the host name, once a to z are upper-cased, is a valid DOS 8.3
+// name.
 bool IsDosName(const char* name, std::size_t size);
 
 // The 11 positions of a name or pattern in 8.3 form: base cut to 8 and

@@ -146,7 +146,6 @@ bool ConvertWholeNumber(const std::string& text, int* value) {
 }
 
 bool IsAcceptedArchiver(const std::string& name) {
-  if (name.empty()) return true;
   for (const char* accepted : kArchiverNames)
     if (name == accepted) return true;
   return false;
