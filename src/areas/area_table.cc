@@ -13,6 +13,11 @@ std::string AreaDirectoryAsWritten(const std::string& path) {
   return path;
 }
 
+std::string AreaSearchDirectory(const std::string& as_written) {
+  if (!as_written.empty() && (as_written.back() == '\\' || as_written.back() == '/')) return ExpandPath(as_written);
+  return ExpandPath(as_written + "\\");
+}
+
 void ClearAreaTable(AreaTable& table) {
   table.AreaCount = 0;
   table.AreaIndex = 0;

@@ -34,6 +34,10 @@ bool IsListedArea(const std::string& path);
 // below it.
 std::string AreaDirectoryAsWritten(const std::string& path);
 
+// The directory the area is searched in: the directory as written, ending
+// in a separator, expanded (not proper-cased).
+std::string AreaSearchDirectory(const std::string& as_written);
+
 // Empties the table before a section's AREA statements or the Opus area
 // files fill it: no area, the index before the first, no overflow reported.
 void ClearAreaTable(AreaTable& table);

@@ -8,20 +8,25 @@
 #include "run/dos_path.h"
 #include "run/run_state.h"
 
+std::vector<std::string> ScheduleOutputFiles(const RunState& run) {
+  const RunSettings& settings = run.Settings;
+  std::vector<std::string> files = {settings.OutFile};
+  if (settings.NewFile) files.push_back(settings.NewFileName);
+  if (settings.HtmlPage) files.push_back(settings.HtmlFile);
+  if (settings.LogActivity && run.Log.State == LogState::Open) {
+    files.push_back(run.Log.Path);
+  } else if (settings.LogActivity && run.Log.State == LogState::NotOpened) {
+    files.push_back(ProperCase(ExpandPath(settings.LogFile)));
+  }
+  return files;
+}
+
 namespace {
 
 // The directories of the schedule's outputs, as SplitPath gives them.
-// Archives lie beside their lists; the web page is locked as a list.
 std::vector<std::string> OutputDirectories(const RunState& run) {
-  const RunSettings& settings = run.Settings;
-  std::vector<std::string> directories = {SplitPath(settings.OutFile).Directory};
-  if (settings.NewFile) directories.push_back(SplitPath(settings.NewFileName).Directory);
-  if (settings.HtmlPage) directories.push_back(SplitPath(settings.HtmlFile).Directory);
-  if (settings.LogActivity && run.Log.State == LogState::Open) {
-    directories.push_back(SplitPath(run.Log.Path).Directory);
-  } else if (settings.LogActivity && run.Log.State == LogState::NotOpened) {
-    directories.push_back(SplitPath(ProperCase(ExpandPath(settings.LogFile))).Directory);
-  }
+  std::vector<std::string> directories;
+  for (const std::string& file : ScheduleOutputFiles(run)) directories.push_back(SplitPath(file).Directory);
   return directories;
 }
 

@@ -193,9 +193,7 @@ void ProcessArea(RunState& run) {
   area.FilesBbsPath = area.AreaDirectory + "\\Files.Bbs";
   area.DirBbsPath = area.AreaDirectory + "\\Dir.Bbs";
 
-  if (area.AreaDirectory.empty() || (area.AreaDirectory.back() != '\\' && area.AreaDirectory.back() != '/'))
-    area.AreaDirectory = area.AreaDirectory + "\\";
-  area.AreaDirectory = ProperCase(ExpandPath(area.AreaDirectory));
+  area.AreaDirectory = ProperCase(AreaSearchDirectory(area.AreaDirectory));
   const long length = static_cast<long>(area.AreaDirectory.size());
   area.ProgressDots = Repeated('.', 38 - length);
 
