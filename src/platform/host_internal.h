@@ -3,6 +3,8 @@
 // outside src/platform (and its own tests) includes this header.
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -130,6 +132,17 @@ void ForgetTemporary(const std::string& host_path);
 // The outside program being waited for (0 for none): a signal passes on to
 // it, so that it stops writing beside the outputs the run puts back.
 void SetRunningChild(int pid);
+
+// Keeps SIGTERM, SIGINT and SIGHUP out for as long as it lives (while the
+// list of temporary outputs or the running child changes); Saved is the
+// mask from before, which a child started meanwhile is given.
+struct SignalsHeld {
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  sigset_t Saved;
+};
 
 // The hidden name a replaced output's temporary file (kind "new") or its
 // moved-aside previous version (kind "old") gets in the same directory:

@@ -72,6 +72,31 @@ int WaitFor(pid_t child) {
   return 127;
 }
 
+// Starts the program and waits for it, known to the signal clean-up from
+// its first moment: the clean-up signals are held until the child is
+// registered (the child starts with the mask as it was), so a signal never
+// finds a child it does not know of. Returns posix_spawn's error; the exit
+// status goes into *status.
+int StartAndWait(const std::string& path, const posix_spawn_file_actions_t* actions, char* const* args,
+                 int* status) {
+  pid_t child = 0;
+  int error = 0;
+  {
+    internal::SignalsHeld held;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &held.Saved);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    error = posix_spawn(&child, path.c_str(), actions, &attributes, args, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error == 0) internal::SetRunningChild(child);
+  }
+  if (error != 0) return error;
+  *status = WaitFor(child);
+  internal::SetRunningChild(0);
+  return 0;
+}
+
 // The program of `argv` as an absolute host path and the argument vector
 // that exec takes, pointing into `argv`. False when there is no program,
 // it is not found, or an argument holds a NUL.
@@ -104,14 +129,10 @@ int RunHostProgramInHostDirectory(const std::vector<std::string>& argv, const st
   if (discard_output) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
-  pid_t child = 0;
-  int error = posix_spawn(&child, path.c_str(), &actions, nullptr, args.data(), environ);
+  int status = 127;
+  const int error = StartAndWait(path, &actions, args.data(), &status);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return 127;
-  internal::SetRunningChild(child);
-  const int status = WaitFor(child);
-  internal::SetRunningChild(0);
-  return status;
+  return error != 0 ? 127 : status;
 }
 
 }  // namespace
@@ -122,13 +143,10 @@ int RunCommandInterpreter(const std::string& program, const std::string& argumen
   ConsoleFlush();
   std::vector<char*> args = {const_cast<char*>(program.c_str()),
                              const_cast<char*>(argument.c_str()), nullptr};
-  pid_t child = 0;
-  int error = posix_spawn(&child, path.c_str(), nullptr, nullptr, args.data(), environ);
+  int status = 127;
+  const int error = StartAndWait(path, nullptr, args.data(), &status);
   if (error == EAGAIN || error == ENOMEM) return kStartNoMemory;
   if (error != 0) return kStartNotFound;
-  internal::SetRunningChild(child);
-  const int status = WaitFor(child);
-  internal::SetRunningChild(0);
   if (exit_status != nullptr) *exit_status = status;
   internal::ForgetAllDirectories();
   return kStartOk;

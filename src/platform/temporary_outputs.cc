@@ -34,20 +34,6 @@ volatile sig_atomic_t g_child = 0;
 
 const int kCleanUpSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Keeps the clean-up signals out while the list changes.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal_number : kCleanUpSignals) sigaddset(&set, signal_number);
-    sigprocmask(SIG_BLOCK, &set, &saved_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-
- private:
-  sigset_t saved_;
-};
 
 // Removes every temporary output, or renames it back where it came from.
 // Only async-signal-safe calls.
@@ -122,7 +108,7 @@ namespace internal {
 
 bool AddTemporary(const std::string& host_path, const std::string& restore_to) {
   if (host_path.size() >= kPathRoom || restore_to.size() >= kPathRoom) return false;
-  SignalsHeld held;
+  internal::SignalsHeld held;
   for (Slot& slot : g_slots) {
     if (slot.Used) continue;
     std::memcpy(slot.Path, host_path.c_str(), host_path.size() + 1);
@@ -134,13 +120,22 @@ bool AddTemporary(const std::string& host_path, const std::string& restore_to) {
 }
 
 void ForgetTemporary(const std::string& host_path) {
-  SignalsHeld held;
+  internal::SignalsHeld held;
   for (Slot& slot : g_slots) {
     if (slot.Used && host_path == slot.Path) slot.Used = 0;
   }
 }
 
 void SetRunningChild(int pid) { g_child = pid; }
+
+SignalsHeld::SignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kCleanUpSignals) sigaddset(&set, signal_number);
+  sigprocmask(SIG_BLOCK, &set, &Saved);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &Saved, nullptr); }
 
 }  // namespace internal
 }  // namespace host
