@@ -4,7 +4,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,12 +55,6 @@ bool LooksLikeArj(const std::string& head) {
   return head.size() >= 2 && head[0] == '\x60' && head[1] == '\xEA';
 }
 
-std::int64_t MonotonicMilliseconds() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 // One description member as far as it was got.
 struct Candidate {
   bool Read = false;
@@ -80,7 +73,7 @@ struct InProcessRead {
 };
 
 bool OutOfBounds(const InProcessRead& read) {
-  return read.Budget <= 0 || MonotonicMilliseconds() > read.Deadline;
+  return read.Budget <= 0 || internal::MonotonicMilliseconds() > read.Deadline;
 }
 
 // Unpacks the current member: its first `keep` bytes into *bytes, or, with
@@ -244,7 +237,7 @@ bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes) {
     found = internal::ReadDescriptionWithArj(host_path, bytes);
   } else {
     InProcessRead read;
-    read.Deadline = MonotonicMilliseconds() + kReadMilliseconds;
+    read.Deadline = internal::MonotonicMilliseconds() + kReadMilliseconds;
     found = ReadInProcess(handle, head, whole, read) && ChooseMember(host_path, read, bytes);
   }
   close(handle);

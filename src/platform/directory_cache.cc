@@ -137,12 +137,6 @@ void Load(DirectoryReading* reading) {
   }
 }
 
-std::string ParentOf(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  if (slash == std::string::npos) return std::string();
-  return slash == 0 ? std::string("/") : host_path.substr(0, slash);
-}
-
 bool IsOutputDir(const Cache& cache, const DirectoryReading& reading) {
   DirectoryId id;
   id.Device = reading.Device;

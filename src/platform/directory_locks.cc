@@ -31,12 +31,6 @@ long WaitSeconds() {
   return std::strtol(value.c_str(), nullptr, 10);
 }
 
-std::int64_t MonotonicSeconds() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec);
-}
-
 void SleepOneSecond() {
   struct timespec left = {1, 0};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
@@ -92,10 +86,10 @@ int LockDirectories(const std::vector<std::string>& dos_directories, DirectoryLo
                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
                     directories.end());
 
-  const std::int64_t deadline = MonotonicSeconds() + WaitSeconds();
+  const std::int64_t deadline = internal::MonotonicMilliseconds() / 1000 + WaitSeconds();
   for (;;) {
     const int busy = TryAll(directories, locks);
-    if (busy < 0 || MonotonicSeconds() >= deadline) return busy;
+    if (busy < 0 || internal::MonotonicMilliseconds() / 1000 >= deadline) return busy;
     SleepOneSecond();
   }
 }

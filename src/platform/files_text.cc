@@ -96,9 +96,7 @@ int CreateStandIn(const std::string& temporary, const struct stat* previous) {
 
 // Makes a rename in `host_path`'s directory last through a power loss.
 void SyncDirectoryOf(const std::string& host_path) {
-  const std::size_t slash = host_path.rfind('/');
-  const std::string dir = slash == 0 ? "/" : host_path.substr(0, slash);
-  const int handle = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int handle = open(internal::ParentOf(host_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return;
   fsync(handle);
   close(handle);
@@ -290,14 +288,13 @@ bool CloseTextWrite(TextWriter* writer) {
   if (close(writer->Handle) != 0) writer->Failed = true;
   writer->Handle = -1;
   if (replacing) {
-    if (!writer->Failed && internal::RenameEntry(writer->Temporary, writer->Replaces)) {
-      internal::ForgetTemporary(writer->Temporary);
-      SyncDirectoryOf(writer->Replaces);
-    } else {
+    if (writer->Failed || !internal::RenameEntry(writer->Temporary, writer->Replaces)) {
       writer->Failed = true;
-      internal::RemoveEntry(writer->Temporary);
-      internal::ForgetTemporary(writer->Temporary);
+      DiscardTextWrite(writer);
+      return false;
     }
+    internal::ForgetTemporary(writer->Temporary);
+    SyncDirectoryOf(writer->Replaces);
     writer->Temporary.clear();
     writer->Replaces.clear();
   }

@@ -55,6 +55,10 @@ bool SplitDosPath(const std::string& dos_path, DosPathParts* parts);
 // Joins a host directory and an entry name.
 std::string JoinHost(const std::string& dir, const std::string& name);
 
+// The directory of a host path: "/" for an entry of the root, "" when the
+// path holds no "/".
+std::string ParentOf(const std::string& host_path);
+
 // The host entry of `dir` whose name equals `component` when a to z are
 // upper-cased on both sides; the first by host-name bytes on a tie. False
 // when the directory cannot be read or holds no such entry.
@@ -153,6 +157,10 @@ std::string HiddenName(const std::string& host_path, const char* kind);
 // files of both kinds. When no entry stands at the name (in any case), the
 // newest previous version set aside is put back there instead.
 void ClearLeftoversAt(const std::string& host_path);
+
+// A clock that only moves forward, in milliseconds, for deadlines and
+// waits: unlike the time of day, no clock setting moves it.
+std::int64_t MonotonicMilliseconds();
 
 // The fences around an outside program run for reading one archive.
 struct ProgramLimits {

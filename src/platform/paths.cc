@@ -86,6 +86,12 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+std::string ParentOf(const std::string& host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : host_path.substr(0, slash);
+}
+
 namespace {
 
 // The slot of `component` in the reading of `dir`: the first by host-name

@@ -158,10 +158,7 @@ std::string OwnProgramDirectory() {
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length < 0) return "";
     if (static_cast<std::size_t>(length) < buffer.size()) {
-      const std::string path(buffer.data(), static_cast<std::size_t>(length));
-      const std::size_t slash = path.rfind('/');
-      if (slash == std::string::npos) return "";
-      return slash == 0 ? "/" : path.substr(0, slash);
+      return internal::ParentOf(std::string(buffer.data(), static_cast<std::size_t>(length)));
     }
     if (buffer.size() >= (1u << 16)) return "";
     buffer.resize(buffer.size() * 2);
@@ -185,12 +182,6 @@ int RunHostProgramBeside(const std::vector<std::string>& argv, const std::string
 }
 
 namespace {
-
-std::int64_t MonotonicMilliseconds() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // In the child, between fork and exec: only async-signal-safe calls. Its
 // own session (no controlling terminal, so nothing can ask for a password;

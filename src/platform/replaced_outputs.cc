@@ -19,9 +19,8 @@ namespace {
 const char kHiddenTag[] = ".vellumex-";
 
 void SplitHostPath(const std::string& host_path, std::string* dir, std::string* name) {
-  const std::size_t slash = host_path.rfind('/');
-  *dir = slash == 0 ? "/" : host_path.substr(0, slash);
-  *name = host_path.substr(slash + 1);
+  *dir = internal::ParentOf(host_path);
+  *name = host_path.substr(host_path.rfind('/') + 1);
 }
 
 // When `entry` is a hidden name HiddenName gave another process for an
