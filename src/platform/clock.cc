@@ -40,20 +40,8 @@ std::optional<std::int64_t> g_environment;
 // for at every list line.
 struct tm LocalTime(std::int64_t seconds) {
   internal::RefreshZoneCache();
-  struct tm local {};
-  long offset = 0;
-  constexpr std::int64_t kFar = 5000LL * 366 * 24 * 3600;
-  if (seconds > -kFar && seconds < kFar && internal::SteadyOffset(seconds, &offset)) {
-    int year, month, day;
-    internal::LocalFields(seconds, offset, &year, &month, &day, &local.tm_wday, &local.tm_hour, &local.tm_min,
-                          &local.tm_sec);
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    return local;
-  }
-  time_t when = static_cast<time_t>(seconds);
-  localtime_r(&when, &local);
+  struct tm local;
+  internal::CachedLocalTime(seconds, &local);
   return local;
 }
 

@@ -40,25 +40,6 @@ void CivilFromDays(std::int64_t days, int* year, int* month, int* day) {
   *year = static_cast<int>(year_of_era + era * 400 + (*month <= 2 ? 1 : 0));
 }
 
-// What the zone library says, one look-up.
-std::uint32_t PackByLookUp(std::int64_t epoch_seconds, long* offset) {
-  time_t when = static_cast<time_t>(epoch_seconds);
-  struct tm local {};
-  if (localtime_r(&when, &local) == nullptr) return epoch_seconds < 0 ? kEarliest : kLatest;
-  if (offset != nullptr) *offset = local.tm_gmtoff;
-  return PackFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-}
-
-std::uint32_t PackByOffset(std::int64_t epoch_seconds, long offset) {
-  const std::int64_t local = epoch_seconds + offset;
-  const std::int64_t days = FloorDiv(local, 86400);
-  const std::int64_t of_day = local - days * 86400;
-  int year, month, day;
-  CivilFromDays(days, &year, &month, &day);
-  return PackFields(year, month, day, static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60),
-                    static_cast<int>(of_day % 60));
-}
-
 // The zone's offset during one UTC hour, when it is the same all through
 // the hour and plain arithmetic gives what the zone library gives.
 struct ZoneHour {
@@ -73,17 +54,6 @@ std::atomic<unsigned> zone_generation{1};
 }  // namespace
 
 namespace internal {
-namespace {
-
-// Plain arithmetic with the offset gives the zone library's local time.
-bool SameFields(std::int64_t epoch_seconds, long offset, const struct tm& local) {
-  int year, month, day, day_of_week, hour, minute, second;
-  LocalFields(epoch_seconds, offset, &year, &month, &day, &day_of_week, &hour, &minute, &second);
-  return year == local.tm_year + 1900 && month == local.tm_mon + 1 && day == local.tm_mday && hour == local.tm_hour &&
-         minute == local.tm_min && second == local.tm_sec && day_of_week == local.tm_wday;
-}
-
-}  // namespace
 
 void RefreshZoneCache() {
   static std::string* last = new std::string;
@@ -95,6 +65,35 @@ void RefreshZoneCache() {
   zone_generation.fetch_add(1);
 }
 
+namespace {
+
+// Far outside the calendar the host's time_t or localtime may give up.
+constexpr std::int64_t kFar = 5000LL * 366 * 24 * 3600;
+
+// The local time of an instant by plain arithmetic with the zone's offset.
+void LocalFields(std::int64_t epoch_seconds, long offset, int* year, int* month, int* day, int* day_of_week,
+                 int* hour, int* minute, int* second) {
+  const std::int64_t local = epoch_seconds + offset;
+  const std::int64_t days = FloorDiv(local, 86400);
+  const std::int64_t of_day = local - days * 86400;
+  CivilFromDays(days, year, month, day);
+  *day_of_week = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+  *hour = static_cast<int>(of_day / 3600);
+  *minute = static_cast<int>(of_day / 60 % 60);
+  *second = static_cast<int>(of_day % 60);
+}
+
+// Plain arithmetic with the offset gives the zone library's local time.
+bool SameFields(std::int64_t epoch_seconds, long offset, const struct tm& local) {
+  int year, month, day, day_of_week, hour, minute, second;
+  LocalFields(epoch_seconds, offset, &year, &month, &day, &day_of_week, &hour, &minute, &second);
+  return year == local.tm_year + 1900 && month == local.tm_mon + 1 && day == local.tm_mday && hour == local.tm_hour &&
+         minute == local.tm_min && second == local.tm_sec && day_of_week == local.tm_wday;
+}
+
+// The zone's offset from UTC at that instant, when it is the same through
+// its whole UTC hour and plain arithmetic gives the zone library's local
+// time (false: ask the library).
 bool SteadyOffset(std::int64_t epoch_seconds, long* offset) {
   // Files of one area often lie whole days apart: the hours are spread
   // over the table by a multiplicative hash.
@@ -120,26 +119,32 @@ bool SteadyOffset(std::int64_t epoch_seconds, long* offset) {
   return known.Steady;
 }
 
-void LocalFields(std::int64_t epoch_seconds, long offset, int* year, int* month, int* day, int* day_of_week,
-                 int* hour, int* minute, int* second) {
-  const std::int64_t local = epoch_seconds + offset;
-  const std::int64_t days = FloorDiv(local, 86400);
-  const std::int64_t of_day = local - days * 86400;
-  CivilFromDays(days, year, month, day);
-  *day_of_week = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
-  *hour = static_cast<int>(of_day / 3600);
-  *minute = static_cast<int>(of_day / 60 % 60);
-  *second = static_cast<int>(of_day % 60);
+}  // namespace
+
+bool CachedLocalTime(std::int64_t epoch_seconds, struct tm* local) {
+  *local = tm{};
+  long offset = 0;
+  if (epoch_seconds > -kFar && epoch_seconds < kFar && SteadyOffset(epoch_seconds, &offset)) {
+    int year, month, day;
+    LocalFields(epoch_seconds, offset, &year, &month, &day, &local->tm_wday, &local->tm_hour, &local->tm_min,
+                &local->tm_sec);
+    local->tm_year = year - 1900;
+    local->tm_mon = month - 1;
+    local->tm_mday = day;
+    return true;
+  }
+  const time_t when = static_cast<time_t>(epoch_seconds);
+  if (localtime_r(&when, local) != nullptr) return true;
+  *local = tm{};
+  return false;
 }
 
 std::uint32_t PackTimeCached(std::int64_t epoch_seconds) {
-  // Far outside the calendar the host's time_t or localtime may give up.
-  constexpr std::int64_t kFar = 5000LL * 366 * 24 * 3600;
   if (epoch_seconds < -kFar) return kEarliest;
   if (epoch_seconds > kFar) return kLatest;
-  long offset = 0;
-  return SteadyOffset(epoch_seconds, &offset) ? PackByOffset(epoch_seconds, offset)
-                                               : PackByLookUp(epoch_seconds, nullptr);
+  struct tm local;
+  if (!CachedLocalTime(epoch_seconds, &local)) return epoch_seconds < 0 ? kEarliest : kLatest;
+  return PackFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 }  // namespace internal

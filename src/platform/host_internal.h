@@ -4,6 +4,7 @@
 #pragma once
 
 #include <signal.h>
+#include <time.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -188,12 +189,9 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
 std::uint32_t PackTimeCached(std::int64_t epoch_seconds);
 void RefreshZoneCache();
 
-// The zone's offset from UTC at that instant, when it is the same through
-// its whole UTC hour and plain arithmetic gives the zone library's local
-// time (false: ask the library). Then LocalFields gives the local time.
-bool SteadyOffset(std::int64_t epoch_seconds, long* offset);
-void LocalFields(std::int64_t epoch_seconds, long offset, int* year, int* month, int* day, int* day_of_week,
-                 int* hour, int* minute, int* second);
+// The local time of an instant, by the same once-per-hour zone look-up:
+// false when the zone library cannot tell it (*local is then all zero).
+bool CachedLocalTime(std::int64_t epoch_seconds, struct tm* local);
 
 }  // namespace internal
 }  // namespace host
