@@ -86,11 +86,7 @@ void ConsoleWrite(const std::string& bytes) {
 
 // The line end is the program's own code, sent as it is.
 void ConsoleWriteLine(const std::string& bytes) {
-  if (ConsoleIsTerminal()) {
-    Emit(ShownOnTerminal(bytes) + "\r\n");
-  } else {
-    Emit(bytes + "\r\n");
-  }
+  Emit((ConsoleIsTerminal() ? ShownOnTerminal(bytes) : bytes) + "\r\n");
 }
 
 bool ConsoleIsTerminal() {

@@ -311,11 +311,11 @@ void ReadScheduleSection(RunState& run) {
     }
     const std::string modifier = UpperText(parts.Modifier);
     if (keyword == "LOGFILE" || keyword == kSkipMissing) {
+      // SKIPMISSING of a file without schedule lines was taken by the look
+      // ahead, before the AREA lines it covers.
       if (!run.NoScheduleSections)
         NoteError(run, "'" + keyword + "' must be a GLOBAL Configuration File keyword.");
-      else if (keyword == kSkipMissing)
-        s.SkipMissing = true;
-      else
+      else if (keyword == "LOGFILE")
         ApplyLogFile(s, modifier);
     } else if (!ApplySharedKeyword(s, keyword, modifier) && !ApplySectionOnlyKeyword(s, keyword, modifier)) {
       NoteError(run, "'" + keyword + "' is an invalid Configuration File keyword.");
