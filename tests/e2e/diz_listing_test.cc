@@ -58,13 +58,7 @@ class DizListingRun : public EndToEndRun {
   }
 
   void WriteConfig(const std::string& extra) {
-    tree.Write("VELLUMEX.CFG",
-               "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
-               "NEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
-               "FLAGNEW 7\r\n"
-               "BOXTYPE 1\r\n"
-               "SHOWORPHAN\r\n" +
-                   extra + "AREA C:\\FILES\\UP Uploads\r\n");
+    tree.Write("VELLUMEX.CFG", ListingConfig(extra, "AREA C:\\FILES\\UP Uploads\r\n"));
   }
 
   // The size column of a file of the area: right-aligned in 7.

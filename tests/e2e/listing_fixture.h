@@ -32,6 +32,18 @@ inline std::vector<std::string> Trailer(const std::string& files, const std::str
           kSingleEmpty, kSingleTrailer, kSingleBottom};
 }
 
+// The configuration the list headers above are for: both lists, FLAGNEW
+// 7, BOXTYPE 1, SHOWORPHAN, then the extra keyword lines and the AREA lines
+// given.
+inline std::string ListingConfig(const std::string& extra, const std::string& areas) {
+  return "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+         "NEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
+         "FLAGNEW 7\r\n"
+         "BOXTYPE 1\r\n"
+         "SHOWORPHAN\r\n" +
+         extra + areas;
+}
+
 class ListingRun : public EndToEndRun {
  protected:
   ListingRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
@@ -72,20 +84,14 @@ class ListingRun : public EndToEndRun {
     tree.Write("FILES/OLD/FILES.BBS", "OLD.ZIP Very old\r\n");
   }
 
-  // The configuration: both lists, FLAGNEW 7, BOXTYPE 1, SHOWORPHAN, the
-  // four areas, and the extra keyword lines given.
+  // The configuration of ListingConfig with the four areas and the extra
+  // keyword lines given.
   void WriteConfig(const std::string& extra = std::string()) {
-    tree.Write("VELLUMEX.CFG",
-               "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
-               "NEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
-               "FLAGNEW 7\r\n"
-               "BOXTYPE 1\r\n"
-               "SHOWORPHAN\r\n" +
-                   extra +
-                   "AREA C:\\FILES\\UTIL Utilities\r\n"
-                   "AREA C:\\FILES\\EMPTY Empty list\r\n"
-                   "AREA C:\\FILES\\NONE\r\n"
-                   "AREA C:\\FILES\\OLD Old stuff\r\n");
+    tree.Write("VELLUMEX.CFG", ListingConfig(extra,
+                                             "AREA C:\\FILES\\UTIL Utilities\r\n"
+                                             "AREA C:\\FILES\\EMPTY Empty list\r\n"
+                                             "AREA C:\\FILES\\NONE\r\n"
+                                             "AREA C:\\FILES\\OLD Old stuff\r\n"));
   }
 
   std::string Master() const { return tree.Read("LISTS/Allfiles.Lst"); }
