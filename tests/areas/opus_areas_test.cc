@@ -4,16 +4,9 @@
 
 #include "areas/area_table.h"
 #include "settings/settings_fixture.h"
+#include "support/opus_area_file.h"
 
 namespace {
-
-// An Opus area file: 164 bytes of other fields, the 40-byte path field,
-// and more fields after it.
-std::string OpusFile(const std::string& path_field) {
-  std::string field = path_field;
-  field.resize(40, '\0');
-  return std::string(164, 'x') + field + std::string(100, 'y');
-}
 
 class OpusAreasTest : public SettingsFixture {
  protected:
@@ -39,9 +32,9 @@ TEST_F(OpusAreasTest, SystemBbsCheck) {
 TEST_F(OpusAreasTest, ScanEndsAtTheFirstMissingFile) {
   tree.MakeDir("files/new");
   tree.MakeDir("files/old");
-  Opus(1, OpusFile("C:\\FILES\\NEW\\"));
-  Opus(2, OpusFile("c:\\files\\old"));
-  Opus(4, OpusFile("C:\\FILES\\NEW\\"));
+  Opus(1, OpusAreaFile("C:\\FILES\\NEW\\"));
+  Opus(2, OpusAreaFile("c:\\files\\old"));
+  Opus(4, OpusAreaFile("C:\\FILES\\NEW\\"));
   ReadOpusAreas(run);
   EXPECT_EQ(run.Areas.AreaCount, 2);
   EXPECT_EQ(run.Areas.AreaIndex, 0);
@@ -53,14 +46,14 @@ TEST_F(OpusAreasTest, ScanEndsAtTheFirstMissingFile) {
 TEST_F(OpusAreasTest, UnusableFieldsAndShortFilesArePassedOver) {
   tree.MakeDir("files/a");
   tree.MakeDir("files/b");
-  Opus(1, OpusFile("\\FILES\\A"));                     // no drive letter
-  Opus(2, OpusFile(""));                               // first byte NUL
+  Opus(1, OpusAreaFile("\\FILES\\A"));                     // no drive letter
+  Opus(2, OpusAreaFile(""));                               // first byte NUL
   Opus(3, std::string(164, 'x') + "C:\\FILES\\A");     // too short for the whole field
-  Opus(4, OpusFile("C:\\FILES\\A"));
+  Opus(4, OpusAreaFile("C:\\FILES\\A"));
   Opus(5, std::string(100, 'x'));                      // ends before the field
-  Opus(6, OpusFile("C"));                              // one byte, then NUL
-  Opus(7, OpusFile(std::string("C\0:\\FILES", 9)));   // the text ends before the colon
-  Opus(8, OpusFile("C:\\FILES\\B"));
+  Opus(6, OpusAreaFile("C"));                              // one byte, then NUL
+  Opus(7, OpusAreaFile(std::string("C\0:\\FILES", 9)));   // the text ends before the colon
+  Opus(8, OpusAreaFile("C:\\FILES\\B"));
   ReadOpusAreas(run);
   ASSERT_EQ(run.Areas.AreaCount, 2);
   EXPECT_EQ(run.Areas.Entries[0].Path, "C:\\FILES\\A");
@@ -80,10 +73,10 @@ TEST_F(OpusAreasTest, FieldWithoutNulUsesAllFortyBytes) {
 
 TEST_F(OpusAreasTest, InvalidDirectoryIsReportedAndKept) {
   tree.MakeDir("files/a");
-  Opus(1, OpusFile("C:\\FILES\\A\\"));
-  Opus(2, OpusFile("C:\\FILES\\GONE\\"));
-  Opus(3, OpusFile("D:\\"));  // a drive root passes without a search
-  Opus(4, OpusFile("q:\\dl\\x"));
+  Opus(1, OpusAreaFile("C:\\FILES\\A\\"));
+  Opus(2, OpusAreaFile("C:\\FILES\\GONE\\"));
+  Opus(3, OpusAreaFile("D:\\"));  // a drive root passes without a search
+  Opus(4, OpusAreaFile("q:\\dl\\x"));
   ReadOpusAreas(run);
   EXPECT_EQ(console,
             "Invalid Directory 'C:\\Files\\Gone' in SYSTEM2.BBS File.\r\n"
@@ -100,8 +93,8 @@ TEST_F(OpusAreasTest, InvalidDirectoryIsReportedAndKept) {
 TEST_F(OpusAreasTest, ScanReplacesTheAreaStatementsButKeepsTheirDescriptions) {
   tree.MakeDir("files/a");
   for (int i = 1; i <= 4; ++i) AppendArea(run.Areas, "C:\\OLD" + std::to_string(i), "Old " + std::to_string(i));
-  Opus(1, OpusFile("C:\\FILES\\A"));
-  Opus(2, OpusFile("C:\\"));
+  Opus(1, OpusAreaFile("C:\\FILES\\A"));
+  Opus(2, OpusAreaFile("C:\\"));
   ReadOpusAreas(run);
   EXPECT_EQ(run.Areas.AreaCount, 2);
   EXPECT_EQ(run.Areas.Entries[0].Path, "C:\\FILES\\A");
@@ -112,21 +105,21 @@ TEST_F(OpusAreasTest, ScanReplacesTheAreaStatementsButKeepsTheirDescriptions) {
 
 TEST_F(OpusAreasTest, NoFirstFileGivesAnEmptyTable) {
   tree.Write("opus/System.Bbs", "");
-  Opus(2, OpusFile("C:\\"));
+  Opus(2, OpusAreaFile("C:\\"));
   ReadOpusAreas(run);
   EXPECT_EQ(run.Areas.AreaCount, 0);
 }
 
 TEST_F(OpusAreasTest, AtMostNinetyNineFilesAreRead) {
-  for (int n = 1; n <= 100; ++n) Opus(n, OpusFile("C:\\"));
+  for (int n = 1; n <= 100; ++n) Opus(n, OpusAreaFile("C:\\"));
   ReadOpusAreas(run);
   EXPECT_EQ(run.Areas.AreaCount, 99);
 }
 
 TEST_F(OpusAreasTest, UnreadableNumberedFileEndsTheScan) {
-  Opus(1, OpusFile("C:\\"));
+  Opus(1, OpusAreaFile("C:\\"));
   tree.MakeDir("opus/System2.Bbs");  // a directory cannot be opened as a file
-  Opus(3, OpusFile("C:\\"));
+  Opus(3, OpusAreaFile("C:\\"));
   ReadOpusAreas(run);
   EXPECT_EQ(run.Areas.AreaCount, 1);
 }

@@ -2,6 +2,7 @@
 // NOBIGTITLE, NODATE, FLAGCHAR, an empty header file, a missing extra file,
 // and SYSTEMBBS taking every area title from Dir.Bbs or the path.
 #include "e2e/list_header_fixture.h"
+#include "support/opus_area_file.h"
 
 namespace {
 
@@ -56,17 +57,10 @@ TEST_F(ListDocumentRun, HyphenBoxesWithoutTotalsBigTitlesOrDates) {
                            blank, trailer_line, rule}));
 }
 
-// An Opus area file: the download path in the 40 bytes at offset 164.
-std::string OpusAreaFile(const std::string& path) {
-  std::string field = path;
-  field.resize(40, '\0');
-  return std::string(164, 'x') + field + std::string(20, 'y');
-}
-
 TEST_F(ListDocumentRun, SystemBbsTakesEveryTitleFromDirBbsOrThePath) {
   tree.Write("OPUS/SYSTEM.BBS", "Opus system file");
-  tree.Write("OPUS/SYSTEM1.BBS", OpusAreaFile("C:\\FILES\\UTIL\\"));
-  tree.Write("OPUS/SYSTEM2.BBS", OpusAreaFile("C:\\FILES\\GAMES"));
+  tree.Write("OPUS/SYSTEM1.BBS", OpusAreaFile("C:\\FILES\\UTIL\\", 20));
+  tree.Write("OPUS/SYSTEM2.BBS", OpusAreaFile("C:\\FILES\\GAMES", 20));
   tree.Write("VELLUMEX.CFG",
              "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
              "BOXTYPE 1\r\n"

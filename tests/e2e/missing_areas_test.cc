@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "e2e/listing_fixture.h"
+#include "support/opus_area_file.h"
 
 namespace {
 
@@ -158,9 +159,7 @@ TEST_F(MissingAreasRun, SkipMissingInASectionIsAnError) {
 
 TEST_F(MissingAreasRun, SkipMissingThroughTheOpusAreaFiles) {
   auto opus = [&](int n, const std::string& path) {
-    std::string field = path;
-    field.resize(40, '\0');
-    tree.Write("OPUS/SYSTEM" + std::to_string(n) + ".BBS", std::string(164, '\x01') + field + std::string(300, '\x02'));
+    tree.Write("OPUS/SYSTEM" + std::to_string(n) + ".BBS", OpusAreaFile(path, 300, '\x01', '\x02'));
   };
   tree.Write("OPUS/SYSTEM.BBS", std::string(200, '\0'));
   opus(1, "C:\\FILES\\A\\");

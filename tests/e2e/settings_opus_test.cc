@@ -2,15 +2,11 @@
 #include <filesystem>
 
 #include "e2e/settings_run_fixture.h"
+#include "support/opus_area_file.h"
 
 namespace {
 
-// 164 bytes of other fields, the 40-byte path field, more fields after it.
-std::string OpusFile(const std::string& path) {
-  std::string field = path;
-  field.resize(40, '\0');
-  return std::string(164, '\x01') + field + std::string(300, '\x02');
-}
+std::string OpusFile(const std::string& path) { return OpusAreaFile(path, 300, '\x01', '\x02'); }
 
 class SettingsOpus : public SettingsRun {
  protected:

@@ -10,6 +10,7 @@
 #include "areas/opus_areas.h"
 #include "run/dos_path.h"
 #include "settings/settings_fixture.h"
+#include "support/opus_area_file.h"
 
 namespace {
 
@@ -146,9 +147,7 @@ TEST_F(MissingAreasTest, SkipMissingCoversTheOpusAreaFiles) {
   tree.MakeDir("opus");
   tree.MakeDir("files/a");
   auto opus = [&](int n, const std::string& path) {
-    std::string field = path;
-    field.resize(40, '\0');
-    tree.Write("opus/System" + std::to_string(n) + ".Bbs", std::string(164, 'x') + field + std::string(100, 'y'));
+    tree.Write("opus/System" + std::to_string(n) + ".Bbs", OpusAreaFile(path));
   };
   opus(1, "C:\\FILES\\A\\");
   opus(2, "C:\\FILES\\GONE\\");
