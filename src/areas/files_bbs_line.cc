@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run/letters.h"
+#include "platform/letters.h"
 
 const char kNoDescription[] = "No description given at upload";
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "run/letters.h"
+#include "platform/letters.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/host.h"
-#include "run/letters.h"
+#include "platform/letters.h"
 #include "run/text.h"
 
 namespace {

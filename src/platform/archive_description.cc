@@ -14,7 +14,7 @@
 #include "platform/archive_tools.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
-#include "run/letters.h"
+#include "platform/letters.h"
 
 namespace host {
 namespace {

@@ -19,7 +19,9 @@ namespace internal {
 namespace {
 
 // A private temporary directory holding the link `link_name` to the archive;
-// removed with everything in it when it goes out of scope.
+// removed with everything in it when it goes out of scope. Its entries drop
+// what was read of them, but TMPDIR holds no output: it may still be read
+// ahead.
 class ScratchDirectory {
  public:
   ScratchDirectory(const std::string& host_path, const std::string& link_name) {
@@ -27,10 +29,10 @@ class ScratchDirectory {
     std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/vellumex-diz-XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr) return;
     path_ = pattern;
-    EntryChanged(path_);
+    DropReadings(path_);
     const std::string link = path_ + "/" + link_name;
     if (symlink(host_path.c_str(), link.c_str()) != 0) return;
-    EntryChanged(link);
+    DropReadings(link);
     ready_ = true;
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
@@ -59,11 +61,11 @@ class ScratchDirectory {
         if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
           RemoveTree(path);
         } else if (unlink(path.c_str()) == 0) {
-          EntryChanged(path);
+          DropReadings(path);
         }
       }
     }
-    if (rmdir(dir.c_str()) == 0) EntryChanged(dir);
+    if (rmdir(dir.c_str()) == 0) DropReadings(dir);
   }
 
   std::string path_;

@@ -1,6 +1,7 @@
 // Inside the platform layer only: what is kept of a host directory once it
-// was read (its names, sorted as the DOS view needs them), the metadata of
-// its entries, read in parallel, and the thread pool that reads it ahead.
+// was read (its names, sorted as the DOS view needs them; directory_names.cc),
+// the metadata of its entries, read in parallel (metadata_pool.cc), and the
+// read-ahead of the areas to come (read_ahead.cc).
 #pragma once
 
 #include <atomic>
@@ -45,6 +46,19 @@ struct DirectoryReading {
 inline const char* SlotName(const DirectoryReading& reading, const NameSlot& slot) {
   return reading.Names.data() + slot.Offset;
 }
+
+// A directory as the host knows it, whatever path led to it.
+struct DirectoryId {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  bool operator<(const DirectoryId& other) const {
+    return Device != other.Device ? Device < other.Device : Inode < other.Inode;
+  }
+};
+
+// The identity of the directory `host_dir` (links followed); false when it
+// cannot be had.
+bool IdOf(const std::string& host_dir, DirectoryId* id);
 
 // The reading of a host directory: from the cache when it holds one,
 // otherwise read now (and kept when the cache is on). Safe from any thread.
@@ -93,8 +107,17 @@ std::shared_ptr<MetaJob> MetadataForSearch(const std::shared_ptr<const Directory
 // Threads that read metadata, the caller included (1: no pool).
 int SearchThreads();
 
-// True when the directory cache is on.
+// True when the directory cache is on. SetNameCache turns it on or off and
+// drops every reading kept; DropAllReadings only drops them.
 bool DirectoryCacheOn();
+void SetNameCache(bool on);
+void DropAllReadings();
+
+// The read-ahead (main thread only). RestartReadAhead lets go of what was
+// read ahead and reads the next areas again; ClearReadAhead forgets the
+// plan and the output directories too.
+void RestartReadAhead();
+void ClearReadAhead();
 
 // Runs `task` on a pool worker. Only called when SearchThreads() > 1.
 void SubmitToPool(std::function<void()> task);

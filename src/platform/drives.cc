@@ -10,7 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
-#include "run/letters.h"
+#include "platform/letters.h"
 
 namespace host {
 namespace internal {

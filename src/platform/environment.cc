@@ -4,7 +4,7 @@
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
-#include "run/letters.h"
+#include "platform/letters.h"
 
 namespace host {
 

@@ -108,8 +108,17 @@ enum class EpochSetting { NotANumber, Valid, OutOfRange };
 EpochSetting ParseSourceDateEpoch(const char* value, std::int64_t* seconds);
 
 // The program created, renamed or deleted the host entry `host_path` (both
-// names of a rename): what was read of its directory is out of date.
+// names of a rename): what was read of its directory is out of date
+// (DropReadings), and that directory holds outputs (MarkOutputDirectory).
 void EntryChanged(const std::string& host_path);
+
+// The entry `host_path` changed: what was read of it and of its directory,
+// by whatever path, is dropped. Alone, for the program's scratch entries.
+void DropReadings(const std::string& host_path);
+
+// The directory of `host_path` holds outputs: it is never read ahead, since
+// what the program writes there must be seen by the search (main thread).
+void MarkOutputDirectory(const std::string& host_path);
 
 // An outside program ran (the command interpreter): every directory read
 // before it may be out of date.

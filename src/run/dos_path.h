@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/letters.h"
+#include "platform/letters.h"
 #include "run/text.h"
 
 // The first letter of every word upper-cased, the others lower-cased; words

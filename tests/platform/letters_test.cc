@@ -1,7 +1,7 @@
 // Letter case and the blank-or-TAB test.
 #include <gtest/gtest.h>
 
-#include "run/letters.h"
+#include "platform/letters.h"
 
 namespace {
 

@@ -1,0 +1,193 @@
+// The name reading of host directories: each directory's names read once,
+// sorted as the DOS view needs them and found by their upper-cased form;
+// one reading per directory per run while the cache is on, shared by the
+// directory search, the case-insensitive path resolution and the existence
+// tests, and dropped when the directory changes.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/directory_reading.h"
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "platform/letters.h"
+
+namespace host {
+namespace internal {
+namespace {
+
+// The readings kept for the whole run: any thread reads and adds them, so
+// Readings is touched only with Lock held.
+struct SharedReadings {
+  std::atomic<bool> On{false};
+  std::mutex Lock;
+  std::unordered_map<std::string, std::shared_ptr<DirectoryReading>> Readings;
+};
+
+// Never destroyed: pool workers may still use it while the process exits.
+SharedReadings& TheReadings() {
+  static SharedReadings* readings = new SharedReadings;
+  return *readings;
+}
+
+// Compares two names with a to z upper-cased, byte by byte.
+int CompareUpper(const char* a, std::size_t a_size, const char* b, std::size_t b_size) {
+  const std::size_t common = std::min(a_size, b_size);
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = static_cast<unsigned char>(UpperLetter(a[i]));
+    const unsigned char y = static_cast<unsigned char>(UpperLetter(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a_size == b_size ? 0 : (a_size < b_size ? -1 : 1);
+}
+
+std::uint64_t KeyOf(const char* name, std::size_t size) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < size ? static_cast<unsigned char>(UpperLetter(name[i])) : 0u);
+  return key;
+}
+
+int CompareBytes(const char* a, std::size_t a_size, const char* b, std::size_t b_size) {
+  const int order = std::memcmp(a, b, std::min(a_size, b_size));
+  if (order != 0) return order;
+  return a_size == b_size ? 0 : (a_size < b_size ? -1 : 1);
+}
+
+void Load(DirectoryReading* reading) {
+  DIR* handle = opendir(reading->HostDir.c_str());
+  if (handle == nullptr) return;
+  reading->Readable = true;
+  struct stat st;
+  if (fstat(dirfd(handle), &st) == 0) {
+    reading->Device = static_cast<std::uint64_t>(st.st_dev);
+    reading->Inode = static_cast<std::uint64_t>(st.st_ino);
+  }
+  while (const dirent* entry = readdir(handle)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    NameSlot slot;
+    slot.Offset = static_cast<std::uint32_t>(reading->Names.size());
+    slot.Length = static_cast<std::uint16_t>(std::strlen(name));
+    slot.Type = entry->d_type;
+    slot.Key = KeyOf(name, slot.Length);
+    reading->Names.append(name, slot.Length + 1u);  // with its NUL, for the host calls
+    reading->Slots.push_back(slot);
+  }
+  closedir(handle);
+
+  const char* names = reading->Names.data();
+  std::sort(reading->Slots.begin(), reading->Slots.end(), [names](const NameSlot& a, const NameSlot& b) {
+    if (a.Key != b.Key) return a.Key < b.Key;
+    const int order = CompareUpper(names + a.Offset, a.Length, names + b.Offset, b.Length);
+    if (order != 0) return order < 0;
+    return CompareBytes(names + a.Offset, a.Length, names + b.Offset, b.Length) < 0;
+  });
+  for (std::size_t i = 0; i < reading->Slots.size(); ++i) {
+    NameSlot& slot = reading->Slots[i];
+    const bool twin = i > 0 && CompareUpper(names + slot.Offset, slot.Length, names + reading->Slots[i - 1].Offset,
+                                            reading->Slots[i - 1].Length) == 0;
+    slot.Visible = !twin && IsDosName(names + slot.Offset, slot.Length);
+  }
+}
+
+}  // namespace
+
+bool IdOf(const std::string& host_dir, DirectoryId* id) {
+  struct stat st;
+  if (stat(host_dir.c_str(), &st) != 0) return false;
+  id->Device = static_cast<std::uint64_t>(st.st_dev);
+  id->Inode = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
+bool DirectoryCacheOn() { return TheReadings().On; }
+
+void SetNameCache(bool on) {
+  DropAllReadings();
+  TheReadings().On = on;
+}
+
+std::shared_ptr<const DirectoryReading> ReadNames(const std::string& host_dir) {
+  SharedReadings& shared = TheReadings();
+  if (!shared.On) {
+    auto reading = std::make_shared<DirectoryReading>();
+    reading->HostDir = host_dir;
+    Load(reading.get());
+    reading->Ready = true;
+    return reading;
+  }
+  std::shared_ptr<DirectoryReading> reading;
+  bool mine = false;
+  {
+    std::lock_guard<std::mutex> hold(shared.Lock);
+    std::shared_ptr<DirectoryReading>& kept = shared.Readings[host_dir];
+    if (kept == nullptr) {
+      kept = std::make_shared<DirectoryReading>();
+      kept->HostDir = host_dir;
+      mine = true;
+    }
+    reading = kept;
+  }
+  if (mine) {
+    Load(reading.get());
+    {
+      std::lock_guard<std::mutex> hold(reading->Lock);
+      reading->Ready = true;
+    }
+    reading->Loaded.notify_all();
+  } else {
+    std::unique_lock<std::mutex> hold(reading->Lock);
+    reading->Loaded.wait(hold, [&reading] { return reading->Ready; });
+  }
+  return reading;
+}
+
+long FindSlot(const DirectoryReading& reading, const std::string& upper) {
+  const char* names = reading.Names.data();
+  const std::uint64_t key = KeyOf(upper.data(), upper.size());
+  const auto at = std::lower_bound(reading.Slots.begin(), reading.Slots.end(), upper,
+                                   [names, key](const NameSlot& slot, const std::string& wanted) {
+                                     if (slot.Key != key) return slot.Key < key;
+                                     return CompareUpper(names + slot.Offset, slot.Length, wanted.data(),
+                                                         wanted.size()) < 0;
+                                   });
+  if (at == reading.Slots.end() ||
+      CompareUpper(names + at->Offset, at->Length, upper.data(), upper.size()) != 0)
+    return -1;
+  return static_cast<long>(at - reading.Slots.begin());
+}
+
+void DropReadings(const std::string& host_path) {
+  SharedReadings& shared = TheReadings();
+  if (!shared.On) return;
+  const std::string parent = ParentOf(host_path);
+  DirectoryId id;
+  const bool known = !parent.empty() && IdOf(parent, &id);
+  std::lock_guard<std::mutex> hold(shared.Lock);
+  shared.Readings.erase(host_path);
+  shared.Readings.erase(parent);
+  if (!known) return;
+  // The same directory may have been reached by another path (a link).
+  for (auto it = shared.Readings.begin(); it != shared.Readings.end();) {
+    DirectoryReading& reading = *it->second;
+    bool same = true;  // one still being read is let go as well
+    {
+      std::lock_guard<std::mutex> hold_reading(reading.Lock);
+      if (reading.Ready) same = reading.Device == id.Device && reading.Inode == id.Inode;
+    }
+    it = same ? shared.Readings.erase(it) : std::next(it);
+  }
+}
+
+void DropAllReadings() {
+  SharedReadings& shared = TheReadings();
+  std::lock_guard<std::mutex> hold(shared.Lock);
+  shared.Readings.clear();
+}
+
+}  // namespace internal
+}  // namespace host

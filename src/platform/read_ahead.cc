@@ -1,0 +1,197 @@
+// The read-ahead of the areas to come: the listing tells the platform which
+// area directories it will search, in order, and the pool reads the names
+// and the metadata of the next few while the current one is written. A
+// directory that holds outputs is never read ahead: what the program writes
+// there must be seen by the search.
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/directory_reading.h"
+#include "platform/host.h"
+#include "platform/host_internal.h"
+
+namespace host {
+namespace internal {
+namespace {
+
+// The metadata of one planned area, read ahead by a pool worker: shared by
+// that worker and the main thread, so every field is touched with Lock held.
+struct Prefetch {
+  enum Stage { kQueued, kRunning, kTaken };
+  std::mutex Lock;
+  std::condition_variable Started;
+  Stage State = kQueued;
+  std::shared_ptr<const DirectoryReading> Reading;
+  std::shared_ptr<MetaJob> Job;
+};
+
+struct PlannedArea {
+  std::string HostDir;
+  DirectoryId Id;
+};
+
+// The plan and what was handed to the pool: the main thread's only (the
+// workers see nothing but their Prefetch).
+struct MainThreadPlan {
+  std::set<DirectoryId> OutputDirs;
+  std::vector<PlannedArea> Plan;
+  std::size_t Cursor = 0;      // the next planned area not yet searched
+  std::size_t QueuedUpTo = 0;  // planned areas before it were handed to the pool
+  std::unordered_map<std::string, std::shared_ptr<Prefetch>> Ahead;
+};
+
+MainThreadPlan& ThePlan() {
+  static MainThreadPlan* plan = new MainThreadPlan;
+  return *plan;
+}
+
+bool IsOutputDir(const MainThreadPlan& plan, const DirectoryReading& reading) {
+  DirectoryId id;
+  id.Device = reading.Device;
+  id.Inode = reading.Inode;
+  return plan.OutputDirs.count(id) != 0;
+}
+
+std::vector<std::uint32_t> VisibleSlots(const DirectoryReading& reading) {
+  std::vector<std::uint32_t> visible;
+  visible.reserve(reading.Slots.size());
+  for (std::size_t i = 0; i < reading.Slots.size(); ++i)
+    if (reading.Slots[i].Visible) visible.push_back(static_cast<std::uint32_t>(i));
+  return visible;
+}
+
+// On a pool worker: the names and the metadata of one planned area.
+void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& host_dir) {
+  {
+    std::lock_guard<std::mutex> hold(prefetch->Lock);
+    if (prefetch->State != Prefetch::kQueued) return;
+    prefetch->State = Prefetch::kRunning;
+  }
+  std::shared_ptr<const DirectoryReading> reading = ReadNames(host_dir);
+  std::shared_ptr<MetaJob> job = StartMetaJob(reading, VisibleSlots(*reading));
+  {
+    std::lock_guard<std::mutex> hold(prefetch->Lock);
+    prefetch->Reading = reading;
+    prefetch->Job = job;
+  }
+  prefetch->Started.notify_all();
+  HelpAndWait(*job);
+}
+
+// How many planned areas are read ahead of the one being listed.
+std::size_t AreasAhead() { return static_cast<std::size_t>(std::min(std::max(2 * SearchThreads(), 4), 32)); }
+
+void QueueAhead(MainThreadPlan& plan) {
+  while (plan.QueuedUpTo < plan.Plan.size() && plan.QueuedUpTo < plan.Cursor + AreasAhead()) {
+    const PlannedArea& area = plan.Plan[plan.QueuedUpTo++];
+    if (plan.OutputDirs.count(area.Id) != 0 || plan.Ahead.count(area.HostDir) != 0) continue;
+    auto prefetch = std::make_shared<Prefetch>();
+    plan.Ahead[area.HostDir] = prefetch;
+    const std::string host_dir = area.HostDir;
+    SubmitToPool([prefetch, host_dir] { RunPrefetch(prefetch, host_dir); });
+  }
+}
+
+// The search of `host_dir` has come: the plan moves past it, and what was
+// read ahead for areas it skipped is let go.
+void AdvancePlan(MainThreadPlan& plan, const std::string& host_dir) {
+  std::size_t at = plan.Cursor;
+  while (at < plan.Plan.size() && plan.Plan[at].HostDir != host_dir) ++at;
+  if (at == plan.Plan.size()) return;
+  for (std::size_t i = plan.Cursor; i < at; ++i) plan.Ahead.erase(plan.Plan[i].HostDir);
+  plan.Cursor = at + 1;
+  QueueAhead(plan);
+}
+
+bool Prefetching() { return DirectoryCacheOn() && SearchThreads() > 1; }
+
+// The metadata a worker read ahead of this very reading, once it is all
+// read; nullptr when none was started (it never will be then).
+std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryReading& reading) {
+  const auto found = plan.Ahead.find(reading.HostDir);
+  if (found == plan.Ahead.end()) return nullptr;
+  const std::shared_ptr<Prefetch> prefetch = found->second;
+  plan.Ahead.erase(found);
+  std::shared_ptr<MetaJob> job;
+  std::shared_ptr<const DirectoryReading> read_ahead;
+  {
+    std::unique_lock<std::mutex> hold(prefetch->Lock);
+    if (prefetch->State == Prefetch::kQueued) {
+      prefetch->State = Prefetch::kTaken;  // not started: read here and now
+      return nullptr;
+    }
+    prefetch->Started.wait(hold, [&prefetch] { return prefetch->Job != nullptr; });
+    job = prefetch->Job;
+    read_ahead = prefetch->Reading;
+  }
+  HelpAndWait(*job);
+  return read_ahead.get() == &reading ? job : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<MetaJob> MetadataForSearch(const std::shared_ptr<const DirectoryReading>& reading,
+                                           std::vector<std::uint32_t> wanted) {
+  MainThreadPlan& plan = ThePlan();
+  if (Prefetching()) {
+    AdvancePlan(plan, reading->HostDir);
+    std::shared_ptr<MetaJob> job = TakeReadAhead(plan, *reading);
+    // Only what was read of this very reading, of no output directory.
+    if (job != nullptr && !IsOutputDir(plan, *reading)) return job;
+  }
+  std::shared_ptr<MetaJob> job = StartMetaJob(reading, std::move(wanted));
+  HelpAndWait(*job);
+  return job;
+}
+
+void MarkOutputDirectory(const std::string& host_path) {
+  const std::string parent = ParentOf(host_path);
+  DirectoryId id;
+  if (!parent.empty() && IdOf(parent, &id)) ThePlan().OutputDirs.insert(id);
+}
+
+void RestartReadAhead() {
+  MainThreadPlan& plan = ThePlan();
+  plan.Ahead.clear();
+  plan.QueuedUpTo = plan.Cursor;
+}
+
+void ClearReadAhead() {
+  MainThreadPlan& plan = ThePlan();
+  plan.Ahead.clear();
+  plan.Plan.clear();
+  plan.Cursor = 0;
+  plan.QueuedUpTo = 0;
+  plan.OutputDirs.clear();
+}
+
+}  // namespace internal
+
+void PlanDirectorySearches(const std::vector<std::string>& area_directories,
+                           const std::vector<std::string>& output_paths) {
+  internal::MainThreadPlan& plan = internal::ThePlan();
+  for (const std::string& output : output_paths) {
+    std::string host_path;
+    if (!output.empty() && ResolveForCreate(output, &host_path)) internal::MarkOutputDirectory(host_path);
+  }
+  plan.Plan.clear();
+  plan.Ahead.clear();
+  plan.Cursor = 0;
+  plan.QueuedUpTo = 0;
+  if (!internal::Prefetching()) return;
+  internal::RefreshZoneCache();
+  for (const std::string& directory : area_directories) {
+    internal::DosPathParts parts;
+    internal::PlannedArea area;
+    if (!internal::SplitDosPath(directory, &parts)) continue;
+    const internal::Drive& drive = *internal::DriveFor(parts.Letter);
+    if (!internal::ResolveDirectory(drive, parts.Components, parts.Components.size(), &area.HostDir)) continue;
+    if (!internal::IdOf(area.HostDir, &area.Id)) continue;
+    plan.Plan.push_back(area);
+  }
+  internal::QueueAhead(plan);
+}
+
+}  // namespace host
