@@ -5,6 +5,7 @@
 #include "run/dos_path.h"
 #include "run/hints.h"
 #include "run/run_state.h"
+#include "settings/skip_missing.h"
 
 bool IsListedArea(const std::string& path) { return !path.empty() && path.front() != ';' && path.front() != ' '; }
 
@@ -30,7 +31,19 @@ bool AppendArea(AreaTable& table, const std::string& path, const std::string& de
   ++table.AreaCount;
   entry.Path = path;
   entry.Description = description;
+  entry.Missing = false;
   return true;
+}
+
+bool EveryAreaMissing(const AreaTable& table) {
+  bool any = false;
+  for (int i = 0; i < table.AreaCount; ++i) {
+    const AreaEntry& entry = table.Entries[i];
+    if (!IsListedArea(entry.Path)) continue;
+    if (!entry.Missing) return false;
+    any = true;
+  }
+  return any;
 }
 
 bool AreaDirectoryExists(const std::string& path) {
@@ -38,15 +51,16 @@ bool AreaDirectoryExists(const std::string& path) {
   return host::DirectoryOrFileExists(path);
 }
 
-void CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source) {
+bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source) {
   std::string tested = expanded_path;
   if (!tested.empty() && tested.back() == '\\') tested.pop_back();
-  if (AreaDirectoryExists(tested)) return;
+  if (AreaDirectoryExists(tested)) return false;
   const std::string shown = ProperCase(tested);
-  if (run.Settings.SkipMissing) {
+  if (MayBeMissing(run.Settings, tested)) {
     ShowMissingArea(shown);
-  } else {
-    NoteError(run, "Invalid Directory '" + shown + "' in " + source + ".");
-    ShowDriveHint(run, shown);
+    return true;
   }
+  NoteError(run, "Invalid Directory '" + shown + "' in " + source + ".");
+  ShowDriveHint(run, shown);
+  return false;
 }

@@ -14,6 +14,7 @@ constexpr int kAreaTableSize = 300;
 struct AreaEntry {
   PathText Path;          // the area's directory as written
   Text<65> Description;   // empty when the statement has none
+  bool Missing = false;   // its directory is missing and SKIPMISSING lists it as empty
 };
 
 struct AreaTable {
@@ -46,12 +47,16 @@ void ClearAreaTable(AreaTable& table);
 // full.
 bool AppendArea(AreaTable& table, const std::string& path, const std::string& description);
 
+// True when the table lists areas and SKIPMISSING let every one of them be
+// missing: the schedule would list nothing but empty areas.
+bool EveryAreaMissing(const AreaTable& table);
+
 // A path ending in ":" is valid; otherwise the path must name an existing
 // directory (or plain file).
 bool AreaDirectoryExists(const std::string& path);
 
 // Tests the directory of an area (an expanded path; a trailing backslash
-// is no part of the test). A missing one is, with SKIPMISSING, shown as
-// listed empty; otherwise it is the error "Invalid Directory '...' in
-// `source`." with the drive hint after it.
-void CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source);
+// is no part of the test). A missing one that SKIPMISSING covers is shown
+// as listed empty (the result is then true); otherwise it is the error
+// "Invalid Directory '...' in `source`." with the drive hint after it.
+bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source);

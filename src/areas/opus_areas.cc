@@ -39,8 +39,9 @@ void ReadOpusAreas(RunState& run) {
     if (field.size() < 2 || field[1] != ':') continue;
 
     const std::string path = ExpandPath(field);
-    table.Entries[table.AreaCount].Path = path;
+    AreaEntry& entry = table.Entries[table.AreaCount];
     ++table.AreaCount;
-    CheckAreaDirectory(run, path, "SYSTEM" + number + ".BBS File");
+    entry.Path = path;
+    entry.Missing = CheckAreaDirectory(run, path, "SYSTEM" + number + ".BBS File");
   }
 }

@@ -41,6 +41,10 @@ void ShowAndLog(RunState& run, int mode, const std::string& text) {
   }
 }
 
+void LogOnly(RunState& run, const std::string& text) {
+  if (run.Log.State == LogState::Open && run.Settings.LogActivity) WriteLogLine(run.Log, CutToTextLimit(text));
+}
+
 void WarnWithBell(RunState& run, const std::string& text) {
   ShowAndLog(run, 1, text);
   host::ConsoleBell();
@@ -75,6 +79,13 @@ void OpenActivityLog(RunState& run) {
     run.Settings.LogActivity = false;
     host::ConsoleWriteLine("Could not Open LogFile '" + run.Settings.LogFile + "', continuing");
   }
+}
+
+void NoteProgramStart(RunState& run) {
+  ClockTexts start;
+  RefreshTimeTexts(start);
+  RefreshDateTexts(start);
+  run.Log.RunStartSeconds = ClockSeconds(start);
 }
 
 void LogRunBegin(RunState& run) {

@@ -11,6 +11,10 @@ struct RunState;
 // and LogActivity is set.
 void ShowAndLog(RunState& run, int mode, const std::string& text);
 
+// A whole line into the log alone, when it is open and LogActivity is set:
+// for what the console showed earlier, while the configuration was read.
+void LogOnly(RunState& run, const std::string& text);
+
 // ShowAndLog in mode 1, then the bell on the console only.
 void WarnWithBell(RunState& run, const std::string& text);
 
@@ -25,6 +29,9 @@ void NoteError(RunState& run, const std::string& message);
 
 // Opens the log once per run, in the first schedule with LogActivity set.
 void OpenActivityLog(RunState& run);
+
+// The clock reading the run time counts from until a BEGIN line is written.
+void NoteProgramStart(RunState& run);
 
 // The BEGIN line and the start clock reading, once per run.
 void LogRunBegin(RunState& run);

@@ -42,6 +42,8 @@ void ShowComSpecHint(RunState& run) {
   host::ConsoleWriteLine("Set COMSPEC to " + companion + " to archive the lists on this host.");
 }
 
-void ShowMissingArea(const std::string& directory) {
-  host::ConsoleWriteLine(CutToTextLimit("Area Directory '" + directory + "' is missing: listed as empty."));
+std::string MissingAreaLine(const std::string& directory) {
+  return CutToTextLimit("Area Directory '" + directory + "' is missing: listed as empty.");
 }
+
+void ShowMissingArea(const std::string& directory) { host::ConsoleWriteLine(MissingAreaLine(directory)); }

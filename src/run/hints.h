@@ -27,5 +27,7 @@ std::string TakeDriveHint(RunState& run, const std::string& dos_path);
 void ShowComSpecHint(RunState& run);
 
 // With SKIPMISSING, in place of the "Invalid Directory" message of an area
-// whose directory (expanded and proper-cased) does not exist.
+// whose directory (expanded and proper-cased) does not exist; the log gets
+// the same line before the area's progress line.
+std::string MissingAreaLine(const std::string& directory);
 void ShowMissingArea(const std::string& directory);

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/dos_path.h"
+#include "run/hints.h"
 #include "run/output_locks.h"
 #include "run/run_state.h"
 #include "run/search_plan.h"
@@ -25,6 +26,7 @@ namespace {
 
 const char kNoAreas[] = "No File Area Directories were specified.";
 const char kSameNames[] = "OutFile and NewFile names cannot be the same.";
+const char kEveryAreaMissing[] = "Every File Area Directory is missing: the previous lists stay.";
 
 // Expands and proper-cases a list path and derives its archive's name.
 void PrepareList(const std::string& archiver, PathText& list_path, PathText& archive_name) {
@@ -80,6 +82,7 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
     return 0;
   }
 
+  NoteProgramStart(run);
   run.Arguments = arguments;
   run.Settings.ComSpec = host::GetEnvironment("ComSpec");
 
@@ -137,6 +140,13 @@ void RunSchedule(RunState& run) {
   CheckFreeSpace(run);
   if (settings.SystemBbs) ReadOpusAreas(run);
   if (run.ErrorsSeen) throw RunStop{1};
+
+  // Lists of nothing but missing areas would replace good ones: the
+  // previous outputs stay and the next schedule runs.
+  if (EveryAreaMissing(run.Areas)) {
+    ShowAndLog(run, 1, kEveryAreaMissing);
+    return;
+  }
 
   // No other run may write beside this schedule's outputs; the lists
   // and the page are begun as hidden files that replace the previous ones
@@ -197,6 +207,9 @@ void ProcessArea(RunState& run) {
   const long length = static_cast<long>(area.AreaDirectory.size());
   area.ProgressDots = Repeated('.', 38 - length);
 
+  // The console showed this line while the configuration was read.
+  if (run.Areas.Entries[run.Areas.AreaIndex - 1].Missing)
+    LogOnly(run, MissingAreaLine(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1)));
   ShowAndLog(run, 0, "PROCESSING: ");
   WriteAreaHeading(run);
   ListFilesBbs(run);

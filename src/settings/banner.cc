@@ -65,6 +65,9 @@ void ShowSettingsReport(const RunState& run) {
   Line(std::string("Vellumex will ") + Not(s.ShowOrphan) + "include Orphan files in final lists");
   if (s.UseDiz) Line("Vellumex will take missing descriptions from FILE_ID.DIZ");
   Line(std::string("Vellumex will ") + Not(!s.NoTotal) + "report files/bytes totals for each area");
-  if (s.SkipMissing) Line("Vellumex will list missing area directories as empty");
+  if (s.SkipMissing) {
+    Line("Vellumex will list missing area directories as empty");
+    for (const std::string& path : s.SkipMissingUnder) Line("  under '" + path + "'");
+  }
   Line("");
 }

@@ -7,11 +7,11 @@
 #include "run/hints.h"
 #include "run/run_state.h"
 #include "settings/config_line.h"
+#include "settings/skip_missing.h"
 
 namespace {
 
-// Lists an area whose directory is missing as empty, for every AREA
-// statement of the file.
+// Lets area directories be missing: every one, or those under its path.
 const char kSkipMissing[] = "SKIPMISSING";
 
 const char* const kArchiverNames[] = {"ARC", "ARCA", "DWC", "LHARC", "PAK", "PKARC", "PKPAK", "ZIP", "ZOO"};
@@ -103,11 +103,13 @@ void ApplyAreaStatement(RunState& run, const std::string& modifier) {
   std::string directory;
   std::string description;
   SplitAtBlank(modifier, &directory, &description);
-  if (!AppendArea(run.Areas, directory, description) && !run.Areas.OverflowReported) {
+  const bool stored = AppendArea(run.Areas, directory, description);
+  if (!stored && !run.Areas.OverflowReported) {
     NoteError(run, "Too Many AREA Statements (the Limit is " + NumberText(kAreaTableSize) + ").");
     run.Areas.OverflowReported = true;
   }
-  CheckAreaDirectory(run, ExpandPath(directory), "AREA Statement");
+  const bool missing = CheckAreaDirectory(run, ExpandPath(directory), "AREA Statement");
+  if (stored) run.Areas.Entries[run.Areas.AreaCount - 1].Missing = missing;
 }
 
 // Turbo-style number conversion: leading blanks, an optional sign, decimal
@@ -183,19 +185,19 @@ void CheckSectionSettings(RunState& run) {
     NoteError(run, "You MUST Provide an Output FileName following the HTMLFILE keyword.");
 }
 
-// True when the section, read from the reader's place to its end, holds a
-// SKIPMISSING line. A file without schedule lines is one section with no
-// global part: the keyword must count for the AREA lines above it too.
-bool SectionAsksToSkipMissing(host::TextReader* reader) {
+// Applies the SKIPMISSING lines of the section, read from the reader's
+// place to its end. A file without schedule lines is one section with no
+// global part: the keyword must count for the AREA lines above it too. A
+// modifier that is no path is reported where its line stands.
+void TakeSkipMissingAhead(RunSettings& settings, host::TextReader* reader) {
   std::string line;
   while (!host::TextAtEnd(reader)) {
     host::ReadTextLine(reader, kConfigLineLength, &line);
     if (IsIgnoredLine(line)) continue;
-    const std::string keyword = SplitConfigLine(line).Keyword;
-    if (keyword == "SCHED") return false;
-    if (keyword == kSkipMissing) return true;
+    const ConfigLine parts = SplitConfigLine(line);
+    if (parts.Keyword == "SCHED") return;
+    if (parts.Keyword == kSkipMissing) ApplySkipMissing(settings, UpperText(parts.Modifier));
   }
-  return false;
 }
 
 // Positions the reader behind the line that opens the schedule's section.
@@ -274,8 +276,9 @@ void ReadGlobalPart(RunState& run) {
     if (keyword == "SCHED") break;
     if (keyword == "LOGFILE")
       ApplyLogFile(s, modifier);
-    else if (keyword == kSkipMissing)
-      s.SkipMissing = true;
+    else if (keyword == kSkipMissing) {
+      if (!ApplySkipMissing(s, modifier)) NoteError(run, BadSkipMissingMessage(modifier));
+    }
     else if (!ApplySharedKeyword(s, keyword, modifier))
       NoteError(run, "'" + keyword + "' is an invalid GLOBAL Configuration File keyword.");
   }
@@ -295,7 +298,7 @@ void ReadScheduleSection(RunState& run) {
     // The section is the file from its first line.
     host::TextReader ahead;
     OpenConfigFile(run, &ahead);
-    if (SectionAsksToSkipMissing(&ahead)) s.SkipMissing = true;
+    TakeSkipMissingAhead(s, &ahead);
   }
 
   std::string line;
@@ -317,6 +320,8 @@ void ReadScheduleSection(RunState& run) {
         NoteError(run, "'" + keyword + "' must be a GLOBAL Configuration File keyword.");
       else if (keyword == "LOGFILE")
         ApplyLogFile(s, modifier);
+      else if (!IsSkipMissingModifier(modifier))
+        NoteError(run, BadSkipMissingMessage(modifier));
     } else if (!ApplySharedKeyword(s, keyword, modifier) && !ApplySectionOnlyKeyword(s, keyword, modifier)) {
       NoteError(run, "'" + keyword + "' is an invalid Configuration File keyword.");
     }

@@ -3,6 +3,9 @@
 // get their schedule defaults from ResetScheduleSettings at every schedule.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "run/text.h"
 
 // The archiver of a schedule that names none, and of ARCHIVE without a
@@ -45,7 +48,12 @@ struct RunSettings {
   bool HtmlPage = false;  // HTMLFILE: the master list as a web page too
   PathText HtmlFile;
   bool SystemBbs = false;
-  bool SkipMissing = false;  // an area whose directory is missing is listed as empty
+  // SKIPMISSING in any form: an area whose directory is missing may be
+  // listed as empty. Every area with the plain form (or without paths),
+  // otherwise those under the paths.
+  bool SkipMissing = false;
+  bool SkipEveryMissing = false;
+  std::vector<std::string> SkipMissingUnder;  // expanded, proper-cased
   PathText SystemBbsPath = "\\";
   bool DebugInfo = false;
   PathText MasterArchive;

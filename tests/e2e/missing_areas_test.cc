@@ -66,21 +66,21 @@ const char kAreas[] =
     "AREA C:\\FILES\\B Second area\r\n";
 
 // SKIPMISSING before the areas, or after them (a file without schedule
-// lines is one section, so it still counts), with a modifier that is
-// ignored.
+// lines is one section, so it still counts) naming the CD's directory.
 class SkipMissingPlacement : public MissingAreasRun, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SkipMissingPlacement, TheMissingAreaIsListedAsEmptyAndTheRunGoesOn) {
+  const bool before = GetParam();
   const std::string options =
       "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
       "FLAGNEW 7\r\n"
       "BOXTYPE 1\r\n"
       "VERBOSE\r\n"
       "LOGFILE C:\\LISTS\\RUN.LOG\r\n";
-  if (GetParam())
+  if (before)
     tree.Write("VELLUMEX.CFG", "SKIPMISSING\r\n" + options + kAreas);
   else
-    tree.Write("VELLUMEX.CFG", options + kAreas + "skipmissing  if the CD is out\r\n");
+    tree.Write("VELLUMEX.CFG", options + kAreas + "skipmissing  c:\\cdrom  \r\n");
   const RunResult result = Run();
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
 
@@ -110,16 +110,18 @@ TEST_P(SkipMissingPlacement, TheMissingAreaIsListedAsEmptyAndTheRunGoesOn) {
       "Vellumex will NOT include Orphan files in final lists",
       "Vellumex will report files/bytes totals for each area",
       "Vellumex will list missing area directories as empty",
-      "",
   };
+  if (!before) console.push_back("  under 'C:\\Cdrom'");
+  console.push_back("");
   console.insert(console.end(), ProgressLines().begin(), ProgressLines().end());
   EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
 
-  // The log holds the progress lines only: the missing area's line is not
-  // one of them.
+  // The log holds the progress lines, and the missing area's line right
+  // before that area's.
   std::vector<std::string> log = {"", std::string(79, '-'),
                                   "* BEGIN Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - DiskSpace: Nb", ""};
   log.insert(log.end(), ProgressLines().begin(), ProgressLines().end());
+  log.insert(log.begin() + 5, kMissingLine);
   log.push_back(std::string(79, '-'));
   EXPECT_EQ(WithoutDiskSpace(tree.Read("LISTS/Run.Log")), CrLfLines(log));
 }

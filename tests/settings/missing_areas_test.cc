@@ -119,8 +119,9 @@ TEST_F(MissingAreasTest, WhereSkipMissingIsAccepted) {
   };
   const std::vector<Case> cases = {
       // A file without schedule lines is one section: the keyword counts
-      // for the AREA lines above it too, whatever its modifier.
-      {"after the areas of a file without schedules", "AREA C:\\CDROM\r\nskipmissing  tonight\r\n", 1,
+      // for the AREA lines above it too, with its modifier (drive C, its
+      // trailing blanks no part of it).
+      {"after the areas of a file without schedules", "AREA C:\\CDROM\r\nskipmissing  c:  \r\n", 1,
        "\r\n" + kMissingLine, true},
       {"global part, first schedule", "SKIPMISSING\r\nSCHED A\r\nAREA C:\\CDROM\r\nSCHED B\r\nAREA C:\\CDROM\r\n", 1,
        "\r\n" + kMissingLine, true},
@@ -140,6 +141,89 @@ TEST_F(MissingAreasTest, WhereSkipMissingIsAccepted) {
     EXPECT_EQ(console, c.Console);
     EXPECT_EQ(run.Settings.SkipMissing, c.Applied);
     EXPECT_EQ(run.ErrorsSeen, !c.Applied);
+  }
+}
+
+// With paths after SKIPMISSING only the areas on that drive or below that
+// directory may be missing; any other missing area is still an error. The
+// working directory of drive C is its root, of drive D (not mapped) too.
+TEST_F(MissingAreasTest, SkipMissingPathsCoverTheirDrivesAndDirectoriesOnly) {
+  tree.MakeDir("cd/here");
+  WriteConfig(
+      "SKIPMISSING d:\r\n"
+      "SKIPMISSING C:\\CD\\  \r\n"
+      "SKIPMISSING c:\\cd\r\n"
+      "SCHED NIGHT\r\n"
+      "AREA D:\\CDROM\\DISC1\r\n"
+      "AREA C:\\CD\\HERE\r\n"
+      "AREA C:\\CD\\DISC2\\ Second disc\r\n"
+      "AREA c:\\Cd\\Deeper\\Still\r\n"
+      "AREA C:\\CD\r\n"
+      "AREA C:\\CDX\r\n"
+      "AREA C:\\CD.OLD\r\n"
+      "AREA C:\\FILES\\CD\r\n"
+      "AREA E:\\CD\r\n");
+  ReadFresh();
+  EXPECT_EQ(console,
+            "\r\n"
+            "Area Directory 'D:\\Cdrom\\Disc1' is missing: listed as empty.\r\n"
+            "Area Directory 'C:\\Cd\\Disc2' is missing: listed as empty.\r\n"
+            "Area Directory 'C:\\Cd\\Deeper\\Still' is missing: listed as empty.\r\n"
+            "Invalid Directory 'C:\\Cdx' in AREA Statement.\r\n"
+            "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
+            "Invalid Directory 'C:\\Cd.Old' in AREA Statement.\r\n"
+            "Invalid Directory 'C:\\Files\\Cd' in AREA Statement.\r\n"
+            "Invalid Directory 'E:\\Cd' in AREA Statement.\r\n"
+            "Drive E: is not mapped in VELLUMEX_DRIVES.\r\n");
+  EXPECT_TRUE(run.ErrorsSeen);
+  // The same directory twice is one path; a drive is its root.
+  EXPECT_EQ(run.Settings.SkipMissingUnder, (std::vector<std::string>{"D:\\", "C:\\Cd"}));
+  std::vector<bool> missing;
+  for (int i = 0; i < run.Areas.AreaCount; ++i) missing.push_back(run.Areas.Entries[i].Missing);
+  EXPECT_EQ(missing, (std::vector<bool>{true, false, true, true, false, false, false, false, false}));
+}
+
+TEST_F(MissingAreasTest, TheFormWithoutAPathCoversEveryAreaWhateverTheOthersSay) {
+  for (const char* order : {"SKIPMISSING D:\r\nSKIPMISSING   \r\n", "skipmissing\r\nskipmissing d:\\cd\r\n"}) {
+    SCOPED_TRACE(order);
+    WriteConfig(std::string(order) + "SCHED NIGHT\r\nAREA C:\\FILES\\GONE\r\n");
+    console.clear();
+    ReadFresh();
+    EXPECT_EQ(console, "\r\nArea Directory 'C:\\Files\\Gone' is missing: listed as empty.\r\n");
+    EXPECT_FALSE(run.ErrorsSeen);
+  }
+}
+
+// A modifier with a blank, a TAB or a wildcard in it is no path: reported
+// where its line stands, and it covers nothing. In a file without schedule
+// lines the good ones still count for the AREA lines above them.
+TEST_F(MissingAreasTest, AModifierThatIsNoPathIsAnError) {
+  struct Case {
+    const char* Name;
+    std::string Config;
+    std::string Console;
+  };
+  const std::vector<Case> cases = {
+      {"global part",
+       "SKIPMISSING D:\\CD ROM\r\nSKIPMISSING D:\\*.*\r\nSCHED A\r\nAREA D:\\CD\r\n",
+       "The SKIPMISSING keyword modifier 'D:\\CD ROM' is not a Drive or Directory.\r\n"
+       "The SKIPMISSING keyword modifier 'D:\\*.*' is not a Drive or Directory.\r\n"
+       "\r\n"  // the schedule section's first line
+       "Invalid Directory 'D:\\Cd' in AREA Statement.\r\n"
+       "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"},
+      {"a file without schedule lines",
+       "AREA D:\\CD\r\nBOXTYPE 9\r\nSKIPMISSING if the\tCD is out\r\nSKIPMISSING D:\r\n",
+       "\r\nArea Directory 'D:\\Cd' is missing: listed as empty.\r\n"
+       "The SKIPMISSING keyword modifier 'IF THE\tCD IS OUT' is not a Drive or Directory.\r\n"
+       "The BOXTYPE keyword modifier '9' is out of range.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteConfig(c.Config);
+    console.clear();
+    ReadFresh();
+    EXPECT_EQ(console, c.Console);
+    EXPECT_TRUE(run.ErrorsSeen);
   }
 }
 
