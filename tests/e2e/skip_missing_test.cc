@@ -1,0 +1,291 @@
+// Runs of the real program with SKIPMISSING for a CD shelf: the paths that
+// limit it to a drive or a directory, the log line of a missing area, and
+// the guard that keeps the previous lists of a schedule whose every area
+// is missing.
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "e2e/listing_fixture.h"
+#include "support/opus_area_file.h"
+
+namespace {
+
+const std::string kEveryAreaMissing = "Every File Area Directory is missing: the previous lists stay.";
+const std::string kBegin = "* BEGIN Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - DiskSpace: Nb";
+const std::string kEnd = "* END Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - RunTime: 0 Seconds";
+const std::string kSeparator(79, '-');
+
+std::string MissingLine(const std::string& path) { return "Area Directory '" + path + "' is missing: listed as empty."; }
+
+// One area on the hard disk (drive C) and a CD shelf that is drive D, with
+// no disc in it tonight. The outputs of an earlier night are in LISTS.
+class SkipMissingRun : public EndToEndRun {
+ protected:
+  SkipMissingRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
+
+  void SetUp() override {
+    tree.MakeDir("LISTS");
+    tree.MakeDir("SHELF");
+    tree.Write("FILES/A/ONE.ZIP", "12345");
+    tree.SetTime("FILES/A/ONE.ZIP", UtcSeconds(1990, 1, 2, 12));  // 1 day old: new
+    tree.Write("FILES/A/FILES.BBS", "ONE.ZIP First file\r\n");
+  }
+
+  RunResult RunWithShelf(const std::vector<std::string>& args = {}) const {
+    RunOptions options = Options();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=" + tree.Root() + "/SHELF";
+    return RunProgram(args, options);
+  }
+
+  // Writes an output of an earlier night.
+  void WritePrevious(const std::string& path) {
+    tree.Write(path, "The list of an earlier night: " + path + "\r\n");
+    tree.SetTime(path, UtcSeconds(1990, 1, 2, 3));
+    previous_times[path] = std::filesystem::last_write_time(tree.Path(path));
+  }
+
+  // The earlier night's output is there as it was written, with its time.
+  void ExpectPrevious(const std::string& path) const {
+    EXPECT_EQ(tree.Read(path), "The list of an earlier night: " + path + "\r\n") << path;
+    EXPECT_TRUE(std::filesystem::last_write_time(tree.Path(path)) == previous_times.at(path)) << path;
+  }
+
+  std::set<std::string> ListsDirectory() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Path("LISTS")))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  // The free space in the BEGIN line is the host's: shown here as N.
+  static std::string WithoutDiskSpace(const std::string& text) {
+    return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");
+  }
+
+  std::map<std::string, std::filesystem::file_time_type> previous_times;
+
+  // The master list of area A alone, BOXTYPE 1, FLAGNEW 7.
+  static std::string ListOfAreaA() {
+    return CrLfBlocks({MasterHeader(), Heading("FIRST AREA"),
+                       {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
+                        "> Total of 1 file (5 bytes) in this Area"},
+                       Trailer("    1", "        5")});
+  }
+};
+
+const char kProgressA[] = "PROCESSING: C:\\Files\\A\\ ........................... Files=00001 Bytes=000000005";
+const char kOrganizedA[] = "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005";
+
+// SKIPMISSING D: covers the CD shelf only: an area missing on the hard
+// disk is the error it always was, and no list is touched.
+TEST_F(SkipMissingRun, ADriveCoversTheShelfOnly) {
+  WritePrevious("LISTS/Allfiles.Lst");
+  tree.Write("VELLUMEX.CFG",
+             "SKIPMISSING D:\r\n"
+             "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+             "FLAGNEW 7\r\n"
+             "BOXTYPE 1\r\n"
+             "AREA C:\\FILES\\A First area\r\n"
+             "AREA D:\\DISC1 CD disc one\r\n"
+             "AREA C:\\FILES\\GONE Moved away\r\n");
+  const RunResult result = RunWithShelf();
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Output, kBanner + CrLfLines({kReading, "", MissingLine("D:\\Disc1"),
+                                                "Invalid Directory 'C:\\Files\\Gone' in AREA Statement.",
+                                                "Drive C: is the host directory '" + tree.Root() + "'."}));
+  ExpectPrevious("LISTS/Allfiles.Lst");
+  EXPECT_EQ(ListsDirectory(), (std::set<std::string>{"Allfiles.Lst"}));
+}
+
+// Two paths, the shelf's drive and a directory of drive C: the report names
+// both, the areas below them are listed empty, and the log says so right
+// before each one's progress line.
+TEST_F(SkipMissingRun, TheAreasUnderThePathsAreListedEmptyAndLogged) {
+  tree.MakeDir("CDX");
+  tree.Write("VELLUMEX.CFG",
+             "SKIPMISSING D:\r\n"
+             "SKIPMISSING C:\\CD\\\r\n"
+             "LOGFILE C:\\LISTS\\RUN.LOG\r\n"
+             "VERBOSE\r\n"
+             "SCHED NIGHTLY\r\n"
+             "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+             "FLAGNEW 7\r\n"
+             "BOXTYPE 1\r\n"
+             "AREA C:\\FILES\\A First area\r\n"
+             "AREA D:\\DISC1 CD disc one\r\n"
+             "AREA C:\\CD\\DISC2 CD disc two\r\n"
+             "AREA C:\\CDX Beside the CDs\r\n");
+  const RunResult result = RunWithShelf();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"),
+            CrLfBlocks({MasterHeader(), Heading("FIRST AREA"),
+                        {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
+                         "> Total of 1 file (5 bytes) in this Area"},
+                        Heading("CD DISC ONE"), {"", "> No files in this area"},
+                        Heading("CD DISC TWO"), {"", "> No files in this area"},
+                        Heading("BESIDE THE CDS"), {"", "> No files in this area"},
+                        Trailer("    1", "        5")}));
+
+  const std::vector<std::string> progress = {
+      kProgressA,
+      "PROCESSING: D:\\Disc1\\ ............................. Files=00000 Bytes=000000000",
+      "PROCESSING: C:\\Cd\\Disc2\\ .......................... Files=00000 Bytes=000000000",
+      "PROCESSING: C:\\Cdx\\ ............................... Files=00000 Bytes=000000000",
+      "",
+      kOrganizedA,
+      "",
+  };
+  std::vector<std::string> console = {
+      kReading,
+      "",
+      MissingLine("D:\\Disc1"),
+      MissingLine("C:\\Cd\\Disc2"),
+      kBegin,
+      "",
+      "RunTime Configuration...",
+      "",
+      "Header File:      C:\\Vellumex.Hdr",
+      "Extra Info File:  C:\\Vellumex.Exi",
+      "Master List:      C:\\Lists\\Allfiles.Lst",
+      "",
+      "Vellumex will create header blocks using BoxType 1",
+      "Vellumex will keep a LogFile of activity (C:\\Lists\\Run.Log).",
+      "Vellumex will NOT create a NewFile list",
+      "Vellumex will NOT archive the finished list",
+      "Vellumex will include files.bbs comments in master list",
+      "Vellumex will include file dates in master list",
+      "Vellumex will flag files less than 7 days old",
+      "Vellumex will use the '*' character to mark New Files",
+      "Vellumex will include missing or offline files in master list",
+      "Vellumex will NOT include Orphan files in final lists",
+      "Vellumex will report files/bytes totals for each area",
+      "Vellumex will list missing area directories as empty",
+      "  under 'D:\\'",
+      "  under 'C:\\Cd'",
+      "",
+  };
+  console.insert(console.end(), progress.begin(), progress.end());
+  console.push_back(kEnd);
+  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
+
+  EXPECT_EQ(WithoutDiskSpace(tree.Read("LISTS/Run.Log")),
+            CrLfLines({"", kSeparator, kBegin, "", progress[0], MissingLine("D:\\Disc1"), progress[1],
+                       MissingLine("C:\\Cd\\Disc2"), progress[2], progress[3], "", kOrganizedA, "", kEnd,
+                       kSeparator}));
+}
+
+// Plain SKIPMISSING and a schedule whose areas are all missing (the FILES
+// tree of that disk not mounted): the schedule is skipped with its line,
+// its outputs stay as the earlier night left them, and the other schedules
+// run. The line reaches the log once the log is open.
+TEST_F(SkipMissingRun, AScheduleOfMissingAreasKeepsItsPreviousOutputs) {
+  for (const char* path : {"LISTS/Early.Lst", "LISTS/Gone.Lst", "LISTS/Gonenew.Lst", "LISTS/Gone.Htm",
+                           "LISTS/Gone.Zip", "LISTS/Gonenew.Zip"})
+    WritePrevious(path);
+  const std::string gone_schedule =
+      "NEWFILE C:\\LISTS\\GONENEW.LST\r\n"
+      "HTMLFILE C:\\LISTS\\GONE.HTM\r\n"
+      "ARCHIVE ZIP\r\n"
+      "AREA C:\\BBS\\FILES\\ONE First\r\n"
+      "AREA \r\n"  // passed over, and no missing area
+      "AREA D:\\DISC1\\\r\n";
+  tree.Write("VELLUMEX.CFG",
+             "SKIPMISSING\r\n"
+             "LOGFILE C:\\LISTS\\RUN.LOG\r\n"
+             "BOXTYPE 1\r\n"
+             "FLAGNEW 7\r\n"
+             "SCHED EARLY\r\n"
+             "OUTFILE C:\\LISTS\\EARLY.LST\r\n" +
+                 gone_schedule +
+                 "SCHED LISTED\r\n"
+                 "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+                 "AREA C:\\FILES\\A First area\r\n"
+                 "SCHED GONE\r\n"
+                 "OUTFILE C:\\LISTS\\GONE.LST\r\n" +
+                 gone_schedule);
+  // Early has the same other outputs as Gone: its archives are Early.Zip
+  // and Gonenew.Zip, which stays too.
+  const RunResult result = RunWithShelf();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+
+  const std::vector<std::string> missing = {MissingLine("C:\\Bbs\\Files\\One"), MissingLine("D:\\Disc1")};
+  std::vector<std::string> console = {kReading, ""};
+  console.insert(console.end(), missing.begin(), missing.end());
+  console.insert(console.end(), {kEveryAreaMissing, "", kBegin, "", kProgressA, "", kOrganizedA, ""});
+  console.insert(console.end(), missing.begin(), missing.end());
+  console.insert(console.end(), {kEveryAreaMissing, "", kEnd});
+  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
+
+  EXPECT_EQ(WithoutDiskSpace(tree.Read("LISTS/Run.Log")),
+            CrLfLines({"", kSeparator, kBegin, "", kProgressA, "", kOrganizedA, kEveryAreaMissing, "", kEnd,
+                       kSeparator}));
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), ListOfAreaA());
+  for (const char* path : {"LISTS/Early.Lst", "LISTS/Gone.Lst", "LISTS/Gonenew.Lst", "LISTS/Gone.Htm",
+                           "LISTS/Gone.Zip", "LISTS/Gonenew.Zip"})
+    ExpectPrevious(path);
+  EXPECT_EQ(ListsDirectory(), (std::set<std::string>{"Early.Lst", "Gone.Lst", "Gonenew.Lst", "Gone.Htm", "Gone.Zip",
+                                                     "Gonenew.Zip", "Allfiles.Lst", "Run.Log"}));
+}
+
+// The same through the Opus area files: the guard stands after they are
+// read.
+TEST_F(SkipMissingRun, TheGuardAfterTheOpusAreaFiles) {
+  WritePrevious("LISTS/Opus.Lst");
+  tree.Write("OPUS/SYSTEM.BBS", std::string(200, '\0'));
+  tree.Write("OPUS/SYSTEM1.BBS", OpusAreaFile("D:\\DISC1\\"));
+  tree.Write("OPUS/SYSTEM2.BBS", OpusAreaFile("C:\\CDROM\\DISC2\\"));
+  tree.Write("VELLUMEX.CFG",
+             "SKIPMISSING\r\n"
+             "BOXTYPE 1\r\n"
+             "FLAGNEW 7\r\n"
+             "SCHED OPUS\r\n"
+             "OUTFILE C:\\LISTS\\OPUS.LST\r\n"
+             "AREA C:\\FILES\\A replaced by the Opus areas\r\n"
+             "SYSTEMBBS C:\\OPUS\r\n"
+             "SCHED DISK\r\n"
+             "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+             "AREA C:\\FILES\\A First area\r\n");
+  const RunResult result = RunWithShelf();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(WithoutDiskSpace(result.Output),
+            kBanner + CrLfLines({kReading, "", MissingLine("D:\\Disc1"), MissingLine("C:\\Cdrom\\Disc2"),
+                                 kEveryAreaMissing, "", kBegin, "", kProgressA, "", kOrganizedA, "", kEnd}));
+  ExpectPrevious("LISTS/Opus.Lst");
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), ListOfAreaA());
+}
+
+// Every schedule of the run skipped: the run ends as a complete one, with
+// the END line on the console; no log was opened, so none is written.
+TEST_F(SkipMissingRun, ARunOfSkippedSchedulesEndsAsACompleteRun) {
+  WritePrevious("LISTS/Allfiles.Lst");
+  tree.Write("VELLUMEX.CFG",
+             "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+             "LOGFILE C:\\LISTS\\RUN.LOG\r\n"
+             "AREA D:\\DISC1\r\n"
+             "SKIPMISSING D:\r\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"-V"}}) {
+    SCOPED_TRACE(args.size());
+    const RunResult result = RunWithShelf(args);
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(result.Output, kBanner + CrLfLines({kReading, "", MissingLine("D:\\Disc1"), kEveryAreaMissing, "",
+                                                  kEnd}));
+    ExpectPrevious("LISTS/Allfiles.Lst");
+    EXPECT_EQ(ListsDirectory(), (std::set<std::string>{"Allfiles.Lst"}));
+  }
+}
+
+// A schedule without any area is still the fatal error, SKIPMISSING or not.
+TEST_F(SkipMissingRun, NoAreaAtAllIsStillAnError) {
+  tree.Write("OPUS/SYSTEM.BBS", std::string(200, '\0'));
+  tree.Write("VELLUMEX.CFG", "SKIPMISSING\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nSYSTEMBBS C:\\OPUS\r\n");
+  const RunResult result = RunWithShelf();
+  EXPECT_EQ(result.ExitCode, 1);
+  const std::string last = "\r\nNo File Area Directories were specified.\r\n";
+  ASSERT_GE(result.Output.size(), last.size());
+  EXPECT_EQ(result.Output.substr(result.Output.size() - last.size()), last);
+}
+
+}  // namespace
