@@ -1,7 +1,6 @@
 #include "settings/skip_missing.h"
 
 #include "run/dos_path.h"
-#include "run/letters.h"
 #include "settings/config_line.h"
 #include "settings/run_settings.h"
 
