@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "areas/diz_description.h"
 #include "areas/diz_text.h"
 #include "fuzz/fuzz_support.h"
+#include "lists/list_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes = fuzz::Bytes(data, size);
@@ -29,10 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : bytes.substr(0, bytes.find('\x1A'))) in_text[static_cast<unsigned char>(c)] = true;
   for (const std::string& line : lines)
     for (const char c : line) fuzz::Expect(c == ' ' || in_text[static_cast<unsigned char>(c)], "a byte from nowhere");
-  for (const std::size_t indent : {22u, 31u, 43u, 90u}) {
-    const std::vector<std::string> follow_up = FollowUpLines(lines, indent);
-    fuzz::Expect(follow_up.size() == lines.size(), "a further line lost");
-    for (const std::string& line : follow_up) fuzz::Expect(line.size() <= 79, "a further line wider than 79");
-  }
+  for (const std::size_t indent : {22u, 31u, 43u, 90u})
+    for (const std::string& line : lines)
+      fuzz::Expect(FurtherLine(line, indent).size() <= 79, "a further line wider than 79");
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lists/html_page.h"
+#include "lists/list_outputs.h"
 #include "run/dos_path.h"
 #include "run/run_state.h"
 
@@ -17,14 +17,6 @@ std::string DirBbsTitle(const std::string& dir_bbs_path) {
   host::ReadTextLine(&reader, decltype(AreaWork::AreaTitle)::max_size(), &line);
   host::CloseTextRead(&reader);
   return line;
-}
-
-void WriteHeadingBox(host::TextWriter* list, const BoxStyle& box, const std::string& title) {
-  const std::string bar(title.size() + 4, box.Horizontal);
-  host::WriteLine(list, "");
-  host::WriteLine(list, box.TopLeft + bar + box.TopRight);
-  host::WriteLine(list, box.Vertical + ("  " + title + "  ") + box.Vertical);
-  host::WriteLine(list, box.BottomLeft + bar + box.BottomRight);
 }
 
 }  // namespace
@@ -50,7 +42,5 @@ void WriteAreaHeading(RunState& run) {
   // progress line wipes it; redirected output carries no title.
   if (host::ConsoleIsTerminal()) host::ConsoleWrite(area.AreaTitle);
 
-  WriteHeadingBox(&run.Lists.Master, run.Box, area.AreaTitle);
-  if (settings.NewFile) WriteHeadingBox(&run.Lists.NewFiles, run.Box, area.AreaTitle);
-  StartPageArea(run);
+  ListAreaStart(run);
 }

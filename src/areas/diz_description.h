@@ -2,7 +2,6 @@
 // DESC.SDI), for the files that Files.Bbs leaves without one (USEDIZ).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,18 +15,15 @@ struct DizDescription {
   std::vector<std::string> MoreLines;
 };
 
-// The description of the area's file `name`, read from inside it. False
-// when it carries none (not an archive, no member, nothing left of it).
-bool TakeDizDescription(const RunState& run, const std::string& name, DizDescription* description);
-
-// The list lines that follow an entry line whose description column is
-// indented `indent` blanks: each further line of the description that many
-// blanks in, the whole line cut at 79 characters. Every list that shows an
-// entry line writes these after it.
-std::vector<std::string> FollowUpLines(const std::vector<std::string>& more_lines, std::size_t indent);
+// The description of the file `name` of the area directory (a DOS path
+// ending in a backslash), read from inside it, its first line cut to the
+// description width (wider with NODATE). False when it carries none (not
+// an archive, no member, nothing left of it).
+bool TakeDizDescription(const std::string& area_directory, const std::string& name, bool no_date,
+                        DizDescription* description);
 
 // Writes the entry line of a file that Files.Bbs gives no description of
 // (or an orphan): with USEDIZ, the file's own description when it has one;
-// else `fixed_text`.
+// else `fixed_text`. `name` is the entry's name as the host spells it.
 void WriteUndescribedEntry(RunState& run, const std::string& name, std::int64_t size, std::uint32_t time,
                            const char* fixed_text);

@@ -11,7 +11,7 @@
 #include "areas/diz_description.h"
 #include "areas/entry_line.h"
 #include "areas/files_bbs_line.h"
-#include "lists/html_page.h"
+#include "lists/list_outputs.h"
 #include "platform/host.h"
 #include "run/dos_path.h"
 #include "run/run_state.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-const char kNoFilesLine[] = "> No files in this area";
 const char kOrphanDescription[] = "Orphan";
 
 // The 11 positions of a name in 8.3 form, as the directory search matches
@@ -181,12 +180,6 @@ void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::
     found->push_back(*it);
 }
 
-// A name that matches no file: the name column, then the word that fills the
-// size (and date) columns, the empty flag column and the description.
-std::string OfflineLine(const FileLineParts& parts, bool no_date) {
-  return NameColumn(parts.Name) + (no_date ? "OFFLINE" : " STORED OFF-LINE") + "  " + parts.Description;
-}
-
 // The first pass: every line of Files.Bbs (its first 79 characters), the
 // comment lines counted and, with NOCOMMENTS, dropped. At least one line is
 // read, so an empty file gives one empty line.
@@ -212,14 +205,11 @@ void ListFilesBbs(RunState& run) {
   counters = ListingCounters{};
   ScanDirectory(run);
 
-  host::WriteLine(&run.Lists.Master, "");
-  if (settings.NewFile) host::WriteLine(&run.Lists.NewFiles, "");
+  ListBodyStart(run);
 
   host::TextReader reader;
   if (!host::OpenTextRead(run.Area.FilesBbsPath, &reader)) {
-    host::WriteLine(&run.Lists.Master, kNoFilesLine);
-    if (settings.NewFile) host::WriteLine(&run.Lists.NewFiles, kNoFilesLine);
-    AddPageNoFiles(run.Lists.Page);
+    ListNoFiles(run);
     return;
   }
   run.Counts.AreaNewFiles = 0;
@@ -233,8 +223,7 @@ void ListFilesBbs(RunState& run) {
   std::vector<std::size_t> found;
   for (const std::string& line : lines) {
     if (IsCommentLine(line)) {
-      host::WriteLine(&run.Lists.Master, line);
-      AddPageComment(run.Lists.Page, line);
+      ListComment(run, line);
       ++counters.CommentsWritten;
       continue;
     }
@@ -244,8 +233,7 @@ void ListFilesBbs(RunState& run) {
       ++counters.OfflineCount;
       if (!settings.KillOffline) {
         ++counters.OfflineWritten;
-        host::WriteLine(&run.Lists.Master, OfflineLine(parts, settings.NoDate));
-        AddPageOffline(run.Lists.Page, UpperText(parts.Name), parts.Description);
+        ListOffline(run, UpperText(parts.Name), parts.Description);
       }
       continue;
     }
@@ -254,9 +242,9 @@ void ListFilesBbs(RunState& run) {
       ++counters.ListedCount;
       listed[position] = true;
       if (parts.Described)
-        WriteEntryLine(run, file.Name, file.Size, file.Time, parts.Description);
+        WriteEntryLine(run, file.HostName, file.Size, file.Time, parts.Description);
       else
-        WriteUndescribedEntry(run, file.Name, file.Size, file.Time, kNoDescription);
+        WriteUndescribedEntry(run, file.HostName, file.Size, file.Time, kNoDescription);
     }
   }
 
@@ -269,7 +257,8 @@ void ListFilesBbs(RunState& run) {
   for (const FileEntry& entry : run.Files.Entries) {
     while (position < listed.size() && run.Files.Directory[position].Name != entry.Name.str()) ++position;
     if (position < listed.size() && listed[position]) continue;
-    WriteUndescribedEntry(run, entry.Name, entry.Size, entry.Time, kOrphanDescription);
+    const std::string host_name = position < listed.size() ? run.Files.Directory[position].HostName : entry.Name.str();
+    WriteUndescribedEntry(run, host_name, entry.Size, entry.Time, kOrphanDescription);
     ++counters.OrphansWritten;
   }
 }

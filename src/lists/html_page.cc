@@ -7,7 +7,7 @@
 #include "lists/list_header.h"
 #include "lists/totals_trailer.h"
 #include "run/console_log.h"
-#include "run/run_state.h"
+#include "settings/run_settings.h"
 
 namespace {
 
@@ -56,14 +56,14 @@ std::string HtmlListMessage(const std::string& path) {
   return "Unable to Write to selected HTML List '" + path + "'.";
 }
 
-void CreateHtmlPage(RunState& run) {
-  const std::string& path = run.Settings.HtmlFile;
-  if (!host::CreateText(path, &run.Lists.Page.File)) FatalError(HtmlListMessage(path), 1);
+std::unique_ptr<HtmlPage> CreateHtmlPage(const std::string& path) {
+  std::unique_ptr<HtmlPage> page = std::make_unique<HtmlPage>();
+  page->Path = path;
+  if (!host::CreateText(path, &page->File)) FatalError(HtmlListMessage(path), 1);
+  return page;
 }
 
-void WritePageHead(RunState& run) {
-  const RunSettings& settings = run.Settings;
-  HtmlPage& page = run.Lists.Page;
+void WritePageHead(HtmlPage& page, const RunSettings& settings, const std::string& title_text) {
   page.Active = false;
   page.Contents.clear();
   page.Sections.clear();
@@ -73,7 +73,7 @@ void WritePageHead(RunState& run) {
   page.Dates = !settings.NoDate;
   page.Flags = settings.FlagNew;
 
-  const std::string title = HtmlText(run.Titles.MasterTitle);
+  const std::string title = HtmlText(title_text);
   std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -92,11 +92,10 @@ void WritePageHead(RunState& run) {
   Write(page, head);
 }
 
-void StartPageArea(RunState& run) {
-  HtmlPage& page = run.Lists.Page;
+void StartPageArea(HtmlPage& page, const std::string& area_directory, const std::string& title) {
   if (!page.Active) return;
-  page.AreaId = AreaAnchor(run.Area.AreaDirectory, &page.Anchors);
-  page.AreaTitle = HtmlText(run.Area.AreaTitle);
+  page.AreaId = AreaAnchor(area_directory, &page.Anchors);
+  page.AreaTitle = HtmlText(title);
   page.TableOpen = false;
   page.LastFileNew = false;
   page.Sections.emplace_back("<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle +
@@ -161,29 +160,25 @@ void AddPageContinuation(HtmlPage& page, const std::string& text) {
   rows += "</td></tr>\n";
 }
 
-void FinishPageArea(RunState& run) {
-  HtmlPage& page = run.Lists.Page;
+void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std::int64_t new_files,
+                    bool no_total) {
   if (!page.Active) return;
-  const Totals& counts = run.Counts;
-  const std::int64_t new_files = counts.AreaNewFiles > 0 ? counts.AreaNewFiles : 0;
 
   std::string& out = page.Sections.back();
   if (page.TableOpen) out += "</tbody>\n</table>\n";
   page.TableOpen = false;
-  if (counts.AreaFiles != 0 && !run.Settings.NoTotal)
-    out += "<p class=\"total\">" + AreaTotalText(counts.AreaFiles, counts.AreaBytes) + "</p>\n";
+  if (files != 0 && !no_total) out += "<p class=\"total\">" + AreaTotalText(files, bytes) + "</p>\n";
   out += "</section>\n";
 
   page.Contents += "<li><a href=\"#" + page.AreaId + "\">" + page.AreaTitle + "</a> " +
-                   NumberText(counts.AreaFiles) + " " + UnitWord(counts.AreaFiles);
-  if (page.Flags) page.Contents += ", " + NumberText(new_files) + " new";
+                   NumberText(files) + " " + UnitWord(files);
+  if (page.Flags) page.Contents += ", " + NumberText(new_files > 0 ? new_files : 0) + " new";
   page.Contents += "</li>\n";
 }
 
-void WritePageTrailer(RunState& run) {
-  HtmlPage& page = run.Lists.Page;
+void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t total_bytes,
+                      const std::string& version) {
   if (!page.Active) return;
-  const Totals& counts = run.Counts;
 
   std::string tools =
       "<div id=\"tools\" hidden>\n<label for=\"filter\">Filter</label> "
@@ -198,10 +193,10 @@ void WritePageTrailer(RunState& run) {
     Write(page, section);
     std::string().swap(section);
   }
-  Write(page, "</main>\n<footer>\n<p class=\"grand\">Total number of files = " + NumberText(counts.TotalFiles) +
-                  "<br>\nTotal number of bytes = " + NumberText(counts.TotalBytes) + "</p>\n");
-  Write(page, "<p>Compiled using Vellumex v" + HtmlText(run.Settings.VersionText) + HtmlText(MakerNotice) +
+  Write(page, "</main>\n<footer>\n<p class=\"grand\">Total number of files = " + NumberText(total_files) +
+                  "<br>\nTotal number of bytes = " + NumberText(total_bytes) + "</p>\n");
+  Write(page, "<p>Compiled using Vellumex v" + HtmlText(version) + HtmlText(MakerNotice) +
                   "</p>\n</footer>\n<script>" + kPageScript + "</script>\n</body>\n</html>\n");
   page.Active = false;
-  if (!host::CloseTextWrite(&page.File)) FatalError(HtmlListMessage(run.Settings.HtmlFile), 1);
+  if (!host::CloseTextWrite(&page.File)) FatalError(HtmlListMessage(page.Path), 1);
 }

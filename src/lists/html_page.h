@@ -1,20 +1,22 @@
 // The master list as a web page (HTMLFILE): one self-contained HTML5 file
-// in UTF-8, written from the same listing pass as the lists. The list
-// writers hand it every line they write into the master list; every call
-// does nothing while no page is being written.
+// in UTF-8, written from the same listing pass as the lists. The fan-out of
+// the list lines hands it every line of the master list's area bodies; every
+// call does nothing while no page is being written.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/host.h"
 
-struct RunState;
+struct RunSettings;
 
 struct HtmlPage {
   bool Active = false;  // written from WritePageHead to WritePageTrailer
+  std::string Path;     // the DOS path it was created at
   host::TextWriter File;
   bool Dates = true;     // the date column (not NODATE)
   bool Flags = false;    // the new-file column (FLAGNEW)
@@ -31,16 +33,16 @@ struct HtmlPage {
 // The console line of a page that cannot be created or written.
 std::string HtmlListMessage(const std::string& path);
 
-// Creates the page as the lists are created (a hidden file that replaces
-// the previous page when finished), or ends the run (exit code 1).
-void CreateHtmlPage(RunState& run);
+// Creates the page at `path` as the lists are created (a hidden file that
+// replaces the previous page when finished), or ends the run (exit code 1).
+std::unique_ptr<HtmlPage> CreateHtmlPage(const std::string& path);
 
 // Writes the page's head: the title, the header file, the legend of the
 // new-file flag, the extra file.
-void WritePageHead(RunState& run);
+void WritePageHead(HtmlPage& page, const RunSettings& settings, const std::string& title);
 
 // A new area section, after its heading was made.
-void StartPageArea(RunState& run);
+void StartPageArea(HtmlPage& page, const std::string& area_directory, const std::string& title);
 
 // The rows of an area, one for each line of the master list's area body.
 void AddPageNoFiles(HtmlPage& page);
@@ -54,10 +56,12 @@ void AddPageFile(HtmlPage& page, const std::string& name, std::int64_t size, con
 void AddPageContinuation(HtmlPage& page, const std::string& text);
 
 // Ends the area section with its totals (unless NOTOTAL) and adds it to the
-// contents.
-void FinishPageArea(RunState& run);
+// contents. `new_files` is -1 for an area whose Files.Bbs was not opened.
+void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std::int64_t new_files,
+                    bool no_total);
 
 // Writes the contents, the areas, the grand totals, the maker's notice and
 // the filter script, and closes the page; a page the disk did not take
 // whole ends the run (exit code 1).
-void WritePageTrailer(RunState& run);
+void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t total_bytes,
+                      const std::string& version);

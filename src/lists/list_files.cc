@@ -1,6 +1,5 @@
 #include "lists/list_files.h"
 
-#include "lists/html_page.h"
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/run_state.h"
@@ -29,7 +28,6 @@ std::string UnableToWriteMessage(const RunState& run, ListKind kind) {
 void CreateLists(RunState& run) {
   CreateList(run, ListKind::Master);
   if (run.Settings.NewFile) CreateList(run, ListKind::NewFiles);
-  if (run.Settings.HtmlPage) CreateHtmlPage(run);
 }
 
 void FinishList(RunState& run, ListKind kind) {

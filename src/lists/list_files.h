@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "lists/totals_trailer.h"
-
 struct RunState;
 
 namespace host {
 struct TextWriter;
 }
+
+enum class ListKind { Master, NewFiles };
 
 // The open master or new-files list.
 host::TextWriter& ListFile(RunState& run, ListKind kind);
@@ -20,9 +20,8 @@ host::TextWriter& ListFile(RunState& run, ListKind kind);
 // List twin, with the list's path.
 std::string UnableToWriteMessage(const RunState& run, ListKind kind);
 
-// Creates the master list and, with NewFile, the new-files list and, with
-// HTMLFILE, the web page, each as a hidden file that replaces the previous
-// one only when finished. Ends the
+// Creates the master list and, with NewFile, the new-files list, each as a
+// hidden file that replaces the previous one only when finished. Ends the
 // run (exit code 1) when one cannot be created; the previous lists stay.
 void CreateLists(RunState& run);
 

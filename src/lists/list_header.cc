@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "lists/html_page.h"
 #include "run/clock_texts.h"
 #include "run/run_state.h"
 
@@ -86,7 +85,6 @@ void WriteListHeaders(RunState& run) {
   CopyTextFile(settings.HeaderFile, &run.Lists.Master);
   WriteMasterBox(run);
   CopyTextFile(settings.ExtraFile, &run.Lists.Master);
-  WritePageHead(run);
 
   if (settings.NewFile) {
     CopyTextFile(settings.HeaderFile, &run.Lists.NewFiles);

@@ -1,6 +1,5 @@
 #include "lists/totals_trailer.h"
 
-#include "lists/html_page.h"
 #include "lists/list_files.h"
 #include "run/console_log.h"
 #include "run/run_state.h"
@@ -15,7 +14,6 @@ std::string AreaTotalText(std::int64_t files, std::int64_t bytes) {
 void WriteAreaTotals(RunState& run) {
   const RunSettings& settings = run.Settings;
   const Totals& counts = run.Counts;
-  FinishPageArea(run);
   if (settings.NewFile && counts.AreaNewFiles == 0)
     host::WriteLine(&run.Lists.NewFiles, "> No NEW files in this area.");
   if (counts.AreaFiles == 0 || settings.NoTotal) return;

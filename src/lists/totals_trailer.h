@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-struct RunState;
+#include "lists/list_files.h"
 
-enum class ListKind { Master, NewFiles };
+struct RunState;
 
 // The maker's words on the trailer line, 46 characters after the version.
 constexpr char MakerNotice[] = " - Freeware for the Sysops of Opus and FidoNet";
@@ -18,6 +18,8 @@ const char* UnitWord(std::int64_t count);
 // the master list writes it after "> ".
 std::string AreaTotalText(std::int64_t files, std::int64_t bytes);
 
+// The lines that end an area in the lists: its totals (unless NOTOTAL) and,
+// in the new-files list, the line of an area without new files.
 void WriteAreaTotals(RunState& run);
 
 // Shows the ORGANIZING line, writes the closing box and puts the list in

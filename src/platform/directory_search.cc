@@ -73,7 +73,8 @@ int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<D
     } else {
       continue;  // a system file or gone: never returned
     }
-    entry.Name.assign(internal::SlotName(*reading, slot), slot.Length);
+    entry.HostName.assign(internal::SlotName(*reading, slot), slot.Length);
+    entry.Name = entry.HostName;
     for (char& c : entry.Name) c = UpperLetter(c);
     entry.Time = meta.Time;
     found->push_back(std::move(entry));

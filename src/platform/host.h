@@ -87,6 +87,7 @@ enum : int {
 
 struct DirEntry {
   std::string Name;          // 8.3 name, a to z upper-cased, dot when it has an extension
+  std::string HostName;      // the same name as the host spells the entry
   std::uint32_t Time = 0;    // packed DOS date and time
   std::int64_t Size = 0;     // bytes
   std::uint8_t Attr = 0;     // kAttr* bits

@@ -10,6 +10,7 @@
 #include "lists/html_page.h"
 #include "lists/list_files.h"
 #include "lists/list_header.h"
+#include "lists/list_outputs.h"
 #include "lists/totals_trailer.h"
 #include "platform/host.h"
 #include "run/console_log.h"
@@ -153,6 +154,7 @@ void RunSchedule(RunState& run) {
   // when finished.
   LockScheduleOutputs(run);
   CreateLists(run);
+  run.Lists.Page = settings.HtmlPage ? CreateHtmlPage(settings.HtmlFile) : nullptr;
 
   // The log's BEGIN line and the settings report.
   OpenActivityLog(run);
@@ -169,11 +171,13 @@ void RunSchedule(RunState& run) {
 
   // The lists from their headers to their trailers, then the archives.
   WriteListHeaders(run);
+  if (run.Lists.Page) WritePageHead(*run.Lists.Page, settings, run.Titles.MasterTitle);
   ProcessEveryArea(run);
   ShowAndLog(run, 1, "");
   WriteListTrailer(run, ListKind::Master);
   if (settings.NewFile) WriteListTrailer(run, ListKind::NewFiles);
-  WritePageTrailer(run);
+  if (run.Lists.Page)
+    WritePageTrailer(*run.Lists.Page, run.Counts.TotalFiles, run.Counts.TotalBytes, settings.VersionText);
   if (settings.Archive) ArchiveLists(run);
 }
 
@@ -213,7 +217,7 @@ void ProcessArea(RunState& run) {
   ShowAndLog(run, 0, "PROCESSING: ");
   WriteAreaHeading(run);
   ListFilesBbs(run);
-  WriteAreaTotals(run);
+  ListAreaEnd(run);
 
   host::ConsoleGoToColumn(13);
   host::ConsoleClearToEndOfLine();

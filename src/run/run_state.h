@@ -10,7 +10,7 @@
 #include "areas/area_table.h"
 #include "areas/file_table.h"
 #include "lists/box_style.h"
-#include "lists/html_page.h"
+#include "lists/list_outputs.h"
 #include "platform/host.h"
 #include "run/clock_texts.h"
 #include "run/hints.h"
@@ -48,14 +48,6 @@ struct Totals {
   std::int64_t TotalNewBytes = 0;
 };
 
-// The two lists and the web page of the master list, open from
-// CreateLists to their trailers.
-struct ListFiles {
-  host::TextWriter Master;
-  host::TextWriter NewFiles;
-  HtmlPage Page;
-};
-
 struct RunState {
   // Declared first, so the locks are given up after the lists and the log
   // are closed or given up.
@@ -79,7 +71,7 @@ struct RunState {
 
   BoxStyle Box;
   TitleCentring Titles;
-  ListFiles Lists;
+  ListOutputs Lists;  // every line of an area goes to them through the fan-out
   std::string DiskSpaceText;
 };
 

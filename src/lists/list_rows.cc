@@ -1,0 +1,46 @@
+#include "lists/list_rows.h"
+
+#include "lists/box_style.h"
+#include "platform/letters.h"
+#include "run/text.h"
+
+namespace {
+
+constexpr std::size_t kNameColumn = 13;
+constexpr std::size_t kSizeColumn = 7;
+constexpr std::size_t kListWidth = 79;
+
+std::string NameColumn(const std::string& name) {
+  const Text<12> shown_name = UpperText(name);
+  return shown_name + Repeated(' ', static_cast<long>(kNameColumn) - static_cast<long>(shown_name.size()));
+}
+
+}  // namespace
+
+const char kNoFilesLine[] = "> No files in this area";
+
+void WriteHeadingBox(host::TextWriter* list, const BoxStyle& box, const std::string& title) {
+  const std::string bar(title.size() + 4, box.Horizontal);
+  host::WriteLine(list, "");
+  host::WriteLine(list, box.TopLeft + bar + box.TopRight);
+  host::WriteLine(list, box.Vertical + ("  " + title + "  ") + box.Vertical);
+  host::WriteLine(list, box.BottomLeft + bar + box.BottomRight);
+}
+
+std::string EntryLineStart(const std::string& name, std::int64_t size, const std::string& date_text,
+                           bool no_date) {
+  return NameColumn(name) + RightAligned(NumberText(size), kSizeColumn) + (no_date ? "" : " " + date_text);
+}
+
+std::string FlagColumn(bool is_new, const std::string& flag_char) {
+  if (!is_new || flag_char.empty()) return "  ";
+  return flag_char + " ";
+}
+
+std::string OfflineLine(const std::string& name, const std::string& description, bool no_date) {
+  return NameColumn(name) + (no_date ? "OFFLINE" : " STORED OFF-LINE") + "  " + description;
+}
+
+std::string FurtherLine(const std::string& text, std::size_t indent) {
+  return (std::string(indent, ' ') + text).substr(0, kListWidth);
+}
