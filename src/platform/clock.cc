@@ -36,7 +36,7 @@ std::optional<std::int64_t> g_seam;
 bool g_environment_read = false;
 std::optional<std::int64_t> g_environment;
 
-// The local time, with the zone looked up once per hour: the date is asked
+// The local time, from the zone's table of offsets: the date is asked
 // for at every list line.
 struct tm LocalTime(std::int64_t seconds) {
   internal::RefreshZoneCache();

@@ -192,14 +192,17 @@ struct ProgramLimits {
 int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& host_directory,
                       const ProgramLimits& limits, std::string* output, bool* output_cut);
 
-// PackTime without the zone look-up per call: the local date is worked out
-// once per distinct UTC hour and thread. Safe from any thread; the TZ in
-// force is the one RefreshZoneCache last saw (called on the main thread).
+// PackTime without the zone look-up per call: the local date comes from
+// the zone's offsets, worked out once per run into a table all threads
+// share. Safe from any thread; the TZ in force is the one RefreshZoneCache
+// last saw (called on the main thread).
 std::uint32_t PackTimeCached(std::int64_t epoch_seconds);
 void RefreshZoneCache();
 
-// The local time of an instant, by the same once-per-hour zone look-up:
-// false when the zone library cannot tell it (*local is then all zero).
+// The local time of an instant, by the same table (the year, month, day,
+// day of the week, hour, minute and second; the library's own fields as
+// well where it is asked): false when the zone library cannot tell it
+// (*local is then all zero).
 bool CachedLocalTime(std::int64_t epoch_seconds, struct tm* local);
 
 }  // namespace internal
