@@ -59,11 +59,26 @@ void PrepareHost(std::string* console);
 // A fresh run record per input, on the heap (the area table is large).
 inline std::unique_ptr<RunState> FreshRun() { return std::make_unique<RunState>(); }
 
+// The text of a file as the program reads it, modelled on the whole text
+// at once: it ends at Ctrl-Z, and a UTF-8 text is converted to CP437 with
+// its byte-order mark dropped.
+inline std::string TextAsRead(const std::string& bytes) {
+  const std::string text = bytes.substr(0, bytes.find('\x1a'));
+  host::Utf8Check check;
+  host::CheckUtf8(&check, text.data(), text.size());
+  if (!host::ReadsAsUtf8(check)) return text;
+  const std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::string converted;
+  host::AppendUtf8AsCp437(text.data() + start, text.size() - start, &converted);
+  return converted;
+}
+
 // The lines of a text as the program's line rules give them, modelled
 // plainly: a line ends at CR LF, a lone CR or a lone LF; Ctrl-Z ends the
-// text; a line keeps its first `max` bytes.
-inline std::vector<std::string> TextLines(const std::string& bytes, std::size_t max) {
-  const std::size_t end = bytes.find('\x1a') == std::string::npos ? bytes.size() : bytes.find('\x1a');
+// text; a line keeps its first `max` bytes (of the text as read).
+inline std::vector<std::string> TextLines(const std::string& file_bytes, std::size_t max) {
+  const std::string bytes = TextAsRead(file_bytes);
+  const std::size_t end = bytes.size();
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < end) {

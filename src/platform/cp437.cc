@@ -1,8 +1,11 @@
 // The Unicode characters that CP437 bytes stand for, as the PC's character
 // generator draws them: pictures for the control bytes, box drawing, the
 // accented letters and the symbols of bytes 128 to 255.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -40,7 +43,26 @@ constexpr std::uint16_t kCp437High[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The characters of bytes 128 to 255 in the order of their code points,
+// each with its byte.
+using HighByteOrder = std::array<std::pair<std::uint16_t, unsigned char>, 128>;
+
+HighByteOrder SortedHighCharacters() {
+  HighByteOrder order;
+  for (int i = 0; i < 128; ++i) order[i] = {kCp437High[i], static_cast<unsigned char>(128 + i)};
+  std::sort(order.begin(), order.end());
+  return order;
+}
+
 }  // namespace
+
+int Cp437HighByte(std::uint32_t character) {
+  static const HighByteOrder order = SortedHighCharacters();
+  const auto at = std::lower_bound(order.begin(), order.end(), character,
+                                   [](const auto& entry, std::uint32_t wanted) { return entry.first < wanted; });
+  if (at == order.end() || at->first != character) return -1;
+  return at->second;
+}
 
 std::uint16_t Cp437Character(unsigned char byte) {
   if (byte < 32) return kCp437Control[byte];

@@ -249,15 +249,51 @@ int RunHostProgram(const std::vector<std::string>& argv, bool discard_output);
 int RunHostProgramBeside(const std::vector<std::string>& argv, const std::string& dos_path,
                          bool discard_output);
 
+// ------------------------------------------------------------ UTF-8 text
+
+// What is known of a text's bytes so far, fed piece by piece: whether they
+// are valid UTF-8 (no overlong form, no surrogate, nothing above U+10FFFF)
+// and whether they hold a character of more than one byte.
+struct Utf8Check {
+  bool Valid = true;
+  bool MultiByte = false;
+  int Pending = 0;                         // continuation bytes still due
+  unsigned char Low = 0x80, High = 0xBF;   // the range of the next one
+};
+
+// Feeds the next bytes of a text to the check.
+void CheckUtf8(Utf8Check* check, const char* bytes, std::size_t size);
+
+// True when the bytes checked are a UTF-8 text: valid, ending on a whole
+// character, and holding at least one character of more than one byte.
+bool ReadsAsUtf8(const Utf8Check& check);
+
+// Converts UTF-8 characters to CP437 and appends them to *out: U+0000 to
+// U+007F stay as they are; every other character becomes its CP437 byte
+// among 128 to 255 (Cp437HighByte) or, when the code page lacks it, a
+// stand-in: the dashes U+2010 to U+2015 "-", the single quotes U+2018,
+// U+2019, U+201A and U+2032 "'", the double quotes U+201C, U+201D, U+201E
+// and U+2033 '"', the ellipsis U+2026 "...", the bullet U+2022 byte 249,
+// any other "?". Returns the number of bytes taken: a character cut off at
+// the end of `bytes` is left for the next piece. A byte that is no part of
+// a valid character becomes "?".
+std::size_t AppendUtf8AsCp437(const char* bytes, std::size_t size, std::string* out);
+
 // ------------------------------------------------------------ text files
 
 // A text file open for reading: lines end at CR LF, a lone CR or a lone LF;
-// Ctrl-Z (byte 26) ends the text. Read through a buffer.
+// Ctrl-Z (byte 26) ends the text. Read through a buffer. A text whose bytes
+// up to its first Ctrl-Z read as UTF-8 (ReadsAsUtf8) is converted to CP437
+// piece by piece as it is read (AppendUtf8AsCp437), its byte-order mark
+// dropped, before any line is cut; any other text is read as it is.
 struct TextReader {
   int Handle = -1;
   std::string Buffer;
   std::size_t Position = 0;
-  bool Ended = false;  // physical end or Ctrl-Z reached
+  bool Ended = false;      // physical end or Ctrl-Z reached
+  bool FromUtf8 = false;   // the text is converted from UTF-8
+  std::string Pending;     // from UTF-8: the start of a character the last piece cut off
+  std::size_t LinesRead = 0;  // lines ReadTextLine gave since the file was opened
   TextReader() = default;
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -269,7 +305,8 @@ struct TextReader {
 bool OpenTextRead(const std::string& dos_path, TextReader* reader);
 
 // Reads one line: its first `max` bytes go into *line, the rest of the line
-// is skipped, the line end is consumed. At the end of the text *line is "".
+// is skipped, the line end is consumed, and LinesRead counts it. At the end
+// of the text *line is "" and nothing is counted.
 void ReadTextLine(TextReader* reader, std::size_t max, std::string* line);
 
 // True when no byte of the text is left (physical end or Ctrl-Z).
@@ -446,6 +483,11 @@ std::uint16_t Cp437Character(unsigned char byte);
 
 // That character, appended in UTF-8.
 void AppendCp437AsUtf8(unsigned char byte, std::string* out);
+
+// The byte among 128 to 255 that stands for `character` (a Unicode code
+// point) in CP437, or -1 when none does. The pictures of bytes 0 to 31 and
+// 127 are never given: they would be control bytes.
+int Cp437HighByte(std::uint32_t character);
 
 // Byte 7, written as it is.
 void ConsoleBell();

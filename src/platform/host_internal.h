@@ -61,8 +61,10 @@ std::string JoinHost(const std::string& dir, const std::string& name);
 std::string ParentOf(const std::string& host_path);
 
 // The host entry of `dir` whose name equals `component` when a to z are
-// upper-cased on both sides; the first by host-name bytes on a tie. False
-// when the directory cannot be read or holds no such entry.
+// upper-cased on both sides; the first by host-name bytes on a tie. A
+// component with bytes 128 to 255 that no entry equals finds, the same way,
+// an entry named with the UTF-8 of its CP437 characters. False when the
+// directory cannot be read or holds no such entry.
 bool FindEntry(const std::string& dir, const std::string& component, std::string* host_name);
 
 // Resolves the first `count` components below the drive's host directory,

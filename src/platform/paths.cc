@@ -94,10 +94,33 @@ std::string ParentOf(const std::string& host_path) {
 
 namespace {
 
+// A name's bytes 128 to 255 as the UTF-8 of the CP437 characters they
+// stand for, the way DOS emulators show UTF-8 host names to DOS programs;
+// "" when the name holds none.
+std::string Utf8Spelling(const std::string& name) {
+  std::string spelled;
+  bool high = false;
+  for (const char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 128) {
+      spelled += c;
+    } else {
+      AppendCp437AsUtf8(byte, &spelled);
+      high = true;
+    }
+  }
+  return high ? spelled : std::string();
+}
+
 // The slot of `component` in the reading of `dir`: the first by host-name
-// bytes of the entries equal to it once a to z are upper-cased.
+// bytes of the entries equal to it once a to z are upper-cased; failing
+// that, of those equal to its UTF-8 spelling.
 const NameSlot* FindEntrySlot(const DirectoryReading& reading, const std::string& component) {
-  const long at = FindSlot(reading, UpperText(component));
+  long at = FindSlot(reading, UpperText(component));
+  if (at < 0) {
+    const std::string spelled = Utf8Spelling(component);
+    if (!spelled.empty()) at = FindSlot(reading, UpperText(spelled));
+  }
   return at < 0 ? nullptr : &reading.Slots[static_cast<std::size_t>(at)];
 }
 

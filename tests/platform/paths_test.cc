@@ -90,6 +90,26 @@ TEST_F(PathsTest, OnlyAToZAreMatchedWithoutCase) {
   EXPECT_EQ(Resolve("C:\\CP\\\x8E.TXT"), "<none>");  // A umlaut is another byte
 }
 
+TEST_F(PathsTest, HighBytesAlsoFindTheUtf8SpellingOfTheirCharacters) {
+  // CAFÉ and Caf\xC3\xA9 (é) in UTF-8 on the host; É is CP437 144, é 130.
+  tree.Write("utf/CAF\xC3\x89/FILES.BBS", "f");
+  tree.Write("utf/caf\xC3\xA9.txt", "t");
+  tree.Write("utf/\xE2\x96\x91\xE2\x96\x91.ART", "a");  // ░░
+  EXPECT_EQ(Resolve("C:\\UTF\\CAF\x90\\FILES.BBS"), tree.Path("utf/CAF\xC3\x89/FILES.BBS"));
+  EXPECT_EQ(Resolve("C:\\utf\\caf\x90"), tree.Path("utf/CAF\xC3\x89"));  // a to z without case
+  EXPECT_EQ(Resolve("C:\\UTF\\CAF\x82.TXT"), tree.Path("utf/caf\xC3\xA9.txt"));
+  EXPECT_EQ(Resolve("C:\\UTF\\CAF\x82"), "<none>");  // é is not É
+  EXPECT_EQ(Resolve("C:\\UTF\\\xB0\xB0.ART"), tree.Path("utf/\xE2\x96\x91\xE2\x96\x91.ART"));
+  EXPECT_EQ(Resolve("C:\\UTF\\\xB0.ART"), "<none>");  // whole names only
+  EXPECT_EQ(ForCreate("C:\\UTF\\CAF\x82.TXT"), tree.Path("utf/caf\xC3\xA9.txt"));
+  // An entry with the component's own bytes comes first.
+  tree.Write("utf/CAF\x90", "own bytes");
+  EXPECT_EQ(Resolve("C:\\UTF\\CAF\x90"), tree.Path("utf/CAF\x90"));
+  // The directory search matches names by their own bytes only.
+  std::vector<host::DirEntry> found;
+  EXPECT_EQ(host::SearchDirectory("C:\\UTF\\CAF\x82.TXT", host::kAttrArchive, &found), host::kDosNoMoreFiles);
+}
+
 TEST_F(PathsTest, CreationKeepsAnExistingHostNameOrTakesTheSpellingGiven) {
   EXPECT_EQ(ForCreate("C:\\BBS\\FILES\\UTIL\\PKZIP.EXE"), tree.Path("Bbs/Files/Util/Pkzip.Exe"));
   EXPECT_EQ(ForCreate("C:\\BBS\\Allfiles.Lst"), tree.Path("Bbs/Allfiles.Lst"));
