@@ -5,7 +5,9 @@
 #include "lists/html_page_assets.h"
 #include "lists/html_text.h"
 #include "lists/list_header.h"
+#include "lists/list_outputs.h"
 #include "lists/totals_trailer.h"
+#include "run/clock_texts.h"
 #include "run/console_log.h"
 #include "settings/run_settings.h"
 
@@ -46,6 +48,15 @@ std::string& Rows(HtmlPage& page) {
   if (!page.TableOpen) rows += TableHead(page);
   page.TableOpen = true;
   return rows;
+}
+
+// A file row's date with its year, as its data-date attribute: "1989-12-30"
+// sorts before "1990-01-01" where the list's "12-30-89" and "01-01-90"
+// would not. A damaged month stays as stored.
+void AppendFullDate(std::uint32_t time, std::string* out) {
+  const host::DosDateTime stamp = host::UnpackTime(time);
+  *out += " data-date=\"" + NumberText(stamp.Year) + "-" + TwoDigitText(stamp.Month) + "-" +
+          TwoDigitText(stamp.Day) + "\"";
 }
 
 void Write(HtmlPage& page, const std::string& text) { host::WriteText(&page.File, text); }
@@ -128,26 +139,27 @@ void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& 
   rows += "</td></tr>\n";
 }
 
-void AddPageFile(HtmlPage& page, const std::string& name, std::int64_t size, const std::string& date,
-                 bool is_new, const std::string& flag, const std::string& description) {
+void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag) {
   if (!page.Active) return;
   std::string& rows = Rows(page);
-  rows += is_new ? "<tr class=\"f n\"><td>" : "<tr class=\"f\"><td>";
-  AppendHtmlText(name, &rows);
+  rows += row.IsNew ? "<tr class=\"f n\"" : "<tr class=\"f\"";
+  if (page.Dates) AppendFullDate(row.Time, &rows);
+  rows += "><td>";
+  AppendHtmlText(row.Name, &rows);
   rows += "</td> <td>";
-  rows += NumberText(size);
+  rows += NumberText(row.Size);
   if (page.Dates) {
     rows += "</td> <td>";
-    AppendHtmlText(date, &rows);
+    AppendHtmlText(row.DateText, &rows);
   }
   if (page.Flags) {
     rows += "</td> <td>";
-    if (is_new) AppendHtmlText(flag, &rows);
+    if (row.IsNew) AppendHtmlText(flag, &rows);
   }
   rows += "</td> <td>";
-  AppendHtmlText(description, &rows);
+  AppendHtmlText(row.Description, &rows);
   rows += "</td></tr>\n";
-  page.LastFileNew = is_new;
+  page.LastFileNew = row.IsNew;
 }
 
 void AddPageContinuation(HtmlPage& page, const std::string& text) {

@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 
+struct FileRow;
 struct RunSettings;
 
 struct HtmlPage {
@@ -48,8 +49,8 @@ void StartPageArea(HtmlPage& page, const std::string& area_directory, const std:
 void AddPageNoFiles(HtmlPage& page);
 void AddPageComment(HtmlPage& page, const std::string& line);
 void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description);
-void AddPageFile(HtmlPage& page, const std::string& name, std::int64_t size, const std::string& date,
-                 bool is_new, const std::string& flag, const std::string& description);
+// A file row carries its full date too, for sorting; `flag` marks a new one.
+void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag);
 
 // A further description line of the file of the last file row: a row of its
 // own, shown and hidden with that file.

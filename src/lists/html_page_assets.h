@@ -4,13 +4,16 @@
 
 // Monospaced tables and preformatted blocks as in the text list; area
 // sections laid out only when they come into view, so a page of a hundred
-// thousand files opens at once; the filter bar stays at the top.
+// thousand files opens at once; the filter bar stays at the top. Below
+// about 40em a row stacks: name, size, date and flag on one line, the
+// description under it, and no cell narrower than six characters.
 constexpr char kPageStyle[] = R"css(
 :root { color-scheme: light dark; }
 body { margin: 1em auto; max-width: 76em; padding: 0 1em; font-family: system-ui, sans-serif; line-height: 1.35; }
 pre, table, #contents { font-family: "DejaVu Sans Mono", Menlo, Consolas, monospace; }
 pre.text { line-height: 1.15; overflow-x: auto; }
 h1 { font-size: 1.4em; }
+h1.site { font-size: 1.8em; margin-bottom: .2em; }
 h2 { font-size: 1.15em; margin: 1.2em 0 .4em; }
 #tools { position: sticky; top: 0; z-index: 1; background: Canvas; padding: .5em 0; border-bottom: 1px solid GrayText; display: flex; flex-wrap: wrap; gap: .4em 1.2em; align-items: center; }
 #tools[hidden] { display: none; }
@@ -18,16 +21,38 @@ h2 { font-size: 1.15em; margin: 1.2em 0 .4em; }
 #contents ol { padding-left: 2em; }
 section.area { content-visibility: auto; contain-intrinsic-size: auto 30em; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; font-size: .92em; }
-th { text-align: left; border-bottom: 1px solid GrayText; }
+th { text-align: left; border-bottom: 1px solid GrayText; white-space: nowrap; }
 th, td { padding: 0 .8em 0 0; vertical-align: top; }
 th.name { width: 13ch; } th.size { width: 8ch; text-align: right; } th.date { width: 9ch; } th.flag { width: 4ch; }
+th button { font: inherit; color: inherit; background: none; border: 0; padding: 0; cursor: pointer; text-decoration: underline dotted; }
+th[aria-sort="ascending"] button.sort::after { content: " \2191"; }
+th[aria-sort="descending"] button.sort::after { content: " \2193"; }
+th button.listed { margin-left: 1em; }
 td { white-space: pre-wrap; overflow-wrap: anywhere; }
 tr.f > td:nth-child(2), tr.o > td:nth-child(2) { text-align: right; }
 tr.c > td { height: 1.2em; }
 tr.n > td:first-child { font-weight: bold; }
 tr.o { color: GrayText; }
+tbody.sorted > tr.c { display: none; }
 p.total, p.none { margin: .3em 0 0; font-style: italic; }
 body.newonly tbody tr:not(.n) { display: none; }
+@media (max-width: 40em) {
+  body { padding: 0 .5em; }
+  #filter { min-width: 6em; flex: 1 1 12em; }
+  table, thead, tbody { display: block; }
+  thead tr, tbody tr { display: flex; flex-wrap: wrap; gap: 0 1ch; }
+  tbody tr.f, tbody tr.o, tbody tr.c { margin-top: .35em; }
+  th, td { padding: 0; min-width: 6ch; }
+  th.name, th.size, th.date, th.flag { width: auto; }
+  th.size { text-align: left; }
+  tr.f > td, tr.o > td { white-space: nowrap; overflow-wrap: normal; }
+  tr.f > td:first-child, tr.o > td:first-child { min-width: 13ch; }
+  tr.f > td:nth-child(2), tr.o > td:nth-child(2) { min-width: 8ch; }
+  tr.f > td:empty, tr.o > td:empty, tr.x > td:first-child { display: none; }
+  tr.f > td:last-child, tr.o > td:last-child, tr.x > td:last-child, tr.c > td { flex: 1 1 100%; white-space: pre-wrap; overflow-wrap: anywhere; }
+  tr.f > td:last-child, tr.o > td:last-child, tr.x > td:last-child { padding-left: 2ch; }
+  tr.c > td { height: auto; min-height: 1.2em; }
+}
 @media print {
   #tools { display: none; }
   section.area { content-visibility: visible; }
@@ -35,9 +60,11 @@ body.newonly tbody tr:not(.n) { display: none; }
 }
 )css";
 
-// The filter box and the new-files switch. Rows are only hidden and shown,
-// never built again; each file row takes its continuation rows along. With
-// scripts off the bar stays hidden and every row shows.
+// The filter box, the new-files switch, the sort buttons and the address's
+// fragment. Rows are only hidden, shown and moved, never built again; a
+// file row takes its further rows along. With scripts off the bar stays
+// hidden, the headings are plain text and every row shows in the list's
+// own order.
 constexpr char kPageScript[] = R"js(
 (function () {
   "use strict";
@@ -46,18 +73,25 @@ constexpr char kPageScript[] = R"js(
   var newOnly = document.getElementById("newonly");
   var shown = document.getElementById("shown");
   var sections = document.querySelectorAll("section.area");
-  var groups = null;
+  var areas = null;
   var timer = 0;
+  var pageSort = "";  // the sort of every area that the address asked for, while it holds
+  var keys = /^-?(name|size|date)$/;
 
-  // Every row with its text in lower case, read once, when the filter box
-  // is first used; a file row and its continuation rows make one group. The
+  // Every area's rows, read once, when they are first needed: a row and
+  // the further rows (class "x") after it make one group, which is hidden,
+  // shown and moved as one. The text is in lower case for the filter; the
   // page puts white space between the cells, and words hold none, so no
   // word is found across two cells.
   function collect() {
-    groups = [];
+    areas = [];
     for (var s = 0; s < sections.length; s++) {
-      var rows = sections[s].querySelectorAll("tbody tr");
-      var group = null;
+      var body = sections[s].querySelector("tbody");
+      var area = { section: sections[s], body: body, groups: [], key: "", dates: false };
+      areas.push(area);
+      if (body === null) continue;
+      area.dates = sections[s].querySelector("thead th.date") !== null;
+      var rows = body.rows, group = null;
       for (var r = 0; r < rows.length; r++) {
         var row = rows[r];
         if (row.classList.contains("x") && group !== null) {
@@ -65,46 +99,235 @@ constexpr char kPageScript[] = R"js(
           group.text += "\n" + row.textContent.toLowerCase();
           continue;
         }
-        group = { rows: [row], text: row.textContent.toLowerCase(), section: s,
-                  file: row.classList.contains("f"), fresh: row.classList.contains("n"), hidden: false };
-        groups.push(group);
+        var kind = row.classList.contains("f") ? "f" : row.classList.contains("o") ? "o" : "c";
+        group = { rows: [row], text: row.textContent.toLowerCase(), kind: kind, fresh: row.classList.contains("n"),
+                  hidden: false, index: area.groups.length, name: null, size: 0, date: "" };
+        area.groups.push(group);
       }
     }
+  }
+
+  function ready() {
+    if (areas === null) collect();
+  }
+
+  function words() {
+    return filter.value.toLowerCase().split(/\s+/).filter(function (w) { return w !== ""; });
   }
 
   function apply() {
-    if (groups === null) collect();
-    var words = filter.value.toLowerCase().split(/\s+/).filter(function (w) { return w !== ""; });
+    ready();
+    var wanted = words();
     var onlyNew = newOnly !== null && newOnly.checked;
     document.body.classList.toggle("newonly", onlyNew);
-    var seen = new Uint8Array(sections.length);
     var files = 0;
-    for (var g = 0; g < groups.length; g++) {
-      var group = groups[g];
-      var hide = false;
-      for (var w = 0; w < words.length && !hide; w++) hide = group.text.indexOf(words[w]) < 0;
-      if (hide !== group.hidden) {
-        group.hidden = hide;
-        for (var r = 0; r < group.rows.length; r++) group.rows[r].hidden = hide;
+    var narrowed = wanted.length > 0 || onlyNew;
+    for (var a = 0; a < areas.length; a++) {
+      var area = areas[a], seen = false;
+      for (var g = 0; g < area.groups.length; g++) {
+        var group = area.groups[g];
+        var hide = false;
+        for (var w = 0; w < wanted.length && !hide; w++) hide = group.text.indexOf(wanted[w]) < 0;
+        if (hide !== group.hidden) {
+          group.hidden = hide;
+          for (var r = 0; r < group.rows.length; r++) group.rows[r].hidden = hide;
+        }
+        // A comment row of a sorted area shows nothing.
+        if (!hide && (!onlyNew || group.fresh) && !(group.kind === "c" && area.key !== "")) {
+          seen = true;
+          if (group.kind === "f") files++;
+        }
       }
-      if (!hide && (!onlyNew || group.fresh)) {
-        seen[group.section] = 1;
-        if (group.file) files++;
-      }
+      area.section.hidden = narrowed && !seen;
     }
-    var narrowed = words.length > 0 || onlyNew;
-    for (var s = 0; s < sections.length; s++) sections[s].hidden = narrowed && !seen[s];
     shown.textContent = narrowed ? files + (files === 1 ? " file" : " files") + " shown" : "";
   }
 
-  filter.addEventListener("focus", function () {
-    if (groups === null) collect();
+  // The sort keys of a file or offline row: its name, its size (offline
+  // rows have none) and its full date from the row's data-date.
+  function readKeys(group) {
+    if (group.name !== null) return;
+    var row = group.rows[0];
+    group.name = row.cells[0].textContent.toUpperCase();
+    group.size = group.kind === "f" ? Number(row.cells[1].textContent) : -1;
+    group.date = row.getAttribute("data-date") || "";
+  }
+
+  // By name, offline rows among the files; by size and by date, offline
+  // rows last either way. Equal keys keep the list's order.
+  function order(key, reversed) {
+    return function (a, b) {
+      if (key !== "name" && (a.kind === "o") !== (b.kind === "o")) return a.kind === "o" ? 1 : -1;
+      var d;
+      if (key === "size") d = a.size - b.size;
+      else if (key === "name") d = a.name < b.name ? -1 : a.name > b.name ? 1 : 0;
+      else d = a.date < b.date ? -1 : a.date > b.date ? 1 : 0;
+      if (reversed) d = -d;
+      return d !== 0 ? d : a.index - b.index;
+    };
+  }
+
+  // Sorts an area by "name", "size" or "date", "-" before it for reversed,
+  // or puts it back in the list's order ("").
+  function sortArea(area, sort) {
+    if (area.body === null) return;
+    var key = sort.replace(/^-/, "");
+    if (key === "date" && !area.dates) return;
+    var groups = area.groups, placed = groups;
+    if (key !== "") {
+      placed = groups.filter(function (g) { return g.kind !== "c"; });
+      placed.forEach(readKeys);
+      placed.sort(order(key, sort.charAt(0) === "-"));
+    }
+    var rows = document.createDocumentFragment();
+    for (var g = 0; g < placed.length; g++)
+      for (var r = 0; r < placed[g].rows.length; r++) rows.appendChild(placed[g].rows[r]);
+    // The comment rows wait, hidden, at the end of a sorted area.
+    if (key !== "")
+      for (g = 0; g < groups.length; g++)
+        if (groups[g].kind === "c")
+          for (r = 0; r < groups[g].rows.length; r++) rows.appendChild(groups[g].rows[r]);
+    area.body.appendChild(rows);
+    area.key = sort;
+    area.body.classList.toggle("sorted", key !== "");
+    var headings = area.section.querySelectorAll("thead th");
+    for (var h = 0; h < headings.length; h++) {
+      var button = headings[h].querySelector("button.sort");
+      if (button !== null && button.getAttribute("data-key") === key)
+        headings[h].setAttribute("aria-sort", sort.charAt(0) === "-" ? "descending" : "ascending");
+      else
+        headings[h].removeAttribute("aria-sort");
+    }
+    area.section.querySelector("button.listed").hidden = key === "";
+  }
+
+  function decode(text) {
+    try {
+      return decodeURIComponent(text.replace(/\+/g, " "));
+    } catch (e) {
+      return text;
+    }
+  }
+
+  // The address's fragment: "new", "filter=WORDS" and "sort=KEY" joined
+  // with "&"; any other part names an element (an area) to show.
+  function readFragment() {
+    var state = { asked: false, fresh: false, words: "", sort: "", target: "" };
+    var parts = location.hash.replace(/^#/, "").split("&");
+    for (var p = 0; p < parts.length; p++) {
+      var part = parts[p];
+      if (part === "new") {
+        state.fresh = state.asked = true;
+      } else if (part.indexOf("filter=") === 0) {
+        state.words = decode(part.slice(7));
+        state.asked = true;
+      } else if (part.indexOf("sort=") === 0 && keys.test(part.slice(5))) {
+        state.sort = part.slice(5);
+        state.asked = true;
+      } else if (part !== "") {
+        state.target = decode(part);
+      }
+    }
+    return state;
+  }
+
+  function writeFragment() {
+    var parts = [];
+    if (newOnly !== null && newOnly.checked) parts.push("new");
+    var text = filter.value.trim().split(/\s+/).join(" ");
+    if (text !== "") parts.push("filter=" + encodeURIComponent(text).replace(/%20/g, "+"));
+    if (pageSort !== "") parts.push("sort=" + pageSort);
+    var address = location.href.replace(/#.*$/, "") + (parts.length > 0 ? "#" + parts.join("&") : "");
+    if (address === location.href) return;
+    try {
+      history.replaceState(history.state, "", address);
+    } catch (e) {
+      // An address that cannot be changed keeps what it was.
+    }
+  }
+
+  // Takes the state the fragment asks for; a fragment that names only an
+  // area changes nothing (the browser jumps to it).
+  function takeFragment() {
+    var state = readFragment();
+    if (!state.asked) return;
+    ready();
+    filter.value = state.words;
+    if (newOnly !== null) newOnly.checked = state.fresh;
+    if (state.sort !== "" || pageSort !== "")
+      for (var a = 0; a < areas.length; a++) sortArea(areas[a], state.sort);
+    pageSort = state.sort;
+    apply();
+    var target = state.target !== "" ? document.getElementById(state.target) : null;
+    if (target !== null) target.scrollIntoView();
+  }
+
+  function areaOf(element) {
+    var section = element.closest("section.area");
+    for (var a = 0; a < areas.length; a++) if (areas[a].section === section) return areas[a];
+    return null;
+  }
+
+  // The headings File, Size and Date become sort buttons, and the last one
+  // gets the "as listed" button.
+  function addButtons() {
+    var heads = document.querySelectorAll("section.area thead tr");
+    for (var h = 0; h < heads.length; h++) {
+      var cells = heads[h].cells;
+      for (var c = 0; c < cells.length; c++) {
+        var key = cells[c].className;
+        if (key !== "name" && key !== "size" && key !== "date") continue;
+        var button = document.createElement("button");
+        button.type = "button";
+        button.className = "sort";
+        button.setAttribute("data-key", key);
+        button.textContent = cells[c].textContent;
+        cells[c].textContent = "";
+        cells[c].appendChild(button);
+      }
+      var listed = document.createElement("button");
+      listed.type = "button";
+      listed.className = "listed";
+      listed.hidden = true;
+      listed.textContent = "as listed";
+      cells[cells.length - 1].appendChild(listed);
+    }
+  }
+
+  document.addEventListener("click", function (event) {
+    var button = event.target.closest("section.area thead button");
+    if (button === null) return;
+    ready();
+    var area = areaOf(button);
+    if (area === null) return;
+    var sort = "";
+    if (button.classList.contains("sort")) {
+      var key = button.getAttribute("data-key");
+      sort = area.key === key ? "-" + key : key;
+    }
+    sortArea(area, sort);
+    if (pageSort !== "") {
+      pageSort = "";
+      writeFragment();
+    }
+    if (filter.value.trim() !== "" || (newOnly !== null && newOnly.checked)) apply();
   });
+  filter.addEventListener("focus", ready);
   filter.addEventListener("input", function () {
     clearTimeout(timer);
-    timer = setTimeout(apply, 150);
+    timer = setTimeout(function () {
+      apply();
+      writeFragment();
+    }, 150);
   });
-  if (newOnly !== null) newOnly.addEventListener("change", apply);
+  if (newOnly !== null)
+    newOnly.addEventListener("change", function () {
+      apply();
+      writeFragment();
+    });
+  window.addEventListener("hashchange", takeFragment);
+  addButtons();
   tools.hidden = false;
+  takeFragment();
 })();
 )js";

@@ -54,8 +54,7 @@ void ListFileRow(RunState& run, const FileRow& row) {
   out.DescriptionColumn = start.size() + 2;
   out.LastRowInNewFiles = row.IsNew && settings.NewFile;
   if (out.LastRowInNewFiles) host::WriteLine(&out.NewFiles, start + "  " + row.Description);
-  if (out.Page)
-    AddPageFile(*out.Page, row.Name, row.Size, row.DateText, row.IsNew, settings.FlagChar, row.Description);
+  if (out.Page) AddPageFile(*out.Page, row, settings.FlagChar);
 }
 
 void ListContinuation(RunState& run, const std::string& text) {

@@ -174,6 +174,91 @@ inline std::string LoadPageWithProbe(const std::string& page_path, const std::st
   return "";
 }
 
+// The helpers a test's own script finds in the page: rows(s) the rows of
+// area s (from 0) that are displayed, in page order, each as its file name,
+// "+" for a further row or "#" for a comment row, or "(hidden)" for a
+// hidden section; press(s, text) clicks the heading button of area s that
+// reads `text`; note(text) logs a line; finish() writes the log into
+// <pre id="probe"> for the DOM dump, or hands it to the frame around the
+// page.
+constexpr char kPageScriptHelpers[] = R"js(
+var probeLog = [];
+function area(s) { return document.querySelectorAll("section.area")[s]; }
+function displayed(element) { return getComputedStyle(element).display !== "none"; }
+function rows(s) {
+  if (!displayed(area(s))) return "(hidden)";
+  var out = [], all = area(s).querySelectorAll("tbody tr");
+  for (var r = 0; r < all.length; r++) {
+    if (!displayed(all[r])) continue;
+    var kind = all[r].classList;
+    out.push(kind.contains("x") ? "+" : kind.contains("c") ? "#" : all[r].cells[0].textContent);
+  }
+  return out.join(" ");
+}
+function press(s, text) {
+  var buttons = area(s).querySelectorAll("thead button");
+  for (var b = 0; b < buttons.length; b++)
+    if (buttons[b].textContent === text && !buttons[b].hidden) {
+      buttons[b].click();
+      return;
+    }
+  probeLog.push("no button " + text);
+}
+function note(text) { probeLog.push(String(text)); }
+function report(text) {
+  var pre = document.createElement("pre");
+  pre.id = "probe";
+  pre.textContent = text;
+  document.body.appendChild(pre);
+}
+function finish() {
+  if (window.parent !== window) window.parent.postMessage(probeLog.join("\n"), "*");
+  else report(probeLog.join("\n"));
+}
+)js";
+
+// Loads a copy of the page, its address ending in `fragment`, runs `script`
+// after the page's own script with the helpers above, and returns the
+// lines it noted; on failure the one line of what went wrong, starting with
+// "ERROR". A `width` other than 0 shows the page in a frame that many
+// pixels wide (headless Chromium makes no window narrower than 500).
+inline std::vector<std::string> RunInPage(const std::string& page_path, const std::string& script,
+                                          const std::string& fragment = "", int width = 0) {
+  TempTree scratch;
+  std::string page = ReadHostFile(page_path);
+  const std::size_t end = page.rfind("</body>");
+  if (end == std::string::npos) return {"ERROR: the page has no </body>"};
+  page.insert(end, std::string("<script>") + kPageScriptHelpers + script + "\n</script>\n");
+  scratch.Write("page.html", page);
+  scratch.MakeDir("profile");
+  std::string shown = "page.html";
+  if (width != 0) {
+    shown = "frame.html";
+    scratch.Write(shown, "<!DOCTYPE html>\n<html><body style=\"margin: 0\"><iframe src=\"page.html" + fragment +
+                             "\" style=\"border: 0; width: " + std::to_string(width) +
+                             "px; height: 900px\"></iframe>\n<script>" + kPageScriptHelpers +
+                             "addEventListener(\"message\", function (event) { report(event.data); });\n"
+                             "</script></body></html>\n");
+  }
+  const BrowserRun run = LoadInChromium(FindOnPath("chromium"), scratch.Path(shown), scratch.Path("profile"),
+                                        width != 0 ? "" : fragment);
+  if (run.ExitCode != 0) return {"ERROR: chromium exit code " + std::to_string(run.ExitCode) + ": " + run.Errors};
+  const std::size_t start = run.Dom.find("<pre id=\"probe\">");
+  if (start == std::string::npos) return {"ERROR: no probe report in the DOM: " + run.Dom.substr(0, 2000)};
+  // The dump writes &, < and > of the text as references.
+  std::string report = Between(run.Dom, "<pre id=\"probe\">", "</pre>");
+  for (const auto& [reference, character] :
+       std::vector<std::pair<std::string, std::string>>{{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (std::size_t at = report.find(reference); at != std::string::npos; at = report.find(reference, at + 1))
+      report.replace(at, reference.size(), character);
+  }
+  std::vector<std::string> lines;
+  std::stringstream in(report);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
 // Skips the test when Chromium is not installed; scripts/install-test-packages
 // installs it for the test command.
 #define SKIP_WITHOUT_CHROMIUM()                                                   \

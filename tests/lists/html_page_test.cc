@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+
+#include "lists/list_outputs.h"
 
 namespace {
 
@@ -18,27 +21,64 @@ void OpenArea(HtmlPage* page, bool dates, bool flags) {
   page->Sections.emplace_back();
 }
 
+// A packed DOS date (the time of day 0): the year from 1980 in bits 25 to
+// 31, the month in bits 21 to 24, the day in bits 16 to 20.
+std::uint32_t Stamp(int year, int month, int day) {
+  return static_cast<std::uint32_t>(((year - 1980) << 25) | (month << 21) | (day << 16));
+}
+
+FileRow Row(const std::string& name, std::int64_t size, const std::string& date, std::uint32_t time, bool is_new,
+            const std::string& description) {
+  FileRow row;
+  row.Name = name;
+  row.Size = size;
+  row.DateText = date;
+  row.Time = time;
+  row.IsNew = is_new;
+  row.Description = description;
+  return row;
+}
+
 TEST(PageRows, ContinuationRowsFollowTheirFileIntoTheDescriptionColumn) {
   HtmlPage page;
   OpenArea(&page, true, true);
-  AddPageFile(page, "NEW.ZIP", 50, "01-02-90", true, "*", "First line");
+  AddPageFile(page, Row("NEW.ZIP", 50, "01-02-90", Stamp(1990, 1, 2), true, "First line"), "*");
   AddPageContinuation(page, "  second <line>");
-  AddPageFile(page, "OLD.ZIP", 10, "01-01-85", false, "*", "Old");
+  AddPageFile(page, Row("OLD.ZIP", 10, "01-01-85", Stamp(1985, 1, 1), false, "Old"), "*");
   AddPageContinuation(page, "more");
   EXPECT_EQ(page.Sections.back(),
-            "<tr class=\"f n\"><td>NEW.ZIP</td> <td>50</td> <td>01-02-90</td> <td>*</td> <td>First line</td></tr>\n"
+            "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP</td> <td>50</td> <td>01-02-90</td> <td>*</td> "
+            "<td>First line</td></tr>\n"
             "<tr class=\"x n\"><td colspan=\"4\"></td> <td>  second &lt;line&gt;</td></tr>\n"
-            "<tr class=\"f\"><td>OLD.ZIP</td> <td>10</td> <td>01-01-85</td> <td></td> <td>Old</td></tr>\n"
+            "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP</td> <td>10</td> <td>01-01-85</td> <td></td> "
+            "<td>Old</td></tr>\n"
             "<tr class=\"x\"><td colspan=\"4\"></td> <td>more</td></tr>\n");
+}
+
+// The full date sorts across the turn of a century and keeps a damaged
+// month as stored, as the list's date does.
+TEST(PageRows, FileRowsCarryTheirFullDate) {
+  HtmlPage page;
+  OpenArea(&page, true, false);
+  AddPageFile(page, Row("A.ZIP", 1, "12-31-99", Stamp(1999, 12, 31) | 0xBF7Du, false, ""), "*");
+  AddPageFile(page, Row("B.ZIP", 2, "01-01-00", Stamp(2000, 1, 1), false, ""), "*");
+  AddPageFile(page, Row("C.ZIP", 3, "13-05-89", Stamp(1989, 13, 5), false, ""), "*");
+  AddPageFile(page, Row("D.ZIP", 4, "02-09-07", Stamp(2107, 2, 9), false, ""), "*");
+  EXPECT_EQ(page.Sections.back(),
+            "<tr class=\"f\" data-date=\"1999-12-31\"><td>A.ZIP</td> <td>1</td> <td>12-31-99</td> <td></td></tr>\n"
+            "<tr class=\"f\" data-date=\"2000-01-01\"><td>B.ZIP</td> <td>2</td> <td>01-01-00</td> <td></td></tr>\n"
+            "<tr class=\"f\" data-date=\"1989-13-05\"><td>C.ZIP</td> <td>3</td> <td>13-05-89</td> <td></td></tr>\n"
+            "<tr class=\"f\" data-date=\"2107-02-09\"><td>D.ZIP</td> <td>4</td> <td>02-09-07</td> <td></td></tr>\n");
 }
 
 TEST(PageRows, WithoutDatesAndFlagsTheRowsHaveThreeColumns) {
   HtmlPage page;
   OpenArea(&page, false, false);
-  AddPageFile(page, "A.ZIP", 1, "01-02-90", true, "*", "Text");
+  AddPageFile(page, Row("A.ZIP", 1, "01-02-90", Stamp(1990, 1, 2), true, "Text"), "*");
   AddPageContinuation(page, "more");
   AddPageOffline(page, "GONE.ZIP", "Gone");
   AddPageComment(page, " -- remark --");
+  // Without the date column the row holds no date either.
   EXPECT_EQ(page.Sections.back(),
             "<tr class=\"f n\"><td>A.ZIP</td> <td>1</td> <td>Text</td></tr>\n"
             "<tr class=\"x n\"><td colspan=\"2\"></td> <td>more</td></tr>\n"
@@ -48,7 +88,7 @@ TEST(PageRows, WithoutDatesAndFlagsTheRowsHaveThreeColumns) {
 
 TEST(PageRows, NothingIsKeptWhileNoPageIsWritten) {
   HtmlPage page;
-  AddPageFile(page, "A.ZIP", 1, "01-02-90", true, "*", "Text");
+  AddPageFile(page, Row("A.ZIP", 1, "01-02-90", Stamp(1990, 1, 2), true, "Text"), "*");
   AddPageContinuation(page, "more");
   AddPageComment(page, "x");
   AddPageOffline(page, "B.ZIP", "y");

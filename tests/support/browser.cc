@@ -41,11 +41,11 @@ BrowserRun RunChromium(const std::string& chromium, std::vector<std::string> arg
 }  // namespace
 
 BrowserRun LoadInChromium(const std::string& chromium, const std::string& page_path,
-                          const std::string& profile_dir) {
+                          const std::string& profile_dir, const std::string& fragment) {
   std::vector<std::string> args = ChromiumSwitches(profile_dir);
   args.push_back("--virtual-time-budget=10000");
   args.push_back("--dump-dom");
-  args.push_back("file://" + page_path);
+  args.push_back("file://" + page_path + fragment);
   return RunChromium(chromium, args, profile_dir);
 }
 

@@ -11,9 +11,10 @@ struct BrowserRun {
 };
 
 // Loads the page file in headless Chromium with a fresh profile in
-// `profile_dir`, lets its timers run (virtual time) and dumps the DOM.
+// `profile_dir`, lets its timers run (virtual time) and dumps the DOM. The
+// address gets `fragment` ("#new", say) after the path.
 BrowserRun LoadInChromium(const std::string& chromium, const std::string& page_path,
-                          const std::string& profile_dir);
+                          const std::string& profile_dir, const std::string& fragment = "");
 
 // Takes a screenshot of the page, `width` by `height` pixels, as a PNG.
 BrowserRun ScreenshotInChromium(const std::string& chromium, const std::string& page_path,
