@@ -180,21 +180,51 @@ void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::
     found->push_back(*it);
 }
 
-// The first pass: every line of Files.Bbs (its first 79 characters), the
-// comment lines counted and, with NOCOMMENTS, dropped. At least one line is
-// read, so an empty file gives one empty line.
-std::vector<std::string> ReadFilesBbs(RunState& run, host::TextReader* reader) {
-  std::vector<std::string> kept;
+// A line of Files.Bbs kept for the second pass: a comment or a file line as
+// read, a continuation line as its text.
+struct KeptLine {
+  FilesBbsLineKind Kind;
+  std::string Text;
+};
+
+// The first pass: every line of Files.Bbs (its first 79 characters), each
+// classified as it is read, the comment lines counted and, with NOCOMMENTS,
+// dropped; a dropped comment still ends a run of continuation lines. At
+// least one line is read, so an empty file gives one empty line.
+std::vector<KeptLine> ReadFilesBbs(RunState& run, host::TextReader* reader) {
+  std::vector<KeptLine> kept;
   std::string line;
+  FilesBbsLineKind previous = FilesBbsLineKind::Comment;
   do {
     host::ReadTextLine(reader, kFilesBbsLineLength, &line);
-    if (IsCommentLine(line)) {
+    const FilesBbsLineKind kind = ClassifyLine(line, run.Settings.MultiLine, previous);
+    previous = kind;
+    if (kind == FilesBbsLineKind::Comment) {
       ++run.Listing.CommentCount;
       if (run.Settings.NoComments) continue;
     }
-    kept.push_back(line);
+    kept.push_back({kind, kind == FilesBbsLineKind::Continuation ? ContinuationText(line) : line});
   } while (!host::TextAtEnd(reader));
   return kept;
+}
+
+// The file line lines[at] split, with the texts of the continuation lines
+// that follow it in `more_lines`; returns the position after the last of
+// them. A file line without a description of its own takes the first of
+// them as its description, cut as a description is.
+std::size_t TakeFileLine(const std::vector<KeptLine>& lines, std::size_t at, bool no_date, FileLineParts* parts,
+                         std::vector<std::string>* more_lines) {
+  *parts = SplitFileLine(lines[at].Text, no_date);
+  more_lines->clear();
+  std::size_t end = at + 1;
+  for (; end < lines.size() && lines[end].Kind == FilesBbsLineKind::Continuation; ++end)
+    more_lines->push_back(lines[end].Text);
+  if (!parts->Described && !more_lines->empty()) {
+    parts->Description = more_lines->front().substr(0, DescriptionWidth(no_date));
+    parts->Described = true;
+    more_lines->erase(more_lines->begin());
+  }
+  return end;
 }
 
 }  // namespace
@@ -213,27 +243,35 @@ void ListFilesBbs(RunState& run) {
     return;
   }
   run.Counts.AreaNewFiles = 0;
-  const std::vector<std::string> lines = ReadFilesBbs(run, &reader);
+  const std::vector<KeptLine> lines = ReadFilesBbs(run, &reader);
   host::CloseTextRead(&reader);
 
   // The second pass: every name is matched against the one reading of the
-  // directory taken by the scan, never by a new search.
+  // directory taken by the scan, never by a new search. Continuation lines
+  // are taken with the file line they follow; none comes before the first.
   DirectoryIndex index = IndexDirectory(run.Files.Directory);
   std::vector<bool> listed(run.Files.Directory.size(), false);
   std::vector<std::size_t> found;
-  for (const std::string& line : lines) {
-    if (IsCommentLine(line)) {
-      ListComment(run, line);
-      ++counters.CommentsWritten;
+  FileLineParts parts;
+  std::vector<std::string> more_lines;
+  for (std::size_t at = 0; at < lines.size();) {
+    const KeptLine& line = lines[at];
+    if (line.Kind != FilesBbsLineKind::File) {
+      if (line.Kind == FilesBbsLineKind::Comment) {
+        ListComment(run, line.Text);
+        ++counters.CommentsWritten;
+      }
+      ++at;
       continue;
     }
-    const FileLineParts parts = SplitFileLine(line, settings.NoDate);
+    at = TakeFileLine(lines, at, settings.NoDate, &parts, &more_lines);
     MatchName(index, parts.Name, &found);
     if (found.empty()) {
       ++counters.OfflineCount;
       if (!settings.KillOffline) {
         ++counters.OfflineWritten;
         ListOffline(run, UpperText(parts.Name), parts.Description);
+        for (const std::string& text : more_lines) ListContinuation(run, text);
       }
       continue;
     }
@@ -242,7 +280,7 @@ void ListFilesBbs(RunState& run) {
       ++counters.ListedCount;
       listed[position] = true;
       if (parts.Described)
-        WriteEntryLine(run, file.HostName, file.Size, file.Time, parts.Description);
+        WriteEntryLine(run, file.HostName, file.Size, file.Time, parts.Description, more_lines);
       else
         WriteUndescribedEntry(run, file.HostName, file.Size, file.Time, kNoDescription);
     }

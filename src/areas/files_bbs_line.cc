@@ -20,6 +20,19 @@ bool IsCommentLine(const std::string& line) {
   return line.empty() || line[0] == '-' || line[0] == ' ';
 }
 
+FilesBbsLineKind ClassifyLine(const std::string& line, bool multi_line, FilesBbsLineKind previous) {
+  if (!multi_line || line.empty() || !IsBlankOrTab(line[0]))
+    return IsCommentLine(line) ? FilesBbsLineKind::Comment : FilesBbsLineKind::File;
+  const bool has_text = line.find_first_not_of(" \t") != std::string::npos;
+  return has_text && previous != FilesBbsLineKind::Comment ? FilesBbsLineKind::Continuation
+                                                           : FilesBbsLineKind::Comment;
+}
+
+std::string ContinuationText(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  return start == std::string::npos ? std::string() : line.substr(start);
+}
+
 FileLineParts SplitFileLine(const std::string& line, bool no_date) {
   FileLineParts parts;
   const std::size_t width = std::min(line.size(), kNameSearchWidth);

@@ -1,4 +1,5 @@
-// One line of a Files.Bbs: whether it is a comment, and the split of a file
+// One line of a Files.Bbs: whether it is a comment, a file line or (with
+// MULTILINE) a further line of the file line above, and the split of a file
 // line into the file name and its description.
 #pragma once
 
@@ -16,6 +17,22 @@ extern const char kNoDescription[];
 // An empty line, or one whose first character is "-" or a blank. A line
 // that begins with a tab is a file line.
 bool IsCommentLine(const std::string& line);
+
+// What a Files.Bbs line is. A continuation line carries on the description
+// of the file line above it (MULTILINE).
+enum class FilesBbsLineKind { Comment, File, Continuation };
+
+// The kind of `line`, read right after a line of kind `previous` (the first
+// line of a file counts as read after a comment). Without MULTILINE a line
+// is a comment or a file line by IsCommentLine. With it, a line led by a
+// blank or a TAB that holds anything else is a continuation line after a
+// file line or another continuation line; every other line led by a blank
+// or a TAB is a comment, so a TAB-led line is never a file line.
+FilesBbsLineKind ClassifyLine(const std::string& line, bool multi_line, FilesBbsLineKind previous);
+
+// The text of a continuation line: the line without its leading blanks and
+// TABs; a "|" or "+" that then leads it stays.
+std::string ContinuationText(const std::string& line);
 
 // The width a description is cut to: 48 characters, 57 with NODATE (the
 // entry line then has no date column).

@@ -137,6 +137,7 @@ void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& 
   rows += "<td>";
   AppendHtmlText(description, &rows);
   rows += "</td></tr>\n";
+  page.LastFileNew = false;
 }
 
 void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag) {

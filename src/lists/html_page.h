@@ -52,8 +52,8 @@ void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& 
 // A file row carries its full date too, for sorting; `flag` marks a new one.
 void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag);
 
-// A further description line of the file of the last file row: a row of its
-// own, shown and hidden with that file.
+// A further description line of the file of the last file or offline row: a
+// row of its own, shown and hidden with that file.
 void AddPageContinuation(HtmlPage& page, const std::string& text);
 
 // Ends the area section with its totals (unless NOTOTAL) and adds it to the

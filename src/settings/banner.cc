@@ -54,6 +54,7 @@ void ShowSettingsReport(const RunState& run) {
   if (!s.NewFile && !s.Archive) Line("Vellumex will NOT archive the finished list");
   if (s.Archive) Line(std::string("Vellumex will ") + Not(s.Move) + "delete the original after archiving");
   Line(std::string("Vellumex will ") + Not(!s.NoComments) + "include files.bbs comments in master list");
+  if (s.MultiLine) Line("Vellumex will keep indented Files.Bbs lines with the file above them");
   Line(std::string("Vellumex will ") + Not(!s.NoDate) + "include file dates in master list");
   if (s.FlagNew) {
     Line("Vellumex will flag files less than " + NumberText(s.FlagNewDays) + " days old");

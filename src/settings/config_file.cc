@@ -50,6 +50,8 @@ bool ApplySharedKeyword(RunSettings& settings, const std::string& keyword, const
     settings.KillOffline = true;
   } else if (keyword == "MOVE") {
     settings.Move = true;
+  } else if (keyword == "MULTILINE") {
+    settings.MultiLine = true;
   } else if (keyword == "NOBIGTITLE") {
     settings.NoBigTitle = true;
   } else if (keyword == "NOCOMMENTS") {

@@ -25,6 +25,7 @@ struct RunSettings {
   Text<7> Archiver = kDefaultArchiver;
   Text<1> BoxType = "4";
   bool NoComments = false;
+  bool MultiLine = false;  // indented Files.Bbs lines belong to the file line above
   bool NoDate = false;
   PathText ExtraFile = "Vellumex.Exi";
   PathText HeaderFile = "Vellumex.Hdr";
