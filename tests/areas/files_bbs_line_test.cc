@@ -20,6 +20,47 @@ TEST(FilesBbsLineTest, CommentLines) {
   EXPECT_FALSE(IsCommentLine("\xB0\xB1 shade"));
 }
 
+// MULTILINE: the kind of a line by its first bytes and the kind of the line
+// before it; without MULTILINE the line before does not matter.
+TEST(FilesBbsLineTest, KindsWithAndWithoutMultiLine) {
+  using K = FilesBbsLineKind;
+  struct Case {
+    const char* Line;
+    K Previous;
+    K Plain;  // without MULTILINE
+    K Multi;  // with it
+  };
+  const Case cases[] = {
+      {"FOO.ZIP Text", K::Comment, K::File, K::File},
+      {"FOO.ZIP Text", K::Continuation, K::File, K::File},
+      {"   | more text", K::File, K::Comment, K::Continuation},
+      {"   | more text", K::Continuation, K::Comment, K::Continuation},
+      {"   | more text", K::Comment, K::Comment, K::Comment},  // blank-led after a comment
+      {"\t\t  more text", K::File, K::File, K::Continuation},
+      {"\t\t  more text", K::Continuation, K::File, K::Continuation},
+      {"\t\t  more text", K::Comment, K::File, K::Comment},  // also as the first line
+      {" \tx", K::File, K::Comment, K::Continuation},
+      {"   ", K::File, K::Comment, K::Comment},  // a line of blanks
+      {" \t \t", K::File, K::Comment, K::Comment},
+      {"\t", K::Continuation, K::File, K::Comment},
+      {"", K::File, K::Comment, K::Comment},
+      {"-- Section --", K::File, K::Comment, K::Comment},
+      {"+ plus", K::File, K::File, K::File},  // a "+" in column 1 leads a file line
+  };
+  for (const Case& c : cases) {
+    for (const K previous : {K::Comment, K::File, K::Continuation})
+      EXPECT_EQ(ClassifyLine(c.Line, false, previous), c.Plain) << "[" << c.Line << "]";
+    EXPECT_EQ(ClassifyLine(c.Line, true, c.Previous), c.Multi) << "[" << c.Line << "]";
+  }
+}
+
+TEST(FilesBbsLineTest, ContinuationTextLosesOnlyItsLeadingBlanksAndTabs) {
+  EXPECT_EQ(ContinuationText("                               | game.  Has 3-D"), "| game.  Has 3-D");
+  EXPECT_EQ(ContinuationText("\t\t  musical sound track \t "), "musical sound track \t ");
+  EXPECT_EQ(ContinuationText(" + DOS based alarm clock"), "+ DOS based alarm clock");
+  EXPECT_EQ(ContinuationText(" \t"), "");
+}
+
 struct SplitCase {
   const char* Label;
   std::string Line;
