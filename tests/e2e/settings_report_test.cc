@@ -131,4 +131,30 @@ TEST_F(SettingsReport, UseDizLineFollowsTheOrphanLine) {
   }
 }
 
+// MULTILINE adds its line after the comments line, from the global part
+// and from a section alike, its modifier ignored.
+TEST_F(SettingsReport, MultiLineLineFollowsTheCommentsLine) {
+  for (const std::string& where :
+       {std::string("MULTILINE\r\nSCHED ONE\r\n"), std::string("SCHED ONE\r\nMULTILINE yes\r\n")}) {
+    Config(where +
+           "OUTFILE C:\\LISTS\\ALL.LST\r\n"
+           "NOCOMMENTS\r\n"
+           "VERBOSE\r\n"
+           "AREA C:\\FILES\\A\r\n"
+           "NOSPACECHECK\r\n");
+    const RunResult result = Run();
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(BlockFrom(result.Output, "Vellumex will NOT include files.bbs"),
+              CrLfLines({"Vellumex will NOT include files.bbs comments in master list",
+                         "Vellumex will keep indented Files.Bbs lines with the file above them",
+                         "Vellumex will include file dates in master list",
+                         "Vellumex will NOT flag new files",
+                         "Vellumex will include missing or offline files in master list",
+                         "Vellumex will NOT include Orphan files in final lists",
+                         "Vellumex will report files/bytes totals for each area",
+                         ""}))
+        << where;
+  }
+}
+
 }  // namespace

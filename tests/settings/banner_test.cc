@@ -175,4 +175,26 @@ TEST_F(SettingsReportTest, ArchiveWithMoveAndWithoutNewFile) {
                          "\r\n");
 }
 
+// MULTILINE's line stands right after the comments line, whichever way
+// that line reads.
+TEST_F(SettingsReportTest, MultiLineLineFollowsTheCommentsLine) {
+  run.Settings.MultiLine = true;
+  for (const bool no_comments : {false, true}) {
+    run.Settings.NoComments = no_comments;
+    console.clear();
+    ShowSettingsReport(run);
+    const std::string comments = no_comments ? "Vellumex will NOT include files.bbs comments in master list\r\n"
+                                             : "Vellumex will include files.bbs comments in master list\r\n";
+    EXPECT_NE(console.find("Vellumex will NOT archive the finished list\r\n" + comments +
+                           "Vellumex will keep indented Files.Bbs lines with the file above them\r\n"
+                           "Vellumex will include file dates in master list\r\n"),
+              std::string::npos)
+        << console;
+  }
+  run.Settings.MultiLine = false;
+  console.clear();
+  ShowSettingsReport(run);
+  EXPECT_EQ(console.find("indented"), std::string::npos);
+}
+
 }  // namespace

@@ -101,6 +101,22 @@ TEST_F(ConfigFileTest, UseDizInEitherPart) {
   EXPECT_FALSE(run.ErrorsSeen);
 }
 
+// MULTILINE likewise: either part, any modifier, never cleared, and gone
+// in the next schedule.
+TEST_F(ConfigFileTest, MultiLineInEitherPart) {
+  WriteConfig("MULTILINE\r\nNOCOMMENTS\r\nSCHED A\r\nOUTFILE A.LST\r\nSCHED B\r\nOUTFILE B.LST\r\n");
+  Count();
+  ReadSchedule(1);
+  EXPECT_TRUE(run.Settings.MultiLine);
+  EXPECT_TRUE(run.Settings.NoComments);
+  WriteConfig("SCHED A\r\nmultiline off\r\nOUTFILE A.LST\r\nSCHED B\r\nOUTFILE B.LST\r\n");
+  ReadSchedule(1);
+  EXPECT_TRUE(run.Settings.MultiLine);
+  ReadSchedule(2);
+  EXPECT_FALSE(run.Settings.MultiLine);
+  EXPECT_FALSE(run.ErrorsSeen);
+}
+
 TEST_F(ConfigFileTest, SearchByNumberStartsOverAtTheEndOfTheFile) {
   WriteConfig("SCHED A\r\nOUTFILE A.LST\r\nSCHED B\r\nOUTFILE B.LST\r\n");
   Count();
