@@ -187,19 +187,27 @@ void CheckSectionSettings(RunState& run) {
     NoteError(run, "You MUST Provide an Output FileName following the HTMLFILE keyword.");
 }
 
-// Applies the SKIPMISSING lines of the section, read from the reader's
-// place to its end. A file without schedule lines is one section with no
-// global part: the keyword must count for the AREA lines above it too. A
+// Applies the SKIPMISSING lines of the file's first part, up to its first
+// SCHED line: the global part, or the whole of a file without schedule
+// lines. They count for every area, the AREA lines above them included. A
 // modifier that is no path is reported where its line stands.
-void TakeSkipMissingAhead(RunSettings& settings, host::TextReader* reader) {
+void TakeSkipMissingLines(RunState& run) {
+  host::TextReader reader;
+  OpenConfigFile(run, &reader);
   std::string line;
-  while (!host::TextAtEnd(reader)) {
-    host::ReadTextLine(reader, kConfigLineLength, &line);
+  while (!host::TextAtEnd(&reader)) {
+    host::ReadTextLine(&reader, kConfigLineLength, &line);
     if (IsIgnoredLine(line)) continue;
     const ConfigLine parts = SplitConfigLine(line);
     if (parts.Keyword == "SCHED") return;
-    if (parts.Keyword == kSkipMissing) ApplySkipMissing(settings, UpperText(parts.Modifier));
+    if (parts.Keyword == kSkipMissing) ApplySkipMissing(run.Settings, UpperText(parts.Modifier));
   }
+}
+
+// A SKIPMISSING line where the readers reach it: taken already, reported
+// when its modifier is no path.
+void CheckSkipMissingLine(RunState& run, const std::string& modifier) {
+  if (!IsSkipMissingModifier(modifier)) NoteError(run, BadSkipMissingMessage(modifier));
 }
 
 // Positions the reader behind the line that opens the schedule's section.
@@ -265,6 +273,7 @@ void CountSchedules(RunState& run) {
 
 void ReadGlobalPart(RunState& run) {
   RunSettings& s = run.Settings;
+  TakeSkipMissingLines(run);
   host::TextReader reader;
   OpenConfigFile(run, &reader);
 
@@ -278,9 +287,8 @@ void ReadGlobalPart(RunState& run) {
     if (keyword == "SCHED") break;
     if (keyword == "LOGFILE")
       ApplyLogFile(s, modifier);
-    else if (keyword == kSkipMissing) {
-      if (!ApplySkipMissing(s, modifier)) NoteError(run, BadSkipMissingMessage(modifier));
-    }
+    else if (keyword == kSkipMissing)
+      CheckSkipMissingLine(run, modifier);
     else if (!ApplySharedKeyword(s, keyword, modifier))
       NoteError(run, "'" + keyword + "' is an invalid GLOBAL Configuration File keyword.");
   }
@@ -296,12 +304,7 @@ void ReadScheduleSection(RunState& run) {
   ClearAreaTable(run.Areas);
 
   FindSection(run, &reader);
-  if (run.NoScheduleSections) {
-    // The section is the file from its first line.
-    host::TextReader ahead;
-    OpenConfigFile(run, &ahead);
-    TakeSkipMissingAhead(s, &ahead);
-  }
+  if (run.NoScheduleSections) TakeSkipMissingLines(run);
 
   std::string line;
   while (!host::TextAtEnd(&reader)) {
@@ -316,14 +319,12 @@ void ReadScheduleSection(RunState& run) {
     }
     const std::string modifier = UpperText(parts.Modifier);
     if (keyword == "LOGFILE" || keyword == kSkipMissing) {
-      // SKIPMISSING of a file without schedule lines was taken by the look
-      // ahead, before the AREA lines it covers.
       if (!run.NoScheduleSections)
         NoteError(run, "'" + keyword + "' must be a GLOBAL Configuration File keyword.");
       else if (keyword == "LOGFILE")
         ApplyLogFile(s, modifier);
-      else if (!IsSkipMissingModifier(modifier))
-        NoteError(run, BadSkipMissingMessage(modifier));
+      else
+        CheckSkipMissingLine(run, modifier);
     } else if (!ApplySharedKeyword(s, keyword, modifier) && !ApplySectionOnlyKeyword(s, keyword, modifier)) {
       NoteError(run, "'" + keyword + "' is an invalid Configuration File keyword.");
     }
