@@ -236,6 +236,10 @@ void ListFilesBbs(RunState& run) {
   ScanDirectory(run);
 
   ListBodyStart(run);
+  if (run.Area.OffLine) {
+    ListOffLineArea(run);
+    return;
+  }
 
   host::TextReader reader;
   if (!host::OpenTextRead(run.Area.FilesBbsPath, &reader)) {

@@ -108,6 +108,7 @@ void StartPageArea(HtmlPage& page, const std::string& area_directory, const std:
   page.AreaId = AreaAnchor(area_directory, &page.Anchors);
   page.AreaTitle = HtmlText(title);
   page.TableOpen = false;
+  page.AreaOffLine = false;
   page.LastFileNew = false;
   page.Sections.emplace_back("<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle +
                              "</h2>\n");
@@ -115,6 +116,12 @@ void StartPageArea(HtmlPage& page, const std::string& area_directory, const std:
 
 void AddPageNoFiles(HtmlPage& page) {
   if (page.Active) page.Sections.back() += "<p class=\"none\">No files in this area</p>\n";
+}
+
+void AddPageOffLineArea(HtmlPage& page) {
+  if (!page.Active) return;
+  page.Sections.back() += "<p class=\"none\">This area is off-line</p>\n";
+  page.AreaOffLine = true;
 }
 
 void AddPageComment(HtmlPage& page, const std::string& line) {
@@ -183,9 +190,13 @@ void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std:
   if (files != 0 && !no_total) out += "<p class=\"total\">" + AreaTotalText(files, bytes) + "</p>\n";
   out += "</section>\n";
 
-  page.Contents += "<li><a href=\"#" + page.AreaId + "\">" + page.AreaTitle + "</a> " +
-                   NumberText(files) + " " + UnitWord(files);
-  if (page.Flags) page.Contents += ", " + NumberText(new_files > 0 ? new_files : 0) + " new";
+  page.Contents += "<li><a href=\"#" + page.AreaId + "\">" + page.AreaTitle + "</a> ";
+  if (page.AreaOffLine) {
+    page.Contents += "off-line";
+  } else {
+    page.Contents += NumberText(files) + " " + UnitWord(files);
+    if (page.Flags) page.Contents += ", " + NumberText(new_files > 0 ? new_files : 0) + " new";
+  }
   page.Contents += "</li>\n";
 }
 

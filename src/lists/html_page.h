@@ -27,6 +27,7 @@ struct HtmlPage {
   std::string AreaId;
   std::string AreaTitle;  // as HTML text
   bool TableOpen = false;
+  bool AreaOffLine = false;  // its contents item says so in place of the counts
   bool LastFileNew = false;  // of the last file row, for its continuation rows
   std::unordered_set<std::string> Anchors;
 };
@@ -47,6 +48,9 @@ void StartPageArea(HtmlPage& page, const std::string& area_directory, const std:
 
 // The rows of an area, one for each line of the master list's area body.
 void AddPageNoFiles(HtmlPage& page);
+// An area whose directory is missing tonight; its contents item says
+// "off-line" in place of the counts.
+void AddPageOffLineArea(HtmlPage& page);
 void AddPageComment(HtmlPage& page, const std::string& line);
 void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description);
 // A file row carries its full date too, for sorting; `flag` marks a new one.

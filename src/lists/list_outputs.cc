@@ -29,6 +29,13 @@ void ListNoFiles(RunState& run) {
   if (out.Page) AddPageNoFiles(*out.Page);
 }
 
+void ListOffLineArea(RunState& run) {
+  ListOutputs& out = run.Lists;
+  host::WriteLine(&out.Master, kOffLineAreaLine);
+  if (run.Settings.NewFile) host::WriteLine(&out.NewFiles, kOffLineAreaLine);
+  if (out.Page) AddPageOffLineArea(*out.Page);
+}
+
 void ListComment(RunState& run, const std::string& line) {
   ListOutputs& out = run.Lists;
   host::WriteLine(&out.Master, line);

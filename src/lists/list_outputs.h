@@ -54,6 +54,9 @@ void ListBodyStart(RunState& run);
 // The body of an area whose Files.Bbs cannot be opened.
 void ListNoFiles(RunState& run);
 
+// The body of an area whose directory is missing tonight (SKIPMISSING).
+void ListOffLineArea(RunState& run);
+
 // A comment line of Files.Bbs, as read.
 void ListComment(RunState& run, const std::string& line);
 

@@ -18,6 +18,7 @@ std::string NameColumn(const std::string& name) {
 }  // namespace
 
 const char kNoFilesLine[] = "> No files in this area";
+const char kOffLineAreaLine[] = "> This area is off-line";
 
 void WriteHeadingBox(host::TextWriter* list, const BoxStyle& box, const std::string& title) {
   const std::string bar(title.size() + 4, box.Horizontal);

@@ -14,6 +14,9 @@ struct BoxStyle;
 // The body of an area whose Files.Bbs cannot be opened.
 extern const char kNoFilesLine[];
 
+// The body of an area whose directory SKIPMISSING let be missing.
+extern const char kOffLineAreaLine[];
+
 // An empty line, then the title in a box that fits it.
 void WriteHeadingBox(host::TextWriter* list, const BoxStyle& box, const std::string& title);
 

@@ -199,7 +199,9 @@ void ProcessArea(RunState& run) {
   counts.AreaFiles = 0;
   counts.AreaBytes = 0;
 
-  area.AreaDirectory = run.Areas.Entries[run.Areas.AreaIndex - 1].Path;
+  const AreaEntry& entry = run.Areas.Entries[run.Areas.AreaIndex - 1];
+  area.AreaDirectory = entry.Path;
+  area.OffLine = entry.Missing;
   if (!IsListedArea(area.AreaDirectory)) return;
   area.AreaDirectory = AreaDirectoryAsWritten(area.AreaDirectory);
 
@@ -212,7 +214,7 @@ void ProcessArea(RunState& run) {
   area.ProgressDots = Repeated('.', 38 - length);
 
   // The console showed this line while the configuration was read.
-  if (run.Areas.Entries[run.Areas.AreaIndex - 1].Missing)
+  if (area.OffLine)
     LogOnly(run, MissingAreaLine(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1)));
   ShowAndLog(run, 0, "PROCESSING: ");
   WriteAreaHeading(run);

@@ -34,6 +34,7 @@ struct AreaWork {
   PathText DirBbsPath;
   Text<60> ProgressDots;
   Text<65> AreaTitle;
+  bool OffLine = false;  // its directory is missing and SKIPMISSING lists it so
 };
 
 // Area and schedule totals. Counts and byte totals are 64-bit.

@@ -26,15 +26,15 @@ class MissingAreasRun : public EndToEndRun {
     tree.Write("FILES/B/FILES.BBS", "TWO.ZIP Second file\r\n");
   }
 
-  // The master list of the three areas, the CD's listed as an area without
-  // a Files.Bbs; `cd_title` is the CD area's heading.
+  // The master list of the three areas, the CD's listed as off-line;
+  // `cd_title` is the CD area's heading.
   static std::string ExpectedMaster(const std::string& first, const std::string& cd_title,
                                     const std::string& second) {
     return CrLfBlocks({MasterHeader(), Heading(first),
                    {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
                     "> Total of 1 file (5 bytes) in this Area"},
                    Heading(cd_title),
-                   {"", "> No files in this area"},
+                   {"", "> This area is off-line"},
                    Heading(second),
                    {"", "TWO.ZIP      " "      7" " 06-01-89" "  " "Second file", "",
                     "> Total of 1 file (7 bytes) in this Area"},

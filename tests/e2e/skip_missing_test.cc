@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "e2e/html_page_fixture.h"
 #include "e2e/listing_fixture.h"
 #include "support/opus_area_file.h"
 
@@ -124,8 +125,8 @@ TEST_F(SkipMissingRun, TheAreasUnderThePathsAreListedEmptyAndLogged) {
             CrLfBlocks({MasterHeader(), Heading("FIRST AREA"),
                         {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
                          "> Total of 1 file (5 bytes) in this Area"},
-                        Heading("CD DISC ONE"), {"", "> No files in this area"},
-                        Heading("CD DISC TWO"), {"", "> No files in this area"},
+                        Heading("CD DISC ONE"), {"", "> This area is off-line"},
+                        Heading("CD DISC TWO"), {"", "> This area is off-line"},
                         Heading("BESIDE THE CDS"), {"", "> No files in this area"},
                         Trailer("    1", "        5")}));
 
@@ -175,6 +176,47 @@ TEST_F(SkipMissingRun, TheAreasUnderThePathsAreListedEmptyAndLogged) {
             CrLfLines({"", kSeparator, kBegin, "", progress[0], MissingLine("D:\\Disc1"), progress[1],
                        MissingLine("C:\\Cd\\Disc2"), progress[2], progress[3], "", kOrganizedA, "", kEnd,
                        kSeparator}));
+}
+
+// The new-files list says the same of an off-line area, and the page too,
+// with "off-line" in its contents in place of the counts; an area that is
+// there without a Files.Bbs still has no files.
+TEST_F(SkipMissingRun, TheOffLineAreaInTheNewFilesListAndThePage) {
+  tree.MakeDir("CDX");
+  tree.Write("VELLUMEX.CFG",
+             "SKIPMISSING D:\r\n"
+             "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
+             "NEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
+             "HTMLFILE C:\\LISTS\\ALLFILES.HTM\r\n"
+             "FLAGNEW 7\r\n"
+             "BOXTYPE 1\r\n"
+             "AREA C:\\FILES\\A First area\r\n"
+             "AREA D:\\DISC1 CD disc one\r\n"
+             "AREA C:\\CDX Beside the CDs\r\n");
+  const RunResult result = RunWithShelf();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+
+  EXPECT_EQ(tree.Read("LISTS/Newfiles.Lst"),
+            CrLfBlocks({kNewHeader, Heading("FIRST AREA"),
+                        {"", "ONE.ZIP      " "      5" " 01-02-90" "  " "First file", "",
+                         "> Total of 1 NEW file (5 bytes) in this Area"},
+                        Heading("CD DISC ONE"), {"", "> This area is off-line"},
+                        Heading("BESIDE THE CDS"), {"", "> No files in this area"},
+                        Trailer("    1", "        5")}));
+  EXPECT_NE(tree.Read("LISTS/Allfiles.Lst").find(CrLfBlocks({Heading("CD DISC ONE"), {"", "> This area is off-line"},
+                                                             Heading("BESIDE THE CDS"),
+                                                             {"", "> No files in this area"}})),
+            std::string::npos);
+
+  const std::string page = tree.Read("LISTS/Allfiles.Htm");
+  EXPECT_EQ(Between(page, "<ol>\n", "</ol>"),
+            "<li><a href=\"#c-files-a\">FIRST AREA</a> 1 file, 1 new</li>\n"
+            "<li><a href=\"#d-disc1\">CD DISC ONE</a> off-line</li>\n"
+            "<li><a href=\"#c-cdx\">BESIDE THE CDS</a> 0 files, 0 new</li>\n");
+  EXPECT_EQ(Between(page, "<section class=\"area\" id=\"d-disc1\">\n", "</section>"),
+            "<h2>CD DISC ONE</h2>\n<p class=\"none\">This area is off-line</p>\n");
+  EXPECT_EQ(Between(page, "<section class=\"area\" id=\"c-cdx\">\n", "</section>"),
+            "<h2>BESIDE THE CDS</h2>\n<p class=\"none\">No files in this area</p>\n");
 }
 
 // Plain SKIPMISSING and a schedule whose areas are all missing (the FILES

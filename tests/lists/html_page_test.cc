@@ -93,7 +93,28 @@ TEST(PageRows, NothingIsKeptWhileNoPageIsWritten) {
   AddPageComment(page, "x");
   AddPageOffline(page, "B.ZIP", "y");
   AddPageNoFiles(page);
+  AddPageOffLineArea(page);
   EXPECT_TRUE(page.Sections.empty());
+}
+
+// An off-line area's contents item says so in place of its counts; the
+// next area's item has its counts again.
+TEST(PageRows, AnOffLineAreaShowsSoInTheContentsAlone) {
+  HtmlPage page;
+  page.Active = true;
+  page.Flags = true;
+  StartPageArea(page, "D:\\Disc1\\", "CD DISC ONE");
+  AddPageOffLineArea(page);
+  FinishPageArea(page, 0, 0, -1, false);
+  StartPageArea(page, "C:\\Files\\None\\", "NONE");
+  AddPageNoFiles(page);
+  FinishPageArea(page, 0, 0, -1, false);
+  EXPECT_EQ(page.Contents,
+            "<li><a href=\"#d-disc1\">CD DISC ONE</a> off-line</li>\n"
+            "<li><a href=\"#c-files-none\">NONE</a> 0 files, 0 new</li>\n");
+  EXPECT_EQ(page.Sections.front(),
+            "<section class=\"area\" id=\"d-disc1\">\n<h2>CD DISC ONE</h2>\n"
+            "<p class=\"none\">This area is off-line</p>\n</section>\n");
 }
 
 }  // namespace
