@@ -1,6 +1,6 @@
 // The Files.Bbs reconciliation of one area: arbitrary Files.Bbs contents
-// listed against a small real directory, once with the plain settings and
-// once with every listing option set. The directory holds the usual and the
+// listed against a small real directory, with the plain settings and with
+// every listing option set, each without and with MULTILINE. The directory holds the usual and the
 // awkward: a read-only file, a long host name, a name without extension,
 // the BBS's own files, a subdirectory, a fifo and a dangling link.
 #include <cstddef>
@@ -74,7 +74,19 @@ std::string ReadHostList(const std::string& relative) {
   return all;
 }
 
-void ListOnce(bool every_option) {
+// What a listing found, which MULTILINE must not change: a TAB-led line
+// that it takes as a further line has an empty name without it, and an
+// empty name matches no file.
+struct Found {
+  long Listed;
+  std::int64_t Files, Bytes, NewFiles, NewBytes;
+  bool operator==(const Found& o) const {
+    return Listed == o.Listed && Files == o.Files && Bytes == o.Bytes && NewFiles == o.NewFiles &&
+           NewBytes == o.NewBytes;
+  }
+};
+
+Found ListOnce(bool every_option, bool multi_line) {
   auto run = fuzz::FreshRun();
   RunSettings& s = run->Settings;
   s.NewFile = true;
@@ -86,6 +98,7 @@ void ListOnce(bool every_option) {
   s.KillOffline = every_option;
   s.ShowOrphan = every_option;
   s.UseDiz = every_option;  // the files are no archives: nothing changes, nothing is shown
+  s.MultiLine = multi_line;
   run->Area.AreaDirectory = "C:\\Files\\Util\\";
   run->Area.FilesBbsPath = "C:\\FILES\\UTIL\\Files.Bbs";
   if (!host::CreateText("C:\\LISTS\\ALLFILES.LST", &run->Lists.Master) ||
@@ -108,12 +121,17 @@ void ListOnce(bool every_option) {
   fuzz::Expect(host::CloseTextWrite(&run->Lists.NewFiles), "new-files list write failed");
   // The area's empty line, then one line for every comment copied, every
   // offline line, every file listed and every orphan; in the new-files list
-  // the empty line and the new files.
+  // the empty line and the new files. With MULTILINE further lines come on
+  // top of them.
   const long master_lines = ExpectWholeLines(ReadHostList("ALLFILES.LST"), "master");
   const long new_lines = ExpectWholeLines(ReadHostList("NEWFILES.LST"), "new files");
-  fuzz::Expect(master_lines == 1 + c.CommentsWritten + c.OfflineWritten + c.ListedCount + c.OrphansWritten,
+  const long master_rows = 1 + c.CommentsWritten + c.OfflineWritten + c.ListedCount + c.OrphansWritten;
+  const long new_rows = 1 + static_cast<long>(run->Counts.AreaNewFiles);
+  fuzz::Expect(multi_line ? master_lines >= master_rows : master_lines == master_rows,
                "master list lines do not add up");
-  fuzz::Expect(new_lines == 1 + run->Counts.AreaNewFiles, "new-files list lines do not add up");
+  fuzz::Expect(multi_line ? new_lines >= new_rows : new_lines == new_rows, "new-files list lines do not add up");
+  const Totals& t = run->Counts;
+  return Found{c.ListedCount, t.AreaFiles, t.AreaBytes, t.AreaNewFiles, t.AreaNewBytes};
 }
 
 }  // namespace
@@ -124,8 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MakeArea();
   fuzz::FuzzTree::Get().Write(std::string(kArea) + "/FILES.BBS", fuzz::Bytes(data, size));
   try {
-    ListOnce(false);
-    ListOnce(true);
+    for (const bool every_option : {false, true})
+      fuzz::Expect(ListOnce(every_option, false) == ListOnce(every_option, true),
+                   "MULTILINE changed the files listed or the totals");
   } catch (const RunStop&) {
     fuzz::Broken("the listing of an area ended the run");
   }
