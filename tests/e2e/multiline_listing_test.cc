@@ -104,4 +104,21 @@ TEST_F(MultiLineRun, ThePageFilterTakesAFileWithItsFurtherRows) {
   EXPECT_EQ(probe.NewOnly.Areas[0].Shown, std::vector<int>({0, 1, 2}));
 }
 
+// Sorting moves every row with its further rows, the offline name's too,
+// which stays below the files.
+TEST_F(MultiLineRun, ThePageSortMovesTheFurtherRowsWithTheirFile) {
+  SKIP_WITHOUT_CHROMIUM();
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  const std::string script = R"js(
+note(rows(0));
+press(0, "Size"); note(rows(0));
+press(0, "Size"); note(rows(0));
+finish();
+)js";
+  EXPECT_EQ(RunInPage(tree.Path("LISTS/Allfiles.Htm"), script),
+            std::vector<std::string>({"GAME1.ZIP + + GONE.ZIP + TOOL.ZIP +", "GAME1.ZIP + + TOOL.ZIP + GONE.ZIP +",
+                                      "TOOL.ZIP + GAME1.ZIP + + GONE.ZIP +"}));
+}
+
 }  // namespace
