@@ -59,19 +59,20 @@ struct ModelFile {
     return count;
   }
 
-  // The section of the schedule run as number `number` of all, or as the
-  // tag; -1 when there is none to find.
+  // The areas of the schedule run as number `number` of all, or as the
+  // tag: those of the global part (the lines before the first SCHED
+  // keyword), then those of its section; -1 when there is none to find.
   long AreasOfSchedule(int number, bool no_sections) const {
     if (no_sections) return AreasFrom(0);
     int seen = 0;
     for (std::size_t i = 0; i < Lines.size(); ++i)
-      if (IsSchedule(Lines[i]) && ++seen == number) return AreasFrom(i + 1);
+      if (IsSchedule(Lines[i]) && ++seen == number) return AreasFrom(0) + AreasFrom(i + 1);
     return -1;
   }
   long AreasOfTag(const std::string& tag) const {
     const std::string wanted = "SCHED " + Upper(tag);
     for (std::size_t i = 0; i < Lines.size(); ++i)
-      if (Upper(Lines[i]).substr(0, wanted.size()) == wanted) return AreasFrom(i + 1);
+      if (Upper(Lines[i]).substr(0, wanted.size()) == wanted) return AreasFrom(0) + AreasFrom(i + 1);
     return -1;
   }
 };

@@ -273,6 +273,9 @@ void CountSchedules(RunState& run) {
 
 void ReadGlobalPart(RunState& run) {
   RunSettings& s = run.Settings;
+  // The schedule's area table starts with the global part's AREA lines,
+  // which its SKIPMISSING lines cover wherever they stand.
+  ClearAreaTable(run.Areas);
   TakeSkipMissingLines(run);
   host::TextReader reader;
   OpenConfigFile(run, &reader);
@@ -285,7 +288,9 @@ void ReadGlobalPart(RunState& run) {
     const std::string& keyword = parts.Keyword;
     const std::string modifier = UpperText(parts.Modifier);
     if (keyword == "SCHED") break;
-    if (keyword == "LOGFILE")
+    if (keyword == "AREA")
+      ApplyAreaStatement(run, parts.Modifier);
+    else if (keyword == "LOGFILE")
       ApplyLogFile(s, modifier);
     else if (keyword == kSkipMissing)
       CheckSkipMissingLine(run, modifier);
@@ -301,10 +306,13 @@ void ReadScheduleSection(RunState& run) {
   host::TextReader reader;
   OpenConfigFile(run, &reader);
   host::ConsoleWriteLine("");
-  ClearAreaTable(run.Areas);
 
   FindSection(run, &reader);
-  if (run.NoScheduleSections) TakeSkipMissingLines(run);
+  if (run.NoScheduleSections) {
+    // Without a global part the table starts here.
+    ClearAreaTable(run.Areas);
+    TakeSkipMissingLines(run);
+  }
 
   std::string line;
   while (!host::TextAtEnd(&reader)) {

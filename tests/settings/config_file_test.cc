@@ -262,7 +262,6 @@ TEST_F(ConfigFileTest, EveryKeywordSetsItsField) {
 TEST_F(ConfigFileTest, KeywordsInTheWrongPlaceAreReportedAndNotApplied) {
   WriteConfig(
       "OUTFILE G.LST\r\n"
-      "AREA C:\\\r\n"
       "NEWFILE G.NEW\r\n"
       "SYSTEMBBS C:\\\r\n"
       "FROBNICATE now\r\n"
@@ -275,7 +274,6 @@ TEST_F(ConfigFileTest, KeywordsInTheWrongPlaceAreReportedAndNotApplied) {
   CountAndRead();
   EXPECT_EQ(console,
             "'OUTFILE' is an invalid GLOBAL Configuration File keyword.\r\n"
-            "'AREA' is an invalid GLOBAL Configuration File keyword.\r\n"
             "'NEWFILE' is an invalid GLOBAL Configuration File keyword.\r\n"
             "'SYSTEMBBS' is an invalid GLOBAL Configuration File keyword.\r\n"
             "'FROBNICATE' is an invalid GLOBAL Configuration File keyword.\r\n"
@@ -478,6 +476,80 @@ TEST_F(ConfigFileTest, MoreThanThreeHundredAreasAreReportedOnce) {
   console.clear();
   ReadSchedule(1);
   EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n");
+}
+
+TEST_F(ConfigFileTest, GlobalAreaLinesComeFirstInEverySchedule) {
+  tree.MakeDir("Files/Util");
+  tree.MakeDir("Files/Docs");
+  WriteConfig(
+      "AREA C:\\files\\util\\   Utility Programs \r\n"
+      "BOXTYPE 1\r\n"
+      "area\tc:\\Files\\Missing\\\tGone\r\n"
+      "SCHED ONE\r\n"
+      "AREA C:\\FILES\\DOCS Documents\r\n"
+      "SCHED TWO\r\n");
+  CountAndRead(1);
+  // The global part's messages come before the section's empty line.
+  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n"
+                     "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
+                     "\r\n");
+  ASSERT_EQ(run.Areas.AreaCount, 3);
+  const auto& e = run.Areas.Entries;
+  EXPECT_EQ(e[0].Path, "C:\\files\\util\\");  // the modifier keeps its case
+  EXPECT_EQ(e[0].Description, "Utility Programs ");
+  EXPECT_EQ(e[1].Path, "c:\\Files\\Missing\\");
+  EXPECT_EQ(e[1].Description, "Gone");
+  EXPECT_EQ(e[2].Path, "C:\\FILES\\DOCS");
+  EXPECT_EQ(run.Settings.BoxType, "1");
+
+  // The second schedule has none of its own; its test runs again.
+  console.clear();
+  ReadSchedule(2);
+  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n\r\n");
+  ASSERT_EQ(run.Areas.AreaCount, 2);
+  EXPECT_EQ(e[0].Path, "C:\\files\\util\\");
+  EXPECT_EQ(e[1].Path, "c:\\Files\\Missing\\");
+}
+
+TEST_F(ConfigFileTest, SkipMissingAnywhereInTheGlobalPartCoversItsAreaLines) {
+  tree.MakeDir("Files/Util");
+  WriteConfig(
+      "AREA C:\\FILES\\GONE\r\n"
+      "AREA D:\\CD\\GAMES\r\n"
+      "SKIPMISSING C:\\FILES\r\n"
+      "SCHED ONE\r\n"
+      "AREA C:\\FILES\\UTIL\r\n");
+  CountAndRead();
+  EXPECT_EQ(console, "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\r\n"
+                     "Invalid Directory 'D:\\Cd\\Games' in AREA Statement.\r\n"
+                     "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"
+                     "\r\n");
+  ASSERT_EQ(run.Areas.AreaCount, 3);
+  EXPECT_TRUE(run.Areas.Entries[0].Missing);
+  EXPECT_FALSE(run.Areas.Entries[2].Missing);
+  EXPECT_EQ(run.Settings.SkipMissingUnder, std::vector<std::string>({"C:\\Files"}));  // taken once
+}
+
+TEST_F(ConfigFileTest, GlobalAreaLinesCountTowardTheLimitOfEachSchedule) {
+  tree.MakeDir("files");
+  std::string config;
+  for (int i = 1; i <= 200; ++i) config += "AREA C:\\FILES Global " + std::to_string(i) + "\r\n";
+  config += "SCHED ONE\r\n";
+  for (int i = 1; i <= 150; ++i) config += "AREA C:\\FILES Own " + std::to_string(i) + "\r\n";
+  config += "SCHED TWO\r\n";
+  WriteConfig(config);
+  CountAndRead(1);
+  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n");
+  EXPECT_EQ(run.Areas.AreaCount, 300);
+  EXPECT_EQ(run.Areas.Entries[199].Description, "Global 200");
+  EXPECT_EQ(run.Areas.Entries[299].Description, "Own 100");
+
+  run.ErrorsSeen = false;
+  console.clear();
+  ReadSchedule(2);
+  EXPECT_EQ(console, "\r\n");
+  EXPECT_EQ(run.Areas.AreaCount, 200);
+  EXPECT_FALSE(run.ErrorsSeen);
 }
 
 // ------------------------------------------------------------- bad input
