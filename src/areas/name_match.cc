@@ -1,0 +1,145 @@
+#include "areas/name_match.h"
+
+#include <algorithm>
+
+#include "platform/letters.h"
+
+namespace {
+
+NameForm FormOf(const std::string& name) {
+  NameForm form;
+  host::DosNameForm(name, form.data());
+  return form;
+}
+
+// The positions of a wildcard's form that hold a fixed character, one bit
+// each: a name matches when it has the same characters there.
+std::uint16_t FixedMask(const NameForm& pattern) {
+  std::uint16_t mask = 0;
+  for (int i = 0; i < 11; ++i)
+    if (pattern[i] != '?') mask = static_cast<std::uint16_t>(mask | (1u << i));
+  return mask;
+}
+
+// Orders two forms by their characters at the positions of `mask`.
+int CompareMasked(const NameForm& a, const NameForm& b, std::uint16_t mask) {
+  for (int i = 0; i < 11; ++i) {
+    if ((mask & (1u << i)) == 0 || a[i] == b[i]) continue;
+    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  }
+  return 0;
+}
+
+// More sets of fixed positions than this in one area's wildcards are
+// matched by trying every file: each index costs four bytes a file.
+constexpr std::size_t kMaxMaskIndexes = 16;
+
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+// The characters of a wildcard name before its first "*", "?" or dot (at
+// most 8), upper-cased: every name it matches begins with them.
+std::string FixedStart(const std::string& name) {
+  const std::string upper = UpperText(name);
+  return upper.substr(0, std::min<std::size_t>(upper.find_first_of("*?."), 8));
+}
+
+// So many names with a wildcard's fixed start are tried one by one; more go
+// through the index.
+constexpr long kFewNames = 64;
+
+// The one 8.3 name that a name without wildcards can match: the part before
+// the first dot cut to 8, the rest cut to 3, letters upper-cased (so
+// LONGFILENAME finds LONGFILE).
+std::string ExactDosName(const std::string& name) {
+  const std::string upper = UpperText(name);
+  const std::size_t dot = upper.find('.');
+  const std::string base = upper.substr(0, std::min<std::size_t>(dot, 8));
+  const std::string extension = dot == std::string::npos ? std::string() : upper.substr(dot + 1, 3);
+  return extension.empty() ? base : base + "." + extension;
+}
+
+// The index of the names by the characters at the positions of `mask`, made
+// on first use; nullptr when the area has too many of them already.
+const std::vector<std::uint32_t>* MaskIndex(DirectoryIndex& index, std::uint16_t mask) {
+  const auto known = index.ByMask.find(mask);
+  if (known != index.ByMask.end()) return &known->second;
+  if (index.ByMask.size() >= kMaxMaskIndexes) return nullptr;
+  std::vector<std::uint32_t>& positions = index.ByMask[mask];
+  positions.resize(index.Entries->size());
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<std::uint32_t>(i);
+  const std::vector<NameForm>& forms = index.Forms;
+  std::sort(positions.begin(), positions.end(), [&forms, mask](std::uint32_t a, std::uint32_t b) {
+    const int order = CompareMasked(forms[a], forms[b], mask);
+    return order != 0 ? order < 0 : a < b;
+  });
+  return &positions;
+}
+
+}  // namespace
+
+DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
+  DirectoryIndex index;
+  index.Entries = &entries;
+  index.ByName.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) index.ByName[i] = static_cast<std::uint32_t>(i);
+  // The search returns names in order; anything else is put in order here.
+  if (!std::is_sorted(entries.begin(), entries.end(),
+                      [](const host::DirEntry& a, const host::DirEntry& b) { return a.Name < b.Name; }))
+    std::stable_sort(index.ByName.begin(), index.ByName.end(),
+                     [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].Name < entries[b].Name; });
+  return index;
+}
+
+void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::size_t>* found) {
+  found->clear();
+  if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return;
+  const std::vector<host::DirEntry>& entries = *index.Entries;
+
+  if (!HasWildcard(name)) {
+    const std::string exact = ExactDosName(name);
+    const auto at = std::lower_bound(index.ByName.begin(), index.ByName.end(), exact,
+                                     [&entries](std::uint32_t i, const std::string& wanted) {
+                                       return entries[i].Name < wanted;
+                                     });
+    if (at != index.ByName.end() && entries[*at].Name == exact && host::MatchesDosPattern(name, exact))
+      found->push_back(*at);
+    return;
+  }
+
+  // A wildcard with a fixed start (DISK?.ZIP) is tried against the names
+  // that begin with it, found by a binary search, when they are few.
+  const std::string start = FixedStart(name);
+  if (!start.empty()) {
+    auto begins = [&entries, &start](std::uint32_t i) { return entries[i].Name.compare(0, start.size(), start); };
+    const auto from = std::partition_point(index.ByName.begin(), index.ByName.end(),
+                                           [&begins](std::uint32_t i) { return begins(i) < 0; });
+    const auto to =
+        std::partition_point(from, index.ByName.end(), [&begins](std::uint32_t i) { return begins(i) == 0; });
+    if (to - from <= kFewNames) {
+      for (auto it = from; it != to; ++it)
+        if (host::MatchesDosPattern(name, entries[*it].Name)) found->push_back(*it);
+      std::sort(found->begin(), found->end());
+      return;
+    }
+  }
+
+  if (index.Forms.empty() && !entries.empty()) {
+    index.Forms.reserve(entries.size());
+    for (const host::DirEntry& entry : entries) index.Forms.push_back(FormOf(entry.Name));
+  }
+  const NameForm pattern = FormOf(name);
+  const std::uint16_t mask = FixedMask(pattern);
+  const std::vector<std::uint32_t>* by_mask = mask == 0 ? nullptr : MaskIndex(index, mask);
+  if (by_mask == nullptr) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (CompareMasked(index.Forms[i], pattern, mask) == 0) found->push_back(i);
+    return;
+  }
+  const std::vector<NameForm>& forms = index.Forms;
+  const auto from = std::lower_bound(by_mask->begin(), by_mask->end(), pattern,
+                                     [&forms, mask](std::uint32_t i, const NameForm& wanted) {
+                                       return CompareMasked(forms[i], wanted, mask) < 0;
+                                     });
+  for (auto it = from; it != by_mask->end() && CompareMasked(forms[*it], pattern, mask) == 0; ++it)
+    found->push_back(*it);
+}

@@ -1,0 +1,41 @@
+// Finding the files that a Files.Bbs name names in the one reading of an
+// area's directory, in memory: a name without wildcards by a binary search,
+// a wildcard through an index of the names by its fixed characters.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+// The 11 positions of a name in 8.3 form, as the directory search matches
+// them.
+using NameForm = std::array<char, 11>;
+
+// The area's directory reading, made ready for finding Files.Bbs names in
+// memory: every ordinary file of the directory, the BBS's own files and
+// backups included, as one search with the listing mask returns them. A
+// name without wildcards is found by a binary search; a wildcard through an
+// index of the names by the characters at its fixed positions, built once
+// for each set of fixed positions that the area's wildcards use, so no
+// wildcard is tried against every file.
+struct DirectoryIndex {
+  const std::vector<host::DirEntry>* Entries = nullptr;
+  std::vector<std::uint32_t> ByName;  // positions in name order
+  std::vector<NameForm> Forms;        // of every entry, made on the first wildcard
+  std::map<std::uint16_t, std::vector<std::uint32_t>> ByMask;  // positions by masked form, then position
+};
+
+// The index of a reading, which must outlive it.
+DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries);
+
+// Every file of the reading that a Files.Bbs name matches by DOS rules, in
+// search order, as positions in the reading. A name is always a name in the
+// area's own directory: one holding a path separator or a drive colon
+// matches nothing, so a line can never list another directory's files. An
+// empty name matches nothing.
+void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::size_t>* found);

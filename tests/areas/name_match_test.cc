@@ -1,0 +1,100 @@
+// Finding the files a Files.Bbs name names in a directory reading: exact
+// names, names longer than 8.3, wildcards with and without a fixed start,
+// and names that point outside the area.
+#include "areas/name_match.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<host::DirEntry> Reading(const std::vector<std::string>& names) {
+  std::vector<host::DirEntry> entries;
+  for (const std::string& name : names) {
+    host::DirEntry entry;
+    entry.Name = name;
+    entry.HostName = name;
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::vector<std::size_t> Matches(DirectoryIndex& index, const std::string& name) {
+  std::vector<std::size_t> found = {99};  // cleared by every call
+  MatchName(index, name, &found);
+  return found;
+}
+
+struct MatchCase {
+  const char* Name;
+  std::vector<std::size_t> Positions;
+};
+
+TEST(NameMatch, NamesFindTheFilesTheDosRuleMatchesInSearchOrder) {
+  // As the search returns them: in name order.
+  const std::vector<host::DirEntry> reading = Reading(
+      {"A.ZIP", "AB.ZIP", "DISK1.ZIP", "DISK10.ZIP", "DISK2.ZIP", "LONGFILE.TXT", "README", "README.TXT"});
+  DirectoryIndex index = IndexDirectory(reading);
+  const MatchCase cases[] = {
+      {"readme.txt", {7}},
+      {"README", {6}},
+      {"LONGFILENAME.TXT", {5}},  // the part before the dot is cut to 8
+      {"NOSUCH.ZIP", {}},
+      {"DISK?.ZIP", {2, 4}},  // a fixed start: DISK10 has one character too many
+      {"DISK*.ZIP", {2, 3, 4}},
+      {"*.ZIP", {0, 1, 2, 3, 4}},  // no fixed start: through the index of fixed positions
+      {"?.ZIP", {0}},
+      {"?????.ZIP", {0, 1, 2, 4}},
+      {"*", {6}},  // no extension
+      {"*.*", {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"", {}},
+      {"C:README", {}},
+      {"..\\README", {}},
+      {"SUB/README", {}},
+  };
+  for (const MatchCase& c : cases) EXPECT_EQ(Matches(index, c.Name), c.Positions) << c.Name;
+}
+
+TEST(NameMatch, AReadingOutOfNameOrderIsStillFoundAndAnsweredInItsOwnOrder) {
+  const std::vector<host::DirEntry> reading = Reading({"ZED.ZIP", "ALPHA.ZIP", "MID.TXT", "BETA.ZIP"});
+  DirectoryIndex index = IndexDirectory(reading);
+  const MatchCase cases[] = {
+      {"alpha.zip", {1}},
+      {"BETA.ZIP", {3}},
+      {"ZED.ZIP", {0}},
+      {"*.ZIP", {0, 1, 3}},
+      {"B*.*", {3}},
+  };
+  for (const MatchCase& c : cases) EXPECT_EQ(Matches(index, c.Name), c.Positions) << c.Name;
+}
+
+TEST(NameMatch, ManyKindsOfFixedPositionsInOneAreaStillMatchExactly) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) names.push_back("F" + std::to_string(1000 + i) + ".ZIP");
+  const std::vector<host::DirEntry> reading = Reading(names);  // F1000.ZIP to F1199.ZIP, in order
+  DirectoryIndex index = IndexDirectory(reading);
+  // Each pattern fixes another set of the digits' positions and of the
+  // extension's, 32 kinds in all: beyond the indexes an area keeps, the
+  // files are tried one by one, with the same answers.
+  for (const std::string& target : {std::string("F1037.ZIP"), std::string("F1123.ZIP")}) {
+    for (unsigned fixed = 0; fixed < 16; ++fixed) {
+      for (const char* extension : {".ZIP", ".Z?P"}) {
+        std::string pattern = "?";
+        for (int digit = 0; digit < 4; ++digit) pattern += (fixed & (1u << digit)) ? target[1 + digit] : '?';
+        pattern += extension;
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          bool same = true;
+          for (int digit = 0; digit < 4; ++digit)
+            if ((fixed & (1u << digit)) && names[i][1 + digit] != target[1 + digit]) same = false;
+          if (same) expected.push_back(i);
+        }
+        EXPECT_EQ(Matches(index, pattern), expected) << pattern;
+      }
+    }
+  }
+}
+
+}  // namespace
