@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "lists/file_row.h"
 #include "lists/html_page_assets.h"
 #include "lists/html_text.h"
 #include "lists/list_header.h"
-#include "lists/list_outputs.h"
 #include "lists/totals_trailer.h"
 #include "run/clock_texts.h"
 #include "run/console_log.h"

@@ -7,10 +7,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "lists/file_row.h"
 #include "platform/host.h"
 
 struct HtmlPage;
@@ -32,17 +32,6 @@ struct ListOutputs {
   // Of the last file row, for the further lines that follow it.
   std::size_t DescriptionColumn = 0;
   bool LastRowInNewFiles = false;
-};
-
-// One listed file as every output shows it.
-struct FileRow {
-  std::string Name;          // as listed: upper-cased, at most 12 characters
-  std::string HostName;      // the directory entry's name as the host spells it
-  std::int64_t Size = 0;
-  std::uint32_t Time = 0;    // the entry's packed DOS date and time
-  std::string DateText;      // "MM-DD-YY", as the date column shows it
-  bool IsNew = false;        // flagged new (FLAGNEW)
-  std::string Description;
 };
 
 // The area of run.Area begins: its title (AreaTitle) is made.

@@ -41,16 +41,23 @@ class ListOutputsTest : public ListFixture {
     return page;
   }
 
-  static FileRow Row(const std::string& name, std::int64_t size, const std::string& date, bool is_new,
+  // A row dated `month`-`day`-`year` (noon).
+  static FileRow Row(const std::string& name, std::int64_t size, int year, int month, int day, bool is_new,
                      const std::string& description) {
     FileRow row;
     row.Name = name;
     row.HostName = name;
     row.Size = size;
-    row.DateText = date;
+    row.Time = (static_cast<std::uint32_t>(year - 1980) << 25) | (static_cast<std::uint32_t>(month) << 21) |
+               (static_cast<std::uint32_t>(day) << 16) | (12u << 11);
+    row.DateText = TwoDigits(month) + "-" + TwoDigits(day) + "-" + TwoDigits(year % 100);
     row.IsNew = is_new;
     row.Description = description;
     return row;
+  }
+
+  static std::string TwoDigits(int value) {
+    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
   }
 
   // The page's rows of the area, after the table's head.
@@ -65,9 +72,9 @@ TEST_F(ListOutputsTest, FurtherLinesFollowTheirRowIntoEveryOutputThatShowsIt) {
   run.Settings.NewFile = true;
   HtmlPage& page = AttachPage(true);
   ListAreaStart(run);
-  ListFileRow(run, Row("NEW.ZIP", 50, "01-02-90", true, "First"));
+  ListFileRow(run, Row("NEW.ZIP", 50, 1990, 1, 2, true, "First"));
   ListContinuation(run, "second");
-  ListFileRow(run, Row("OLD.ZIP", 10, "01-01-85", false, "Old"));
+  ListFileRow(run, Row("OLD.ZIP", 10, 1985, 1, 1, false, "Old"));
   ListContinuation(run, "more");
   const std::string box = Lines({"", "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", "\xB3  UTIL  \xB3",
                                  "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9"});
@@ -75,9 +82,10 @@ TEST_F(ListOutputsTest, FurtherLinesFollowTheirRowIntoEveryOutputThatShowsIt) {
                                    "OLD.ZIP           10 01-01-85  Old", std::string(31, ' ') + "more"}));
   EXPECT_EQ(NewFiles(), box + Lines({"NEW.ZIP           50 01-02-90  First", std::string(31, ' ') + "second"}));
   EXPECT_EQ(PageRows(page),
-            "<tr class=\"f n\"><td>NEW.ZIP</td> <td>50</td> <td>01-02-90</td> <td>*</td> <td>First</td></tr>\n"
+            "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP</td> <td>50</td> <td>01-02-90</td> <td>*</td> "
+            "<td>First</td></tr>\n"
             "<tr class=\"x n\"><td colspan=\"4\"></td> <td>second</td></tr>\n"
-            "<tr class=\"f\"><td>OLD.ZIP</td> <td>10</td> <td>01-01-85</td> <td></td> <td>Old</td></tr>\n"
+            "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP</td> <td>10</td> <td>01-01-85</td> <td></td> <td>Old</td></tr>\n"
             "<tr class=\"x\"><td colspan=\"4\"></td> <td>more</td></tr>\n");
 }
 
@@ -86,7 +94,7 @@ TEST_F(ListOutputsTest, AFurtherLineAfterAnOfflineRowStaysWithItInTheMasterListA
   run.Settings.NoDate = true;
   HtmlPage& page = AttachPage(false);
   ListAreaStart(run);
-  ListFileRow(run, Row("NEW.ZIP", 50, "01-02-90", true, "First"));
+  ListFileRow(run, Row("NEW.ZIP", 50, 1990, 1, 2, true, "First"));
   ListOffline(run, "GONE.ZIP", "Gone");
   ListContinuation(run, "| its second line");
   ListComment(run, "-- remark");
