@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lists/file_row.h"
+#include "lists/html_links.h"
 #include "lists/html_page_assets.h"
 #include "lists/html_text.h"
 #include "lists/list_header.h"
@@ -84,13 +85,17 @@ void WritePageHead(HtmlPage& page, const RunSettings& settings, const std::strin
   page.Dates = !settings.NoDate;
   page.Flags = settings.FlagNew;
 
+  page.Links = settings.HtmlLinks;
+
   const std::string title = HtmlText(title_text);
+  const std::string site = HtmlText(settings.HtmlTitle);
   std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta name=\"generator\" content=\"Vellumex " +
-      HtmlText(settings.VersionText) + "\">\n<title>" + title + "</title>\n<style>" + kPageStyle +
-      "</style>\n</head>\n<body>\n<header>\n";
+      HtmlText(settings.VersionText) + "\">\n<title>" + (site.empty() ? title : site) + "</title>\n<style>" +
+      kPageStyle + "</style>\n</head>\n<body>\n<header>\n";
+  if (!site.empty()) head += "<h1 class=\"site\">" + site + "</h1>\n";
   AppendTextFile(settings.HeaderFile, &head);
   head += "<h1>" + title + "</h1>\n";
   if (settings.FlagNew) {
@@ -110,6 +115,7 @@ void StartPageArea(HtmlPage& page, const std::string& area_directory, const std:
   page.TableOpen = false;
   page.AreaOffLine = false;
   page.LastFileNew = false;
+  page.LinkBase = page.Links.empty() ? std::string() : HtmlText(AreaLinkBase(page.Links, area_directory));
   page.Sections.emplace_back("<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle +
                              "</h2>\n");
 }
@@ -153,7 +159,17 @@ void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag) {
   rows += row.IsNew ? "<tr class=\"f n\"" : "<tr class=\"f\"";
   if (page.Dates) AppendFullDate(row.Time, &rows);
   rows += "><td>";
-  AppendHtmlText(row.Name, &rows);
+  if (!page.LinkBase.empty() && !row.HostName.empty()) {
+    rows += "<a href=\"" + page.LinkBase;
+    std::string segment;
+    AppendPathSegment(row.HostName, &segment);
+    AppendHtmlText(segment, &rows);
+    rows += "\">";
+    AppendHtmlText(row.Name, &rows);
+    rows += "</a>";
+  } else {
+    AppendHtmlText(row.Name, &rows);
+  }
   rows += "</td> <td>";
   rows += NumberText(row.Size);
   if (page.Dates) {

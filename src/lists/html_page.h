@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "settings/run_settings.h"
 
 struct FileRow;
-struct RunSettings;
 
 struct HtmlPage {
   bool Active = false;  // written from WritePageHead to WritePageTrailer
@@ -29,6 +29,8 @@ struct HtmlPage {
   bool TableOpen = false;
   bool AreaOffLine = false;  // its contents item says so in place of the counts
   bool LastFileNew = false;  // of the last file row, for its continuation rows
+  std::vector<PageLink> Links;  // HTMLLINK
+  std::string LinkBase;  // of the area's file links, as HTML text; "" for no links
   std::unordered_set<std::string> Anchors;
 };
 
@@ -39,7 +41,8 @@ std::string HtmlListMessage(const std::string& path);
 // replaces the previous page when finished), or ends the run (exit code 1).
 std::unique_ptr<HtmlPage> CreateHtmlPage(const std::string& path);
 
-// Writes the page's head: the title, the header file, the legend of the
+// Writes the page's head: the title (HTMLTITLE's, or else the list's),
+// HTMLTITLE's heading, the header file, the list's title, the legend of the
 // new-file flag, the extra file.
 void WritePageHead(HtmlPage& page, const RunSettings& settings, const std::string& title);
 
@@ -53,7 +56,8 @@ void AddPageNoFiles(HtmlPage& page);
 void AddPageOffLineArea(HtmlPage& page);
 void AddPageComment(HtmlPage& page, const std::string& line);
 void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description);
-// A file row carries its full date too, for sorting; `flag` marks a new one.
+// A file row carries its full date too, for sorting; `flag` marks a new
+// one. Its name links to the file when an HTMLLINK line holds its area.
 void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag);
 
 // A further description line of the file of the last file or offline row: a

@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "run/dos_path.h"
 #include "run/run_state.h"
+#include "settings/page_keywords.h"
 
 // The maker's texts of the banner. Their lengths (52, 46 and 20) make the
 // second and third banner lines end in the same column.
@@ -37,6 +38,9 @@ void ShowSettingsReport(const RunState& run) {
   Line("Extra Info File:  " + s.ExtraFile);
   Line("Master List:      " + s.OutFile);
   if (s.HtmlPage) Line("Vellumex will create an HTML list (" + s.HtmlFile + ")");
+  if (!s.HtmlTitle.empty()) Line("Vellumex will title the web page '" + s.HtmlTitle + "'");
+  for (const PageLink& link : s.HtmlLinks)
+    Line("Vellumex will link files under '" + LinkDirectoryText(link.Directory) + "' to '" + link.Url + "'");
   if (s.Archive) Line("Master Archive:   " + ProperCase(SplitPath(s.OutFile).Directory) + s.MasterArchive);
   if (s.NewFile) Line("NewFile List:     " + s.NewFileName);
   if (s.Archive && s.NewFile)

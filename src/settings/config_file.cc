@@ -7,6 +7,7 @@
 #include "run/hints.h"
 #include "run/run_state.h"
 #include "settings/config_line.h"
+#include "settings/page_keywords.h"
 #include "settings/skip_missing.h"
 
 namespace {
@@ -185,6 +186,8 @@ void CheckSectionSettings(RunState& run) {
     NoteError(run, "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.");
   if (s.HtmlPage && s.HtmlFile.empty())
     NoteError(run, "You MUST Provide an Output FileName following the HTMLFILE keyword.");
+  for (const PageLink& link : s.HtmlLinks)
+    if (!IsUsableLinkUrl(link.Url)) NoteError(run, BadHtmlLinkMessage(link.Modifier));
 }
 
 // Applies the SKIPMISSING lines of the file's first part, up to its first
@@ -288,6 +291,7 @@ void ReadGlobalPart(RunState& run) {
     const std::string& keyword = parts.Keyword;
     const std::string modifier = UpperText(parts.Modifier);
     if (keyword == "SCHED") break;
+    if (ApplyPageKeyword(s, keyword, parts.Modifier)) continue;
     if (keyword == "AREA")
       ApplyAreaStatement(run, parts.Modifier);
     else if (keyword == "LOGFILE")
@@ -325,6 +329,7 @@ void ReadScheduleSection(RunState& run) {
       ApplyAreaStatement(run, parts.Modifier);
       continue;
     }
+    if (ApplyPageKeyword(s, keyword, parts.Modifier)) continue;
     const std::string modifier = UpperText(parts.Modifier);
     if (keyword == "LOGFILE" || keyword == kSkipMissing) {
       if (!run.NoScheduleSections)

@@ -12,6 +12,14 @@
 // modifier.
 constexpr char kDefaultArchiver[] = "LHARC";
 
+// An HTMLLINK line: the page links the files in Directory and below it to
+// Url and the rest of their path.
+struct PageLink {
+  std::string Directory;  // expanded, ending in a backslash
+  std::string Url;        // as written
+  std::string Modifier;   // the line's modifier, for the message of an unusable URL
+};
+
 struct RunSettings {
   // Run-wide.
   PathText ConfigFile = "Vellumex.Cfg";
@@ -48,6 +56,8 @@ struct RunSettings {
   PathText OutFile;
   bool HtmlPage = false;  // HTMLFILE: the master list as a web page too
   PathText HtmlFile;
+  std::string HtmlTitle;               // HTMLTITLE, its case kept; "" for the list's title
+  std::vector<PageLink> HtmlLinks;     // HTMLLINK lines, global part first
   bool SystemBbs = false;
   // SKIPMISSING in any form: an area whose directory is missing may be
   // listed as empty. Every area with the plain form (or without paths),
