@@ -112,21 +112,32 @@ TEST_F(ListOutputsTest, AFurtherLineAfterAnOfflineRowStaysWithItInTheMasterListA
       << PageRows(page);
 }
 
-TEST_F(ListOutputsTest, TheNoFilesBodyGoesToTheNewFilesListOnlyWithNewFile) {
-  for (const bool new_file : {false, true}) {
-    SCOPED_TRACE(new_file);
-    OpenLists();
-    run.Settings.NewFile = new_file;
-    HtmlPage& page = AttachPage(true);
-    ListAreaStart(run);
-    ListBodyStart(run);
-    ListNoFiles(run);
-    const std::string body = Lines({"", "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", "\xB3  UTIL  \xB3",
-                                    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9", "", "> No files in this area"});
-    EXPECT_EQ(Master(), body);
-    EXPECT_EQ(NewFiles(), new_file ? body : "");
-    const std::string& section = page.Sections.back();
-    EXPECT_TRUE(EndsWith(section, "</h2>\n<p class=\"none\">No files in this area</p>\n")) << section;
+// The body of an area without Files.Bbs, and of an area whose directory is
+// missing tonight (SKIPMISSING): one line in both lists, the same text on
+// the page.
+TEST_F(ListOutputsTest, TheBodiesWithoutFilesGoToTheNewFilesListOnlyWithNewFile) {
+  struct Case {
+    void (*Body)(RunState&);
+    const char* Line;
+    const char* PageText;
+  };
+  for (const Case& c : {Case{ListNoFiles, "> No files in this area", "No files in this area"},
+                        Case{ListOffLineArea, "> This area is off-line", "This area is off-line"}}) {
+    for (const bool new_file : {false, true}) {
+      SCOPED_TRACE(std::string(c.Line) + (new_file ? ", NEWFILE" : ""));
+      OpenLists();
+      run.Settings.NewFile = new_file;
+      HtmlPage& page = AttachPage(true);
+      ListAreaStart(run);
+      ListBodyStart(run);
+      c.Body(run);
+      const std::string body = Lines({"", "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", "\xB3  UTIL  \xB3",
+                                      "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9", "", c.Line});
+      EXPECT_EQ(Master(), body);
+      EXPECT_EQ(NewFiles(), new_file ? body : "");
+      const std::string& section = page.Sections.back();
+      EXPECT_TRUE(EndsWith(section, "</h2>\n<p class=\"none\">" + std::string(c.PageText) + "</p>\n")) << section;
+    }
   }
 }
 
