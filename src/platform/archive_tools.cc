@@ -1,7 +1,6 @@
 // Description members read by the host's archivers (unzip, arc, arj).
 #include "platform/archive_tools.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,56 +17,34 @@ namespace host {
 namespace internal {
 namespace {
 
-// A private temporary directory holding the link `link_name` to the archive;
-// removed with everything in it when it goes out of scope. Its entries drop
-// what was read of them, but TMPDIR holds no output: it may still be read
+// A private temporary directory holding the link `link_name` to the
+// archive, on the clean-up's list before it is made (a signal while the
+// archiver runs leaves neither the link nor what it extracted); removed
+// with everything in it when it goes out of scope. Its entries drop what
+// was read of them, but TMPDIR holds no output: it may still be read
 // ahead.
 class ScratchDirectory {
  public:
   ScratchDirectory(const std::string& host_path, const std::string& link_name) {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/vellumex-diz-XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr) return;
-    path_ = pattern;
-    DropReadings(path_);
+    if (!MakePrivateDirectory(base != nullptr && base[0] == '/' ? base : "/tmp", "vellumex-diz-", "", &path_)) {
+      path_.clear();
+      return;
+    }
     const std::string link = path_ + "/" + link_name;
     if (symlink(host_path.c_str(), link.c_str()) != 0) return;
-    DropReadings(link);
     ready_ = true;
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
   ~ScratchDirectory() {
-    if (!path_.empty()) RemoveTree(path_);
+    if (!path_.empty()) RemovePrivateDirectory(path_);
   }
 
   bool Ready() const { return ready_; }
   const std::string& Path() const { return path_; }
 
  private:
-  // Removes a directory and what an archiver left in it, never following a
-  // link.
-  static void RemoveTree(const std::string& dir) {
-    if (DIR* listing = opendir(dir.c_str())) {
-      std::vector<std::string> names;
-      while (const struct dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-      }
-      closedir(listing);
-      for (const std::string& name : names) {
-        const std::string path = dir + "/" + name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-          RemoveTree(path);
-        } else if (unlink(path.c_str()) == 0) {
-          DropReadings(path);
-        }
-      }
-    }
-    if (rmdir(dir.c_str()) == 0) DropReadings(dir);
-  }
-
   std::string path_;
   bool ready_ = false;
 };

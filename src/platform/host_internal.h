@@ -137,21 +137,36 @@ bool RemoveEntry(const std::string& host_path);
 // The mode bits the umask leaves of 0666: the mode of a new output.
 unsigned NewFileMode();
 
-// The run's temporary outputs: files that must not outlive the run. An
-// entry with `restore_to` set is a previous output moved aside, renamed
-// back there instead of removed. A signal (SIGTERM, SIGINT, SIGHUP) and
-// the end of the process clear the list; an output that is finished or
-// given up leaves it through ForgetTemporary. False when the list is full.
+// The run's temporary outputs: what must not outlive the run. An entry
+// with `restore_to` set is a previous output moved aside, renamed back
+// there instead of removed; a directory is one of MakePrivateDirectory's.
+// ClearTemporaryOutputs (a signal, SIGTERM, SIGINT or SIGHUP, and the end
+// of the process call it) ends the child groups and clears the list; an
+// output that is finished or given up leaves it through ForgetTemporary.
+// False when the list is full.
 bool AddTemporary(const std::string& host_path, const std::string& restore_to = "");
+bool AddTemporaryDirectory(const std::string& host_path);
 void ForgetTemporary(const std::string& host_path);
+bool IsTemporary(const std::string& host_path);
 
-// The outside program being waited for (0 for none): a signal passes on to
-// it, so that it stops writing beside the outputs the run puts back.
-void SetRunningChild(int pid);
+// The process group of a program the run started (its leader's id): the
+// clean-up ends the whole group, so nothing the program started outlives
+// the run. Registered with the clean-up signals held, before they can find
+// a child they do not know of.
+bool AddChildGroup(int leader);
+void ForgetChildGroup(int leader);
 
-// Keeps SIGTERM, SIGINT and SIGHUP out for as long as it lives (while the
-// list of temporary outputs or the running child changes); Saved is the
-// mask from before, which a child started meanwhile is given.
+// Ends every child group (SIGTERM, then after the leader ended or 10
+// seconds SIGKILL) and removes, or puts back, every temporary output. Only
+// async-signal-safe calls.
+void ClearTemporaryOutputs();
+
+// The signals that end the run after the clean-up.
+const int* CleanUpSignals(std::size_t* count);
+
+// Keeps the clean-up signals out of this thread for as long as it lives
+// (while the list of temporary outputs or child groups changes); Saved is
+// the mask from before, which a child started meanwhile is given.
 struct SignalsHeld {
   SignalsHeld();
   ~SignalsHeld();
@@ -159,6 +174,23 @@ struct SignalsHeld {
   SignalsHeld& operator=(const SignalsHeld&) = delete;
   sigset_t Saved;
 };
+
+// 13 letters and digits nobody can guess, for hidden names.
+std::string RandomPart();
+
+// Makes a directory of mode 0700 in `parent`, named `prefix` + a random
+// part + `suffix` (retried on a clash), listed as a temporary output before
+// it is made. False when it cannot be made there.
+bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, const std::string& suffix,
+                          std::string* path);
+
+// Removes a private directory with what is in it, walked with openat and
+// unlinkat and never through a link, and only when it is a directory of
+// the run's user with mode 0700 (a planted tree is left alone). The Now
+// form takes only async-signal-safe calls; the other also drops it from the
+// list of temporary outputs and drops what was read of it.
+bool RemovePrivateTreeNow(const char* host_path);
+bool RemovePrivateDirectory(const std::string& host_path);
 
 // The hidden name a replaced output's temporary file (kind "new") or its
 // moved-aside previous version (kind "old") gets in the same directory:
@@ -182,15 +214,53 @@ struct ProgramLimits {
   std::uint64_t FileBytes = 1ull << 20;          // largest file it may write
 };
 
+// A child program to start: its absolute path, its NULL-ended argument
+// vector, its environment (nullptr for the process's own), the directory
+// it starts in ("" for the present one). A limited child (the description
+// readers) runs in a session of its own under `Limits`, its standard
+// output into `Output`, input and errors on /dev/null; any other in a
+// process group of its own, its standard output on /dev/null with
+// `DiscardOutput`.
+struct ChildPlan {
+  std::string Path;
+  std::vector<char*> Args;
+  char* const* Env = nullptr;
+  std::string Directory;
+  bool DiscardOutput = false;
+  bool Limited = false;
+  int Output = -1;
+  ProgramLimits Limits;
+};
+
+// Starts the child with fork and exec: its process group is listed for
+// the clean-up before a clean-up signal can be taken, and it gets the
+// parent-death signal (SIGKILL), which fires when the starting thread
+// ends, so children are started from the main thread only. Returns its id,
+// or -errno when it could not be started (fork failed, or exec, whose
+// error comes back through a pipe).
+int StartChild(const ChildPlan& plan);
+
+// Whether the child has ended, without reaping it.
+bool ChildHasEnded(int child);
+
+// Waits for the child to end (for ever with `deadline` -1, else until that
+// reading of MonotonicMilliseconds, then kills it), ends what is left of
+// its group, reaps it and takes the group off the clean-up's list. Its
+// exit status, 128 + the signal when killed.
+int ReapChildGroup(int child, std::int64_t deadline);
+
+// Kills the child's whole group at once and reaps it.
+int KillChildGroup(int child);
+
 // Runs a host program (looked up on PATH) with an argument vector, never
-// through a shell, in `host_directory` ("" for the present one), in its own
-// session with standard input and error on /dev/null, a plain environment
-// and the limits. Its standard output goes into *output, at most
-// limits.OutputBytes; when more comes, *output_cut is set, the program is
-// ended and 0 returned. Otherwise its exit status: 128 + the signal when
-// killed (128 + 9 when its time ran out), 127 when it could not be started.
-// The directory readings stay: these programs print, or write only into the
-// caller's scratch directory, whose entries the caller reports itself.
+// through a shell, in `host_directory` ("" for the present one), as a
+// limited child with a plain environment. Its standard output goes into
+// *output, at most limits.OutputBytes; when more comes, *output_cut is
+// set, the program is ended and 0 returned. Otherwise its exit status: 128
+// + the signal when killed (128 + 9 when its time ran out), 127 when it
+// could not be started. The directory readings stay: these programs print,
+// or write only into the caller's scratch directory, whose entries the
+// caller reports itself.
 int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& host_directory,
                       const ProgramLimits& limits, std::string* output, bool* output_cut);
 

@@ -1,6 +1,7 @@
-// The run's temporary outputs and the process start: the one list of files
-// that must not outlive the run, cleared by a signal as by the end of the
-// process, and the standard descriptors made safe before anything opens.
+// The run's temporary outputs: the one list of what must not outlive the
+// run (hidden files, previous outputs set aside, private directories, the
+// process groups of the programs it started), and the one routine that
+// clears it, for a signal as for the end of the process.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,38 +10,126 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/host.h"
 #include "platform/host_internal.h"
 
 namespace host {
+namespace internal {
 namespace {
 
 // Fixed slots, so that a signal handler can walk them without allocating.
 constexpr std::size_t kSlots = 16;
+constexpr std::size_t kGroupSlots = 8;
 constexpr std::size_t kPathRoom = 4096;
+
+enum SlotKind : int { kFile = 1, kDirectory = 2 };
 
 struct Slot {
   volatile sig_atomic_t Used = 0;
+  int Kind = kFile;
   char Path[kPathRoom];
   char RestoreTo[kPathRoom];
 };
 
 Slot g_slots[kSlots];
-volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_groups[kGroupSlots];
 
 const int kCleanUpSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+bool AddSlot(const std::string& host_path, const std::string& restore_to, int kind) {
+  if (host_path.size() >= kPathRoom || restore_to.size() >= kPathRoom) return false;
+  SignalsHeld held;
+  for (Slot& slot : g_slots) {
+    if (slot.Used) continue;
+    std::memcpy(slot.Path, host_path.c_str(), host_path.size() + 1);
+    std::memcpy(slot.RestoreTo, restore_to.c_str(), restore_to.size() + 1);
+    slot.Kind = kind;
+    slot.Used = 1;
+    return true;
+  }
+  return false;
+}
 
-// Removes every temporary output, or renames it back where it came from.
-// Only async-signal-safe calls.
-void ClearAll() {
+bool Ended(pid_t child) {
+  siginfo_t info;
+  info.si_pid = 0;
+  // Not reaped: the thread that started the child may still wait for it.
+  if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  return info.si_pid == child;
+}
+
+// Ends every process group the run started and waits until its leader is
+// gone: an archiver still running would write beside (or over) the
+// previous archive that the clean-up puts back. A leader that outlasts 10
+// seconds after SIGTERM is killed; what else is left in a group is killed
+// once the leader ended. Only async-signal-safe calls.
+void EndGroups() {
+  for (volatile sig_atomic_t& group : g_groups) {
+    const pid_t leader = static_cast<pid_t>(group);
+    if (leader <= 0) continue;
+    kill(-leader, SIGTERM);
+    kill(leader, SIGTERM);
+  }
+  for (volatile sig_atomic_t& group : g_groups) {
+    const pid_t leader = static_cast<pid_t>(group);
+    if (leader <= 0) continue;
+    for (int tick = 0; tick < 1000 && !Ended(leader); ++tick) {
+      struct timespec pause = {0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    kill(-leader, SIGKILL);
+    kill(leader, SIGKILL);
+    group = 0;
+  }
+}
+
+}  // namespace
+
+bool AddTemporary(const std::string& host_path, const std::string& restore_to) {
+  return AddSlot(host_path, restore_to, kFile);
+}
+
+bool AddTemporaryDirectory(const std::string& host_path) { return AddSlot(host_path, "", kDirectory); }
+
+void ForgetTemporary(const std::string& host_path) {
+  SignalsHeld held;
+  for (Slot& slot : g_slots) {
+    if (slot.Used && host_path == slot.Path) slot.Used = 0;
+  }
+}
+
+bool IsTemporary(const std::string& host_path) {
+  SignalsHeld held;
+  for (const Slot& slot : g_slots) {
+    if (slot.Used && host_path == slot.Path) return true;
+  }
+  return false;
+}
+
+bool AddChildGroup(int leader) {
+  for (volatile sig_atomic_t& group : g_groups) {
+    if (group != 0) continue;
+    group = leader;
+    return true;
+  }
+  return false;
+}
+
+void ForgetChildGroup(int leader) {
+  for (volatile sig_atomic_t& group : g_groups) {
+    if (group == leader) group = 0;
+  }
+}
+
+void ClearTemporaryOutputs() {
+  EndGroups();
   for (Slot& slot : g_slots) {
     if (!slot.Used) continue;
-    if (slot.RestoreTo[0] != '\0') {
+    if (slot.Kind == kDirectory) {
+      RemovePrivateTreeNow(slot.Path);
+    } else if (slot.RestoreTo[0] != '\0') {
       std::rename(slot.Path, slot.RestoreTo);
     } else {
       unlink(slot.Path);
@@ -49,93 +138,19 @@ void ClearAll() {
   }
 }
 
-// Ends the outside program being waited for and waits until it is gone:
-// an archiver still running would write beside (or over) the previous
-// archive that the clean-up puts back. One that outlasts 10 seconds after
-// SIGTERM is killed. Only async-signal-safe calls.
-void EndRunningChild() {
-  const pid_t child = static_cast<pid_t>(g_child);
-  if (child <= 0) return;
-  kill(child, SIGTERM);
-  for (int tick = 0; tick < 1000; ++tick) {
-    if (waitpid(child, nullptr, WNOHANG) != 0) return;
-    struct timespec pause = {0, 10 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
-  }
-  kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
+const int* CleanUpSignals(std::size_t* count) {
+  *count = sizeof kCleanUpSignals / sizeof kCleanUpSignals[0];
+  return kCleanUpSignals;
 }
-
-void OnSignal(int) {
-  EndRunningChild();
-  ClearAll();
-  _exit(1);
-}
-
-void ClearAllAtExit() { ClearAll(); }
-
-// Opens a closed standard descriptor on /dev/null: the next open would
-// otherwise take its number and receive the console's text.
-void FillStandardDescriptor(int descriptor) {
-  if (fcntl(descriptor, F_GETFD) != -1) return;
-  const int handle = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
-  if (handle >= 0 && handle != descriptor) {
-    dup2(handle, descriptor);
-    close(handle);
-  }
-}
-
-}  // namespace
-
-void PrepareProcess() {
-  for (int descriptor = 0; descriptor <= 2; ++descriptor) FillStandardDescriptor(descriptor);
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : kCleanUpSignals) sigaddset(&action.sa_mask, signal_number);
-  for (int signal_number : kCleanUpSignals) {
-    // A signal the caller ignores (nohup) stays ignored.
-    struct sigaction previous;
-    if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-    sigaction(signal_number, &action, nullptr);
-  }
-  std::atexit(ClearAllAtExit);
-}
-
-namespace internal {
-
-bool AddTemporary(const std::string& host_path, const std::string& restore_to) {
-  if (host_path.size() >= kPathRoom || restore_to.size() >= kPathRoom) return false;
-  internal::SignalsHeld held;
-  for (Slot& slot : g_slots) {
-    if (slot.Used) continue;
-    std::memcpy(slot.Path, host_path.c_str(), host_path.size() + 1);
-    std::memcpy(slot.RestoreTo, restore_to.c_str(), restore_to.size() + 1);
-    slot.Used = 1;
-    return true;
-  }
-  return false;
-}
-
-void ForgetTemporary(const std::string& host_path) {
-  internal::SignalsHeld held;
-  for (Slot& slot : g_slots) {
-    if (slot.Used && host_path == slot.Path) slot.Used = 0;
-  }
-}
-
-void SetRunningChild(int pid) { g_child = pid; }
 
 SignalsHeld::SignalsHeld() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal_number : kCleanUpSignals) sigaddset(&set, signal_number);
-  sigprocmask(SIG_BLOCK, &set, &Saved);
+  pthread_sigmask(SIG_BLOCK, &set, &Saved);
 }
 
-SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &Saved, nullptr); }
+SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &Saved, nullptr); }
 
 }  // namespace internal
 }  // namespace host

@@ -1,0 +1,179 @@
+// Starting a child program and ending it: fork and exec from the main
+// thread, the child in a process group of its own that the run's clean-up
+// knows from the first moment, with the parent-death signal set, and the
+// whole group ended when the child has ended. The fork is the vfork form
+// (the child borrows the parent's memory until its exec, on a stack of its
+// own), as posix_spawn does it: a large run is not copied for a moment,
+// and a host without memory for the child's stack says so.
+#include <fcntl.h>
+#include <signal.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+
+extern char** environ;
+
+namespace host {
+namespace internal {
+namespace {
+
+constexpr std::size_t kChildStack = 256 * 1024;
+
+// What the child shares with the parent while it borrows its memory: the
+// plan, the parent's id, and the error of a start that failed.
+struct ChildStartUp {
+  const ChildPlan* Plan = nullptr;
+  pid_t Parent = 0;
+  volatile int Error = 0;
+};
+
+[[noreturn]] void Fail(ChildStartUp* start_up, int error) {
+  start_up->Error = error != 0 ? error : ENOEXEC;
+  _exit(127);
+}
+
+bool SetLimits(const ProgramLimits& limits) {
+  const struct {
+    int Resource;
+    rlim_t Value;
+  } caps[] = {
+      {RLIMIT_AS, static_cast<rlim_t>(limits.MemoryBytes)},
+      {RLIMIT_CPU, static_cast<rlim_t>(limits.Seconds)},
+      {RLIMIT_FSIZE, static_cast<rlim_t>(limits.FileBytes)},
+      {RLIMIT_NOFILE, 32},
+      {RLIMIT_CORE, 0},
+  };
+  for (const auto& cap : caps) {
+    const struct rlimit value = {cap.Value, cap.Value};
+    if (setrlimit(cap.Resource, &value) != 0) return false;
+  }
+  return true;
+}
+
+// In the child, between fork and exec, on its own stack in the parent's
+// memory: only async-signal-safe calls, nothing of the parent's changed
+// but the start-up record. The parent-death signal first, then the check
+// that the parent is still the one that forked (it may have been killed
+// before the signal was set). A limited child gets its own session (no
+// controlling terminal, so nothing can ask for a password), standard input
+// and error on /dev/null, standard output into the pipe and no other
+// descriptor; any child default signals and none held.
+__attribute__((no_sanitize_address, no_sanitize_thread)) int RunChild(void* argument) {
+  ChildStartUp* start_up = static_cast<ChildStartUp*>(argument);
+  const ChildPlan& plan = *start_up->Plan;
+  if (plan.Limited) {
+    setsid();
+  } else {
+    setpgid(0, 0);
+  }
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != start_up->Parent) Fail(start_up, ESRCH);
+  if (plan.Limited) {
+    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(plan.Output, 1) < 0 || dup2(null_fd, 2) < 0) {
+      Fail(start_up, errno);
+    }
+    close_range(3, ~0U, 0);
+  } else if (plan.DiscardOutput) {
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null_fd < 0 || dup2(null_fd, 1) < 0) Fail(start_up, errno);
+  }
+  struct sigaction fallback;
+  for (std::size_t i = 0; i < sizeof fallback; ++i) reinterpret_cast<volatile char*>(&fallback)[i] = 0;
+  fallback.sa_handler = SIG_DFL;
+  for (const int sig : {SIGPIPE, SIGXFSZ, SIGXCPU, SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &fallback, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (plan.Limited && !SetLimits(plan.Limits)) Fail(start_up, errno);
+  if (!plan.Directory.empty() && chdir(plan.Directory.c_str()) != 0) Fail(start_up, errno);
+  execve(plan.Path.c_str(), plan.Args.data(), plan.Env != nullptr ? plan.Env : environ);
+  Fail(start_up, errno);
+}
+
+int WaitStatus(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return 127;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 127;
+}
+
+}  // namespace
+
+int StartChild(const ChildPlan& plan) {
+  ConsoleFlush();
+  void* stack = mmap(nullptr, kChildStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) return -errno;
+  ChildStartUp start_up;
+  start_up.Plan = &plan;
+  start_up.Parent = getpid();
+  pid_t child = 0;
+  int error = 0;
+  {
+    // The child is in the clean-up's list before a signal can be taken.
+    SignalsHeld held;
+    child = clone(RunChild, static_cast<char*>(stack) + kChildStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start_up);
+    if (child < 0) {
+      error = errno;
+    } else if (start_up.Error == 0) {
+      if (!plan.Limited) setpgid(child, child);
+      AddChildGroup(child);
+    }
+  }
+  munmap(stack, kChildStack);
+  if (child < 0) return -error;
+  if (start_up.Error != 0) {
+    WaitStatus(child);
+    return -start_up.Error;
+  }
+  return child;
+}
+
+bool ChildHasEnded(int child) {
+  siginfo_t info;
+  info.si_pid = 0;
+  return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+}
+
+int ReapChildGroup(int child, std::int64_t deadline) {
+  for (;;) {
+    if (deadline < 0) {
+      siginfo_t info;
+      if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) == 0 || errno != EINTR) break;
+      continue;
+    }
+    if (ChildHasEnded(child)) break;
+    if (MonotonicMilliseconds() >= deadline) break;
+    struct timespec pause = {0, 2 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  // Ended (or out of time): the rest of its group goes before the child is
+  // reaped, while its id still names the group.
+  kill(-child, SIGKILL);
+  if (!ChildHasEnded(child)) kill(child, SIGKILL);
+  const int status = WaitStatus(child);
+  ForgetChildGroup(child);
+  return status;
+}
+
+int KillChildGroup(int child) {
+  kill(-child, SIGKILL);
+  kill(child, SIGKILL);
+  return ReapChildGroup(child, -1);
+}
+
+}  // namespace internal
+}  // namespace host

@@ -1,0 +1,136 @@
+// Names nobody can guess, and the private directories the run works in
+// (a description reader's scratch directory, the archiver's directory
+// beside an archive): listed for the clean-up before they exist, and
+// removed only when they are still the run's own.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "platform/host_internal.h"
+
+namespace host {
+namespace internal {
+namespace {
+
+constexpr int kDeepest = 16;
+constexpr int kNameTries = 100;
+
+// Removes what the directory open at `handle` holds, never following a
+// link, and closes it. Only async-signal-safe calls.
+void EmptyAndClose(int handle, int depth) {
+  char block[4096];
+  // Entries removed while the directory is read may hide others from the
+  // same pass: the passes go on until one removes nothing.
+  for (int pass = 0; pass < 64; ++pass) {
+    bool removed = false;
+    lseek(handle, 0, SEEK_SET);
+    for (;;) {
+      const ssize_t got = getdents64(handle, block, sizeof block);
+      if (got <= 0) break;
+      for (ssize_t at = 0; at < got;) {
+        const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(block + at);
+        at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        if (unlinkat(handle, name, 0) == 0) {
+          removed = true;
+          continue;
+        }
+        if (errno != EISDIR || depth >= kDeepest) continue;
+        const int inner = openat(handle, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0) continue;
+        EmptyAndClose(inner, depth + 1);
+        if (unlinkat(handle, name, AT_REMOVEDIR) == 0) removed = true;
+      }
+    }
+    if (!removed) break;
+  }
+  close(handle);
+}
+
+}  // namespace
+
+std::string RandomPart() {
+  unsigned char bytes[8];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t step = getrandom(bytes + got, sizeof bytes - got, GRND_NONBLOCK);
+    if (step <= 0) break;
+    got += static_cast<std::size_t>(step);
+  }
+  if (got < sizeof bytes) {
+    // No entropy yet (early boot): the clock and the process id still
+    // differ between tries; exclusive creation catches a clash.
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t mixed = now ^ (static_cast<std::uint64_t>(getpid()) << 40);
+    for (std::size_t i = got; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(mixed >> (8 * i));
+  }
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
+  std::string part;
+  for (unsigned char byte : bytes) {
+    part += kDigits[byte & 31];
+    part += kDigits[(byte >> 3) & 31];
+  }
+  return part.substr(0, 13);
+}
+
+bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, const std::string& suffix,
+                          std::string* path) {
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    const std::string candidate = JoinHost(parent, prefix + RandomPart() + suffix);
+    // Listed before it exists: a signal right after the mkdir removes it.
+    if (!AddTemporaryDirectory(candidate)) return false;
+    if (mkdir(candidate.c_str(), 0700) == 0) {
+      // The umask may have taken bits away, never added: 0700 exactly.
+      chmod(candidate.c_str(), 0700);
+      DropReadings(candidate);
+      *path = candidate;
+      return true;
+    }
+    const int error = errno;
+    ForgetTemporary(candidate);
+    if (error != EEXIST) return false;
+  }
+  return false;
+}
+
+bool RemovePrivateTreeNow(const char* host_path) {
+  const char* slash = std::strrchr(host_path, '/');
+  if (slash == nullptr || slash[1] == '\0') return false;
+  char parent[4096];
+  const std::size_t parent_size = slash == host_path ? 1 : static_cast<std::size_t>(slash - host_path);
+  if (parent_size >= sizeof parent) return false;
+  std::memcpy(parent, host_path, parent_size);
+  parent[parent_size] = '\0';
+  const int parent_handle = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent_handle < 0) return false;
+  const char* name = slash + 1;
+  bool gone = false;
+  const int handle = openat(parent_handle, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st;
+  if (handle >= 0 && fstat(handle, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 07777) == 0700) {
+    EmptyAndClose(handle, 0);
+    gone = unlinkat(parent_handle, name, AT_REMOVEDIR) == 0;
+  } else if (handle >= 0) {
+    close(handle);
+  }
+  close(parent_handle);
+  return gone;
+}
+
+bool RemovePrivateDirectory(const std::string& host_path) {
+  const bool gone = RemovePrivateTreeNow(host_path.c_str());
+  ForgetTemporary(host_path);
+  if (gone) DropReadings(host_path);
+  return gone;
+}
+
+}  // namespace internal
+}  // namespace host
