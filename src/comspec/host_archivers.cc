@@ -8,6 +8,11 @@ namespace {
 // whether to cut it and, with no answer to read, asks forever.
 constexpr std::size_t kLongestArcName = 12;
 
+std::string CannotRun(const ArchiveRequest& request) {
+  return "cannot run '" + HostProgramName(request.Archiver) + "' for " + request.Program + " (the Debian package " +
+         HostPackageName(request.Archiver) + " brings it)";
+}
+
 }  // namespace
 
 std::vector<std::string> HostArchiverArguments(HostArchiver archiver,
@@ -48,8 +53,26 @@ int RunArchiveRequest(const ArchiveRequest& request, std::string* message) {
     *message = "arc cannot store the name '" + list_name + "': it keeps at most 12 characters";
     return 1;
   }
-  if (host::DirectoryOrFileExists(request.ArchivePath) && !host::DeleteFile(request.ArchivePath)) {
-    *message = "cannot replace the archive '" + request.ArchivePath + "'";
+  // Vellumex names a private directory to build the archive in, under the
+  // archive's own name; it renames it into place once it passed. Either
+  // way no archive is deleted here: what is not created is Vellumex's to
+  // clear, under its lock.
+  const std::string staging = host::GetEnvironment("VELLUMEX_ARCHIVE_DIRECTORY");
+  if (!staging.empty()) {
+    // zip and arc run in that directory and are given the archive's bare
+    // name: arc takes no archive path longer than about 84 characters.
+    const std::string archive_name = archive_host.substr(archive_host.rfind('/') + 1);
+    archive_host = staging + "/" + archive_name;
+    if (request.Archiver != HostArchiver::Lha) {
+      const int status = host::RunHostProgramIn(
+          HostArchiverArguments(request.Archiver, archive_name, list_host, list_name), staging,
+          request.DiscardOutput);
+      if (status == 127) *message = CannotRun(request);
+      return status;
+    }
+  } else if (host::DirectoryOrFileExists(request.ArchivePath)) {
+    // An archiver would add to it, or fail on it.
+    *message = "the archive '" + request.ArchivePath + "' exists already: it is not replaced here";
     return 1;
   }
 
@@ -58,12 +81,6 @@ int RunArchiveRequest(const ArchiveRequest& request, std::string* message) {
   const int status = request.Archiver == HostArchiver::Lha
                          ? host::RunHostProgramBeside(arguments, request.ListPath, request.DiscardOutput)
                          : host::RunHostProgram(arguments, request.DiscardOutput);
-  if (status != 0 && host::DirectoryOrFileExists(request.ArchivePath)) {
-    host::DeleteFile(request.ArchivePath);
-  }
-  if (status == 127) {
-    *message = "cannot run '" + HostProgramName(request.Archiver) + "' for " + request.Program +
-               " (the Debian package " + HostPackageName(request.Archiver) + " brings it)";
-  }
+  if (status == 127) *message = CannotRun(request);
   return status;
 }

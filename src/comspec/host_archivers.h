@@ -16,11 +16,13 @@ std::vector<std::string> HostArchiverArguments(HostArchiver archiver,
                                                const std::string& list_host_name);
 
 // Carries out the request with the drive mapping in force: maps both DOS
-// paths to host paths, removes an archive left from before so the new one
-// holds this file alone, and runs the host archiver. Returns its exit
-// status; 1 with *message when the paths do not map, the file's name is
-// longer than arc can store, or the old archive cannot be removed; 127
-// with *message when the archiver cannot be run. An archive the archiver
-// left behind after failing is removed, so a failure never leaves
-// something that looks like a fresh archive.
+// paths to host paths and runs the host archiver. With the environment
+// variable VELLUMEX_ARCHIVE_DIRECTORY (Vellumex's private directory beside
+// the archive) the archive is built there under its own name; without it
+// an archive that exists already is refused (an archiver would add to
+// it). No archive is ever deleted: what the archiver left after failing is
+// Vellumex's to clear. Returns the archiver's exit status; 1 with *message
+// when the paths do not map, the file's name is longer than arc can store
+// or the archive exists; 127 with *message when the archiver cannot be
+// run.
 int RunArchiveRequest(const ArchiveRequest& request, std::string* message);

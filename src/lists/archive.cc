@@ -38,14 +38,21 @@ bool WrittenByTheRun(const std::string& archive, bool existed_before, std::int64
   return host::FileModifiedAt(archive, &modified) && modified >= start_second;
 }
 
+// True when the interpreter is the project's own companion, which builds
+// an archive in the directory it is given.
+bool IsCompanion(const std::string& comspec) {
+  const std::size_t slash = comspec.rfind('/');
+  return comspec.substr(slash == std::string::npos ? 0 : slash + 1) == "vellumex-comspec";
+}
+
 // The archive of a list: list directory + archive name.
 std::string ArchivePath(const std::string& list_path, const std::string& archive_name) {
   return ProperCase(CutToTextLimit(SplitPath(list_path).Directory + archive_name));
 }
 
 // Packs one list into list directory + archive name and, under MOVE,
-// deletes the list once its archive is there. The previous archive waits
-// aside meanwhile and comes back when no new one was made. `archive_field`
+// deletes the list once its archive is there. The previous archive stays
+// (or waits aside) meanwhile and is what remains when no new one passed. `archive_field`
 // holds the archive's file name on entry and its full path on return.
 void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archive_field) {
   const RunSettings& settings = run.Settings;
@@ -81,21 +88,23 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
     return;
   }
 
+  // With the companion the previous archive stays at its name: the new
+  // one is built in a private directory beside it. Any other interpreter
+  // writes at the name, so the previous one waits aside meanwhile.
   host::SetAsideOutput previous;
-  host::SetAsidePrevious(archive, &previous);
-  const bool existed_before = host::DirectoryOrFileExists(archive);
+  const bool staged = IsCompanion(settings.ComSpec) && host::StageNewOutput(archive, &previous);
+  if (!staged) host::SetAsidePrevious(archive, &previous);
+  const bool existed_before = !staged && host::DirectoryOrFileExists(archive);
   // The host clock, not the program's (which SOURCE_DATE_EPOCH may freeze):
   // file times are stamped from it.
   const std::int64_t start_second = host::HostClockNow();
   int exit_status = 0;
-  const int start_code = host::RunCommandInterpreter(settings.ComSpec, "/c " + command, &exit_status);
-  const bool created =
-      start_code == host::kStartOk && exit_status == 0 && WrittenByTheRun(archive, existed_before, start_second);
-  if (created) {
-    host::KeepNewOutput(archive, &previous);
-  } else {
-    host::PutBackPrevious(archive, &previous);
-  }
+  const int start_code =
+      host::RunCommandInterpreter(settings.ComSpec, "/c " + command, &exit_status, previous.Staging);
+  const bool created = start_code == host::kStartOk && exit_status == 0 &&
+                       (staged || WrittenByTheRun(archive, existed_before, start_second)) &&
+                       host::KeepNewOutput(archive, &previous);
+  if (!created) host::PutBackPrevious(archive, &previous);
   if (start_code == host::kStartOk) {
     if (!created) {
       WarnWithBell(run, "!Archive was not Created.");

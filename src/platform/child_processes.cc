@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,12 +38,27 @@ struct ChildStartUp {
   volatile int Error = 0;
 };
 
+// The child runs in the parent's memory: it makes system calls itself,
+// never through a wrapper that a checking tool (sanitizers) replaces and
+// that would change the parent's records.
+long Call(long number, long a = 0, long b = 0, long c = 0, long d = 0) { return syscall(number, a, b, c, d); }
+
 [[noreturn]] void Fail(ChildStartUp* start_up, int error) {
   start_up->Error = error != 0 ? error : ENOEXEC;
-  _exit(127);
+  for (;;) Call(SYS_exit_group, 127);
 }
 
-bool SetLimits(const ProgramLimits& limits) {
+bool Moved(int from, int to) { return from == to || Call(SYS_dup3, from, to, 0) == to; }
+
+// The kernel's form of a signal action, to give a signal back its default.
+struct KernelAction {
+  unsigned long Handler = 0;  // SIG_DFL
+  unsigned long Flags = 0;
+  unsigned long Restorer = 0;
+  unsigned long Mask = 0;
+};
+
+__attribute__((no_sanitize_address, no_sanitize_thread)) bool SetLimits(const ProgramLimits& limits) {
   const struct {
     int Resource;
     rlim_t Value;
@@ -55,49 +71,53 @@ bool SetLimits(const ProgramLimits& limits) {
   };
   for (const auto& cap : caps) {
     const struct rlimit value = {cap.Value, cap.Value};
-    if (setrlimit(cap.Resource, &value) != 0) return false;
+    if (Call(SYS_prlimit64, 0, cap.Resource, reinterpret_cast<long>(&value), 0) != 0) return false;
   }
   return true;
 }
 
 // In the child, between fork and exec, on its own stack in the parent's
-// memory: only async-signal-safe calls, nothing of the parent's changed
-// but the start-up record. The parent-death signal first, then the check
-// that the parent is still the one that forked (it may have been killed
-// before the signal was set). A limited child gets its own session (no
-// controlling terminal, so nothing can ask for a password), standard input
-// and error on /dev/null, standard output into the pipe and no other
-// descriptor; any child default signals and none held.
+// memory: nothing of the parent's is changed but the start-up record. The
+// parent-death signal first, then the check that the parent is still the
+// one that forked (it may have been killed before the signal was set). A
+// limited child gets its own session (no controlling terminal, so nothing
+// can ask for a password), standard input and error on /dev/null, standard
+// output into the pipe, no other descriptor and the default action for
+// the signals a caller may have ignored; any child none held.
 __attribute__((no_sanitize_address, no_sanitize_thread)) int RunChild(void* argument) {
   ChildStartUp* start_up = static_cast<ChildStartUp*>(argument);
   const ChildPlan& plan = *start_up->Plan;
   if (plan.Limited) {
-    setsid();
+    Call(SYS_setsid);
   } else {
-    setpgid(0, 0);
+    Call(SYS_setpgid, 0, 0);
   }
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != start_up->Parent) Fail(start_up, ESRCH);
+  Call(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL);
+  if (Call(SYS_getppid) != start_up->Parent) Fail(start_up, ESRCH);
+  static const char kNull[] = "/dev/null";
   if (plan.Limited) {
-    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(plan.Output, 1) < 0 || dup2(null_fd, 2) < 0) {
+    const long null_fd = Call(SYS_openat, AT_FDCWD, reinterpret_cast<long>(kNull), O_RDWR | O_CLOEXEC);
+    if (null_fd < 0 || !Moved(static_cast<int>(null_fd), 0) || !Moved(plan.Output, 1) ||
+        !Moved(static_cast<int>(null_fd), 2)) {
       Fail(start_up, errno);
     }
-    close_range(3, ~0U, 0);
+    Call(SYS_close_range, 3, ~0U, 0);
+    const KernelAction fallback;
+    for (const int sig : {SIGPIPE, SIGXFSZ, SIGXCPU, SIGINT, SIGTERM, SIGHUP}) {
+      Call(SYS_rt_sigaction, sig, reinterpret_cast<long>(&fallback), 0, sizeof fallback.Mask);
+    }
   } else if (plan.DiscardOutput) {
-    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null_fd < 0 || dup2(null_fd, 1) < 0) Fail(start_up, errno);
+    const long null_fd = Call(SYS_openat, AT_FDCWD, reinterpret_cast<long>(kNull), O_WRONLY | O_CLOEXEC);
+    if (null_fd < 0 || !Moved(static_cast<int>(null_fd), 1)) Fail(start_up, errno);
   }
-  struct sigaction fallback;
-  for (std::size_t i = 0; i < sizeof fallback; ++i) reinterpret_cast<volatile char*>(&fallback)[i] = 0;
-  fallback.sa_handler = SIG_DFL;
-  for (const int sig : {SIGPIPE, SIGXFSZ, SIGXCPU, SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &fallback, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const unsigned long none = 0;
+  Call(SYS_rt_sigprocmask, SIG_SETMASK, reinterpret_cast<long>(&none), 0, sizeof none);
   if (plan.Limited && !SetLimits(plan.Limits)) Fail(start_up, errno);
-  if (!plan.Directory.empty() && chdir(plan.Directory.c_str()) != 0) Fail(start_up, errno);
-  execve(plan.Path.c_str(), plan.Args.data(), plan.Env != nullptr ? plan.Env : environ);
+  if (!plan.Directory.empty() && Call(SYS_chdir, reinterpret_cast<long>(plan.Directory.c_str())) != 0) {
+    Fail(start_up, errno);
+  }
+  Call(SYS_execve, reinterpret_cast<long>(plan.Path.c_str()), reinterpret_cast<long>(plan.Args.data()),
+       reinterpret_cast<long>(plan.Env != nullptr ? plan.Env : environ));
   Fail(start_up, errno);
 }
 

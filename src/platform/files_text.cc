@@ -136,31 +136,26 @@ void StartWriter(TextWriter* writer, int handle) {
 }
 
 // Makes the hidden file that stands in for `target` until it is complete,
-// with the mode and group the finished file is to have.
-int CreateStandIn(const std::string& temporary, const struct stat* previous) {
-  if (!internal::AddTemporary(temporary)) return -1;
-  const int handle = internal::CreateExclusive(temporary, 0600);
-  if (handle < 0) {
-    internal::ForgetTemporary(temporary);
-    return -1;
-  }
-  if (previous != nullptr) {
-    // Keeping the group is allowed to fail: the process's group stays.
-    if (fchown(handle, static_cast<uid_t>(-1), previous->st_gid) != 0) {
+// under a name nobody can guess (retried on a clash), with the mode and
+// group the finished file is to have, set on the open file. Its name goes
+// into *temporary.
+int CreateStandIn(const std::string& target, bool has_previous, std::string* temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temporary = internal::HiddenName(target, "new");
+    if (!internal::AddTemporary(*temporary)) return -1;
+    const int handle = internal::CreateExclusive(*temporary, 0600);
+    if (handle >= 0) {
+      internal::OutputOwnership ownership;
+      ownership.Mode = internal::NewFileMode();
+      if (has_previous) ownership = internal::OwnershipFrom(target);
+      internal::ApplyOwnership(handle, ownership);
+      return handle;
     }
-    fchmod(handle, previous->st_mode & 0777);
-  } else {
-    fchmod(handle, static_cast<mode_t>(internal::NewFileMode()));
+    const int error = errno;
+    internal::ForgetTemporary(*temporary);
+    if (error != EEXIST) return -1;
   }
-  return handle;
-}
-
-// Makes a rename in `host_path`'s directory last through a power loss.
-void SyncDirectoryOf(const std::string& host_path) {
-  const int handle = open(internal::ParentOf(host_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return;
-  fsync(handle);
-  close(handle);
+  return -1;
 }
 
 }  // namespace
@@ -254,8 +249,8 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
     return false;
   }
   internal::ClearLeftoversAt(target);
-  const std::string temporary = internal::HiddenName(target, "new");
-  const int handle = CreateStandIn(temporary, previous);
+  std::string temporary;
+  const int handle = CreateStandIn(target, previous != nullptr, &temporary);
   if (handle < 0) return false;
   StartWriter(writer, handle);
   writer->Temporary = temporary;
@@ -360,7 +355,7 @@ bool CloseTextWrite(TextWriter* writer) {
       return false;
     }
     internal::ForgetTemporary(writer->Temporary);
-    SyncDirectoryOf(writer->Replaces);
+    internal::SyncDirectoryOf(writer->Replaces);
     writer->Temporary.clear();
     writer->Replaces.clear();
   }

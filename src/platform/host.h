@@ -230,9 +230,11 @@ enum : int {
 // the DOS start code: kStartOk when it ran, kStartNoMemory when the host
 // had no memory or process slot, kStartNotFound when `program` is empty,
 // missing or not executable. When it ran, its exit status goes into
-// *exit_status (when given).
+// *exit_status (when given). It runs in a process group of its own that
+// the clean-up ends, with the parent-death signal set. A staging directory
+// (SetAsideOutput's) is given to it as VELLUMEX_ARCHIVE_DIRECTORY.
 int RunCommandInterpreter(const std::string& program, const std::string& argument,
-                          int* exit_status = nullptr);
+                          int* exit_status = nullptr, const std::string& staging = "");
 
 // The host directory of the running program's own executable, as the host
 // reports it (not the name it was started by); "" when it cannot be told.
@@ -242,6 +244,10 @@ std::string OwnProgramDirectory();
 // through a shell, optionally with its standard output sent to /dev/null.
 // Returns its exit status, 127 when it could not be started.
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output);
+
+// The same, run in the host directory given.
+int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
+                     bool discard_output);
 
 // The same, run in the directory that holds the entry `dos_path` names.
 // Returns 127 when that directory does not resolve or the program could not
@@ -365,32 +371,47 @@ void DiscardTextWrite(TextWriter* writer);
 
 // ------------------------------------------------------ outputs set aside
 
-// A previous output moved out of the way while an outside program writes
-// the new one at its name.
+// A previous output kept while an outside program writes the new one:
+// either it stays at its name and the new one is written in a private
+// directory beside it (staged), or it is moved aside to a hidden name.
 struct SetAsideOutput {
   bool Moved = false;          // the previous output waits at Aside
   bool LeftInPlace = false;    // a previous output stays at its name
   std::string Previous;        // host side: where the previous one stood
   std::string Aside;           // host side: its hidden name meanwhile
+  std::string Staging;         // host side: the private directory the new one is written in
+  std::string StagedName;      // host side: the new one's name in it
   unsigned Mode = 0;           // the mode the new output gets
   long Group = -1;             // and its group, -1 for the process's
+  long Owner = -1;             // and its owner, -1 for the process's
 };
 
-// Clears what a killed run left for the output (hidden temporary files; a
-// previous version it had set aside comes back when nothing stands at the
-// name).
+// Clears what a killed run left for the output (hidden temporary files and
+// private directories of the run's user; a previous version it had set
+// aside comes back when nothing stands at the name and it is a regular
+// file of the run's user). Every leftover goes, whatever its name's
+// number: the caller holds the directory's lock.
 void ClearLeftovers(const std::string& dos_path);
 
 // Moves a previous output (an ordinary file or a link to one, not
 // read-only) to a hidden name in its directory; a read-only one stays.
 void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside);
 
-// The new output passed: it takes the previous one's host name, mode and
-// group (a new one the umask's mode), and the previous one goes.
-void KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside);
+// Leaves the previous output at its name and makes the private directory
+// (mode 0700, hidden, beside it) that the new one is to be written in,
+// under the output's host name. False when it cannot be made.
+bool StageNewOutput(const std::string& dos_path, SetAsideOutput* aside);
+
+// The new output is done: opened without following a link, it must be a
+// regular file of the run's user with one link; it takes the previous
+// one's mode and group (as CreateText tells whose), or the umask's mode,
+// set on the open file, is flushed to disk and takes the previous one's
+// host name, and the previous one goes. False, with nothing changed, when
+// it does not pass.
+bool KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside);
 
 // The new output failed: what stands at the name goes and the previous
-// output comes back.
+// output comes back (staged: only the private directory goes).
 void PutBackPrevious(const std::string& dos_path, SetAsideOutput* aside);
 
 // ----------------------------------------------------- directory locks

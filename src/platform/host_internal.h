@@ -192,10 +192,29 @@ bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, 
 bool RemovePrivateTreeNow(const char* host_path);
 bool RemovePrivateDirectory(const std::string& host_path);
 
-// The hidden name a replaced output's temporary file (kind "new") or its
-// moved-aside previous version (kind "old") gets in the same directory:
-// "." + host name + "." + process id + ".vellumex-" + kind.
+// The hidden name a replaced output's temporary file (kind "new"), its
+// moved-aside previous version (kind "old") or the private directory its
+// archiver works in ("dir") gets in the same directory: "." + host name +
+// "." + RandomPart() + ".vellumex-" + kind. Made with exclusive creation
+// and retried on a clash.
 std::string HiddenName(const std::string& host_path, const char* kind);
+
+// The mode, group and owner (-1: the process's) a new output takes from
+// the one at `host_path`. Kept only from a previous output of the run's
+// user or, for a run as root, of the owner of its directory (who then owns
+// the new one too); otherwise, and with nothing there, the umask's mode.
+struct OutputOwnership {
+  unsigned Mode = 0;
+  long Group = -1;
+  long Owner = -1;
+};
+OutputOwnership OwnershipFrom(const std::string& host_path);
+
+// Sets them on the open file; owner and group are allowed to fail.
+void ApplyOwnership(int handle, const OutputOwnership& ownership);
+
+// Makes a rename in `host_path`'s directory last through a power loss.
+void SyncDirectoryOf(const std::string& host_path);
 
 // Clears what a killed run left for the output `host_path`: its hidden
 // files of both kinds. When no entry stands at the name (in any case), the

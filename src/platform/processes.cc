@@ -15,8 +15,12 @@
 #include "platform/host.h"
 #include "platform/host_internal.h"
 
+extern char** environ;
+
 namespace host {
 namespace {
+
+const char kStagingVariable[] = "VELLUMEX_ARCHIVE_DIRECTORY";
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st;
@@ -94,10 +98,22 @@ int RunHostProgramInHostDirectory(const std::vector<std::string>& argv, const st
 
 }  // namespace
 
-int RunCommandInterpreter(const std::string& program, const std::string& argument, int* exit_status) {
+int RunCommandInterpreter(const std::string& program, const std::string& argument, int* exit_status,
+                          const std::string& staging) {
   const std::vector<std::string> argv = {program, argument};
   internal::ChildPlan plan;
-  if (!PrepareProgram(argv, &plan)) return kStartNotFound;
+  if (!PrepareProgram(argv, &plan) || staging.find('\0') != std::string::npos) return kStartNotFound;
+  // The process's environment, with the staging directory when there is
+  // one: built here, since setenv is no call for a process with threads.
+  std::vector<std::string> settings;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::string(*variable).rfind(kStagingVariable + std::string("="), 0) != 0) settings.push_back(*variable);
+  }
+  if (!staging.empty()) settings.push_back(kStagingVariable + std::string("=") + staging);
+  std::vector<char*> env;
+  for (std::string& setting : settings) env.push_back(&setting[0]);
+  env.push_back(nullptr);
+  plan.Env = env.data();
   const int status = StartAndWait(plan);
   if (status == -EAGAIN || status == -ENOMEM) return kStartNoMemory;
   if (status < 0) return kStartNotFound;
@@ -121,6 +137,12 @@ std::string OwnProgramDirectory() {
 
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output) {
   return RunHostProgramInHostDirectory(argv, "", discard_output);
+}
+
+int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
+                     bool discard_output) {
+  if (host_directory.empty()) return 127;
+  return RunHostProgramInHostDirectory(argv, host_directory, discard_output);
 }
 
 int RunHostProgramBeside(const std::vector<std::string>& argv, const std::string& dos_path,

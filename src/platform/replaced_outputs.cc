@@ -1,10 +1,15 @@
-// Outputs replaced whole: the hidden names of their temporary files and of
-// the previous versions set aside, what a killed run left of them, and the
-// previous archive kept aside while the archiver writes the new one.
+// Outputs replaced whole: the hidden names of their temporary files, of
+// the previous versions set aside and of the private directories the
+// archiver works in; what a killed run left of them; whose mode and group
+// a new output keeps; and the checks a new archive passes before it
+// replaces the previous one.
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -17,27 +22,43 @@ namespace internal {
 namespace {
 
 const char kHiddenTag[] = ".vellumex-";
+constexpr int kNameTries = 100;
 
 void SplitHostPath(const std::string& host_path, std::string* dir, std::string* name) {
   *dir = internal::ParentOf(host_path);
   *name = host_path.substr(host_path.rfind('/') + 1);
 }
 
-// When `entry` is a hidden name HiddenName gave another process for an
-// output named `name` (in any case), its kind ("new" or "old"). This
-// process's own are in use: an archive may share its name with a list.
+// The middle of a hidden name: RandomPart's 13 letters and digits, or the
+// process id that older runs put there.
+bool IsHiddenMiddle(const std::string& middle) {
+  bool digits = !middle.empty();
+  bool random = middle.size() == 13;
+  for (const char c : middle) {
+    digits = digits && c >= '0' && c <= '9';
+    random = random && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'v'));
+  }
+  return digits || random;
+}
+
+// When `entry` is a hidden name of an output named `name` (in any case),
+// its kind ("new", "old" or "dir").
 bool HiddenKind(const std::string& entry, const std::string& name, std::string* kind) {
   if (entry.size() < name.size() + 2 || entry[0] != '.') return false;
   if (UpperText(entry.substr(1, name.size())) != UpperText(name) || entry[name.size() + 1] != '.') return false;
   const std::string rest = entry.substr(name.size() + 2);
   const std::size_t tag = rest.find(kHiddenTag);
-  if (tag == 0 || tag == std::string::npos) return false;
-  for (std::size_t i = 0; i < tag; ++i) {
-    if (rest[i] < '0' || rest[i] > '9') return false;
-  }
-  if (rest.substr(0, tag) == std::to_string(getpid())) return false;
+  if (tag == std::string::npos || !IsHiddenMiddle(rest.substr(0, tag))) return false;
   *kind = rest.substr(tag + sizeof kHiddenTag - 1);
-  return *kind == "new" || *kind == "old";
+  return *kind == "new" || *kind == "old" || *kind == "dir";
+}
+
+// Renames without replacing what stands at `to`.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) return false;
+  DropReadings(from);
+  EntryChanged(to);
+  return true;
 }
 
 }  // namespace
@@ -45,7 +66,44 @@ bool HiddenKind(const std::string& entry, const std::string& name, std::string* 
 std::string HiddenName(const std::string& host_path, const char* kind) {
   std::string dir, name;
   SplitHostPath(host_path, &dir, &name);
-  return JoinHost(dir, "." + name + "." + std::to_string(getpid()) + kHiddenTag + kind);
+  return JoinHost(dir, "." + name + "." + RandomPart() + kHiddenTag + kind);
+}
+
+OutputOwnership OwnershipFrom(const std::string& host_path) {
+  OutputOwnership ownership;
+  ownership.Mode = NewFileMode();
+  struct stat entry, st, dir;
+  if (lstat(host_path.c_str(), &entry) != 0 || stat(host_path.c_str(), &st) != 0) return ownership;
+  const uid_t me = geteuid();
+  bool keep = st.st_uid == me && entry.st_uid == me;
+  if (!keep && me == 0 && stat(ParentOf(host_path).c_str(), &dir) == 0 && st.st_uid == dir.st_uid &&
+      entry.st_uid == dir.st_uid) {
+    // A run as root keeps a BBS user's list theirs: the new one gets the
+    // owner of the directory, who owns the previous one.
+    keep = true;
+    ownership.Owner = static_cast<long>(dir.st_uid);
+  }
+  if (keep) {
+    ownership.Mode = st.st_mode & 0777;
+    ownership.Group = static_cast<long>(st.st_gid);
+  }
+  return ownership;
+}
+
+void ApplyOwnership(int handle, const OutputOwnership& ownership) {
+  if (ownership.Owner >= 0 || ownership.Group >= 0) {
+    // Keeping the group is allowed to fail: the process's group stays.
+    if (fchown(handle, static_cast<uid_t>(ownership.Owner), static_cast<gid_t>(ownership.Group)) != 0) {
+    }
+  }
+  fchmod(handle, static_cast<mode_t>(ownership.Mode));
+}
+
+void SyncDirectoryOf(const std::string& host_path) {
+  const int handle = open(ParentOf(host_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  fsync(handle);
+  close(handle);
 }
 
 void ClearLeftoversAt(const std::string& host_path) {
@@ -53,25 +111,30 @@ void ClearLeftoversAt(const std::string& host_path) {
   SplitHostPath(host_path, &dir, &name);
   DIR* handle = opendir(dir.c_str());
   if (handle == nullptr) return;
-  std::vector<std::string> fresh, previous;
+  std::vector<std::string> fresh, previous, private_dirs;
   while (const dirent* entry = readdir(handle)) {
     std::string kind;
     if (!HiddenKind(entry->d_name, name, &kind)) continue;
-    (kind == "new" ? fresh : previous).push_back(JoinHost(dir, entry->d_name));
+    const std::string path = JoinHost(dir, entry->d_name);
+    // The run's own, in use: an archive may share its name with a list.
+    if (IsTemporary(path)) continue;
+    (kind == "new" ? fresh : kind == "old" ? previous : private_dirs).push_back(path);
   }
   closedir(handle);
   for (const std::string& path : fresh) RemoveEntry(path);
+  for (const std::string& path : private_dirs) RemovePrivateDirectory(path);
   if (previous.empty()) return;
 
   // A run killed while its archiver ran left the previous version aside:
-  // with nothing at the name it is still the one to publish.
+  // with nothing at the name it is still the one to publish, when it is a
+  // regular file of the run's user (nobody else's file is published).
   std::string standing;
   std::size_t newest = previous.size();
   if (!FindEntry(dir, name, &standing)) {
     std::int64_t newest_time = 0;
     for (std::size_t i = 0; i < previous.size(); ++i) {
       struct stat st;
-      if (lstat(previous[i].c_str(), &st) != 0) continue;
+      if (lstat(previous[i].c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
       if (newest == previous.size() || st.st_mtime > newest_time) {
         newest = i;
         newest_time = st.st_mtime;
@@ -83,7 +146,7 @@ void ClearLeftoversAt(const std::string& host_path) {
       // Back under the host name it had, taken from the hidden name.
       std::string hidden_dir, hidden;
       SplitHostPath(previous[i], &hidden_dir, &hidden);
-      RenameEntry(previous[i], JoinHost(dir, hidden.substr(1, name.size())));
+      RenameNoReplace(previous[i], JoinHost(dir, hidden.substr(1, name.size())));
     } else {
       RemoveEntry(previous[i]);
     }
@@ -97,6 +160,38 @@ void ClearLeftovers(const std::string& dos_path) {
   if (ResolveForCreate(dos_path, &host_path)) internal::ClearLeftoversAt(host_path);
 }
 
+namespace {
+
+void TakeOwnership(const std::string& host_path, SetAsideOutput* aside) {
+  const internal::OutputOwnership ownership = internal::OwnershipFrom(host_path);
+  aside->Mode = ownership.Mode;
+  aside->Group = ownership.Group;
+  aside->Owner = ownership.Owner;
+}
+
+// Opens the new archive at `host_path` without following a link and sets
+// the mode and group it is to have on that descriptor: only a regular
+// file of the run's user with one link (a hard link would change another
+// file) passes. It is flushed to disk before it is renamed into place.
+bool CheckAndSettle(const std::string& host_path, const SetAsideOutput& aside) {
+  const int handle = open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return false;
+  struct stat st;
+  const bool passes = fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+  if (passes) {
+    internal::OutputOwnership ownership;
+    ownership.Mode = aside.Mode;
+    ownership.Group = aside.Group;
+    ownership.Owner = aside.Owner;
+    internal::ApplyOwnership(handle, ownership);
+    fsync(handle);
+  }
+  close(handle);
+  return passes;
+}
+
+}  // namespace
+
 void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside) {
   *aside = SetAsideOutput();
   aside->Mode = internal::NewFileMode();
@@ -104,49 +199,81 @@ void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside) {
   struct stat st;
   if (!ResolveExisting(dos_path, &host_path) || stat(host_path.c_str(), &st) != 0) return;
   aside->Previous = host_path;
-  aside->Mode = st.st_mode & 0777;
-  aside->Group = static_cast<long>(st.st_gid);
+  TakeOwnership(host_path, aside);
   // Only what DOS would see as a file that may be deleted is moved.
   if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) {
     aside->LeftInPlace = true;
     return;
   }
   internal::ClearLeftoversAt(host_path);
-  const std::string hidden = internal::HiddenName(host_path, "old");
-  // Listed before the move: a signal right after it puts the file back.
-  if (!internal::AddTemporary(hidden, host_path)) {
-    aside->LeftInPlace = true;
-    return;
-  }
-  if (!internal::RenameEntry(host_path, hidden)) {
+  for (int attempt = 0; attempt < internal::kNameTries; ++attempt) {
+    const std::string hidden = internal::HiddenName(host_path, "old");
+    // Listed before the move: a signal right after it puts the file back.
+    if (!internal::AddTemporary(hidden, host_path)) break;
+    if (internal::RenameNoReplace(host_path, hidden)) {
+      aside->Moved = true;
+      aside->Aside = hidden;
+      return;
+    }
+    const int error = errno;
     internal::ForgetTemporary(hidden);
-    aside->LeftInPlace = true;
-    return;
+    if (error != EEXIST) break;
   }
-  aside->Moved = true;
-  aside->Aside = hidden;
+  aside->LeftInPlace = true;
 }
 
-void KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
-  std::string written;
-  if (ResolveExisting(dos_path, &written)) {
-    std::string target = written;
-    if (aside->Moved && written != aside->Previous && internal::RenameEntry(written, aside->Previous)) {
-      target = aside->Previous;
-    }
-    chmod(target.c_str(), static_cast<mode_t>(aside->Mode));
-    // Keeping the group is allowed to fail: the process's group stays.
-    if (aside->Group >= 0 && chown(target.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(aside->Group)) != 0) {
-    }
+bool StageNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
+  *aside = SetAsideOutput();
+  aside->Mode = internal::NewFileMode();
+  std::string host_path;
+  if (!ResolveForCreate(dos_path, &host_path)) return false;
+  struct stat st;
+  if (stat(host_path.c_str(), &st) == 0) {
+    aside->Previous = host_path;
+    TakeOwnership(host_path, aside);
   }
+  internal::ClearLeftoversAt(host_path);
+  std::string dir, name;
+  internal::SplitHostPath(host_path, &dir, &name);
+  if (!internal::MakePrivateDirectory(dir, "." + name + ".", std::string(internal::kHiddenTag) + "dir",
+                                      &aside->Staging)) {
+    return false;
+  }
+  aside->StagedName = name;
+  return true;
+}
+
+bool KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
+  std::string written, target;
+  if (!aside->Staging.empty()) {
+    written = internal::JoinHost(aside->Staging, aside->StagedName);
+    if (!ResolveForCreate(dos_path, &target)) return false;
+  } else if (ResolveExisting(dos_path, &written)) {
+    target = aside->Moved ? aside->Previous : written;
+  } else {
+    return false;
+  }
+  if (!CheckAndSettle(written, *aside)) return false;
+  if (written != target && !internal::RenameEntry(written, target)) return false;
+  internal::SyncDirectoryOf(target);
+  if (!aside->Staging.empty()) internal::RemovePrivateDirectory(aside->Staging);
   if (aside->Moved) {
     internal::RemoveEntry(aside->Aside);
     internal::ForgetTemporary(aside->Aside);
   }
+  aside->Staging.clear();
   aside->Moved = false;
+  return true;
 }
 
 void PutBackPrevious(const std::string& dos_path, SetAsideOutput* aside) {
+  if (!aside->Staging.empty()) {
+    // The previous archive never left its name: only the private
+    // directory goes, with what the archiver left in it.
+    internal::RemovePrivateDirectory(aside->Staging);
+    aside->Staging.clear();
+    return;
+  }
   if (aside->LeftInPlace) return;
   std::string left;
   struct stat st;

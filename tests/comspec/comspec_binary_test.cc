@@ -76,7 +76,9 @@ TEST_F(ComspecBinaryTest, CommandsWithoutAHostArchiverExitWith127) {
   EXPECT_FALSE(tree.Exists("Shell.Ran"));
 }
 
-TEST_F(ComspecBinaryTest, TheExitStatusIsTheArchiversAndAFailedArchiveIsRemoved) {
+// What a failed archiver left stays for Vellumex to clear under its lock:
+// the companion deletes no archive.
+TEST_F(ComspecBinaryTest, TheExitStatusIsTheArchiversAndNoArchiveIsDeleted) {
   const RunResult ok = Run("/c ARC a C:\\Lists\\Allfiles.Arc C:\\Lists\\Allfiles.Lst >Nul",
                            FakeArchiver("arc", 0));
   EXPECT_EQ(ok.ExitCode, 0) << ok.Errors;
@@ -85,7 +87,7 @@ TEST_F(ComspecBinaryTest, TheExitStatusIsTheArchiversAndAFailedArchiveIsRemoved)
   const RunResult failed = Run("/c PAK a C:\\Lists\\Allfiles.Pak C:\\Lists\\Allfiles.Lst >Nul",
                                FakeArchiver("arc", 9));
   EXPECT_EQ(failed.ExitCode, 9);
-  EXPECT_FALSE(tree.Exists("bbs/lists/Allfiles.Pak"));
+  EXPECT_EQ(tree.Read("bbs/lists/Allfiles.Pak"), "made\n");
 }
 
 TEST_F(ComspecBinaryTest, AMissingArchiverNamesItsPackage) {

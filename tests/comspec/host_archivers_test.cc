@@ -1,5 +1,6 @@
 // Packing a list with the real host archivers: the archive holds the list
-// alone, under its bare name, and a second run replaces it.
+// alone, under its bare name, built in the directory Vellumex names; an
+// archive is never deleted or added to.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -70,7 +71,28 @@ TEST_F(HostArchiversTest, TheArchiveHoldsTheListAloneUnderItsBareName) {
   }
 }
 
-TEST_F(HostArchiversTest, ASecondRunReplacesTheArchive) {
+// Vellumex names a private directory: the new archive is built there under
+// the archive's name, and the previous one stays as it is.
+TEST_F(HostArchiversTest, TheArchiveIsBuiltInTheDirectoryVellumexNames) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.ArchiveFile);
+    tree.Write(std::string("lists/") + kind.ArchiveFile, "previous archive");
+    tree.MakeDir("staging");
+    setenv("VELLUMEX_ARCHIVE_DIRECTORY", tree.Path("staging").c_str(), 1);
+    std::string message;
+    const int status =
+        RunArchiveRequest(Request(kind.Archiver, std::string("C:\\LISTS\\") + kind.ArchiveFile), &message);
+    unsetenv("VELLUMEX_ARCHIVE_DIRECTORY");
+    EXPECT_EQ(status, 0) << message;
+    EXPECT_EQ(tree.Read(std::string("lists/") + kind.ArchiveFile), "previous archive");
+    EXPECT_EQ(UnpackedArchive(kind.Archiver, tree.Path(std::string("staging/") + kind.ArchiveFile)),
+              (std::map<std::string, std::string>{{"Allfiles.Lst", kList}}));
+    std::filesystem::remove_all(tree.Path("staging"));
+  }
+}
+
+// Without one, an archive in the way is neither added to nor deleted.
+TEST_F(HostArchiversTest, AnArchiveInTheWayIsLeftAloneAndRefused) {
   tree.Write("lists/Other.Txt", "another file\r\n");
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.ArchiveFile);
@@ -78,11 +100,16 @@ TEST_F(HostArchiversTest, ASecondRunReplacesTheArchive) {
     const std::string dos_archive = std::string("C:\\Lists\\") + kind.ArchiveFile;
     ASSERT_EQ(RunArchiveRequest(Request(kind.Archiver, dos_archive, "C:\\Lists\\Other.Txt"), &message), 0)
         << message;
-    ASSERT_EQ(RunArchiveRequest(Request(kind.Archiver, dos_archive), &message), 0) << message;
     const std::string archive = tree.Path(std::string("lists/") + kind.ArchiveFile);
-    EXPECT_EQ(UnpackedArchive(kind.Archiver, archive),
-              (std::map<std::string, std::string>{{"Allfiles.Lst", kList}}));
+    const std::string before = tree.Read(std::string("lists/") + kind.ArchiveFile);
+    EXPECT_EQ(RunArchiveRequest(Request(kind.Archiver, dos_archive), &message), 1);
+    EXPECT_NE(message.find("exists already"), std::string::npos) << message;
+    EXPECT_EQ(tree.Read(std::string("lists/") + kind.ArchiveFile), before);
   }
+  tree.MakeDir("lists/Dir.Zip");
+  std::string message;
+  EXPECT_EQ(RunArchiveRequest(Request(HostArchiver::Zip, "C:\\Lists\\Dir.Zip"), &message), 1);
+  EXPECT_NE(message.find("exists already"), std::string::npos) << message;
 }
 
 TEST_F(HostArchiversTest, PathsThatDoNotServeAreRefusedAndTheListKept) {
@@ -126,13 +153,6 @@ TEST_F(HostArchiversTest, ANameTooLongForArcIsRefusedAtOnce) {
       << message;
   EXPECT_EQ(ArchiveMembers(HostArchiver::Arc, tree.Path("lists/Abcdefgh.Arc")),
             std::vector<std::string>{"Abcdefgh.Lst"});
-}
-
-TEST_F(HostArchiversTest, AnArchiveInTheWayThatCannotBeRemovedStopsTheRun) {
-  tree.MakeDir("lists/Allfiles.Zip");
-  std::string message;
-  EXPECT_EQ(RunArchiveRequest(Request(HostArchiver::Zip, "C:\\Lists\\Allfiles.Zip"), &message), 1);
-  EXPECT_NE(message.find("cannot replace"), std::string::npos) << message;
 }
 
 TEST(HostArchiverArguments, KeepTheListsBareNameInTheArchive) {

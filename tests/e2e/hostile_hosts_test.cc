@@ -132,4 +132,53 @@ TEST_F(HostileHostTest, AStopWhileAnUploadIsReadLeavesNothingInTheTemporaryDirec
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
 }
 
+// ------------------------------------------------------------------ links
+
+// The interpreter's archive is swapped, between the archiver's end and the
+// mode change, for a link to a file outside (or becomes a file of another
+// user): that file keeps its mode and owner, the swapped entry is not
+// published, and the previous archive stays.
+TEST_F(HostileHostTest, AnArchiveSwappedForALinkIsNotPublishedAndItsTargetKeepsItsMode) {
+  struct Case {
+    const char* Name;
+    std::string Swap;  // shell commands run in LISTS after the archive was made
+    bool NeedsRoot;
+  };
+  const Case cases[] = {
+      {"symbolic link", "rm -f Allfiles.Zip && ln -s '" + tree.Path("outside/secret") + "' Allfiles.Zip", false},
+      {"hard link", "rm -f Allfiles.Zip && ln '" + tree.Path("outside/secret") + "' Allfiles.Zip", false},
+      {"file of another user", "chown 65534 Allfiles.Zip", true},
+  };
+  Configure("ARCHIVE ZIP\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.NeedsRoot && geteuid() != 0) continue;
+    tree.Write("outside/secret", "root's secret");
+    ASSERT_EQ(chmod(tree.Path("outside/secret").c_str(), 0600), 0);
+    tree.Write("LISTS/Allfiles.Zip", "previous archive");
+    ASSERT_EQ(chmod(tree.Path("LISTS/Allfiles.Zip").c_str(), 0666), 0);
+    // The new-files list's archive is made as usual.
+    Program("swapper", "'" + std::string(VELLUMEX_COMSPEC_BINARY) + "' \"$1\" || exit $?\ncase \"$1\" in *Allfiles.Zip*)"
+                       " cd '" + tree.Path("LISTS") + "' && " + c.Swap + ";; esac\n");
+    RunOptions options = Options();
+    options.Env["COMSPEC"] = tree.Path("bin/swapper");
+    const RunResult result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_NE(result.Output.find("PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (ADD)\r\n"
+                                 "!Archive was not Created.\r\n"),
+              std::string::npos)
+        << result.Output;
+    struct stat st;
+    ASSERT_EQ(stat(tree.Path("outside/secret").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(tree.Read("outside/secret"), "root's secret");
+    ASSERT_EQ(lstat(tree.Path("LISTS/Allfiles.Zip").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(tree.Read("LISTS/Allfiles.Zip"), "previous archive");
+    EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+  }
+}
+
 }  // namespace
