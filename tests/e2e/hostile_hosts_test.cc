@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "comspec/unpacked_archive.h"
 #include "support/end_to_end.h"
 
 namespace {
@@ -132,6 +133,64 @@ TEST_F(HostileHostTest, AStopWhileAnUploadIsReadLeavesNothingInTheTemporaryDirec
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
 }
 
+// --------------------------------------------------- kills while archiving
+
+// The archive's one member ("" when it cannot be read).
+std::string ZipMember(const std::string& archive) {
+  const RunResult result = RunTool("unzip", {"-p", archive});
+  return result.ExitCode == 0 ? result.Output : "";
+}
+
+// The whole process group killed at moments spread over the archiver's
+// work: the archive at its name is always the whole old or the whole new
+// one, never absent; the next run clears what was left.
+TEST_F(HostileHostTest, AKilledGroupLeavesTheOldOrTheNewArchiveAtItsName) {
+  Configure("ARCHIVE ZIP\r\n");
+  ASSERT_EQ(RunProgram({}, Options(kNextDay)).ExitCode, 0);
+  const std::string next_day = tree.Read("LISTS/Allfiles.Lst");
+  ASSERT_EQ(RunProgram({}, Options(kFirstDay)).ExitCode, 0);
+  const std::string first_day = tree.Read("LISTS/Allfiles.Lst");
+  ASSERT_NE(first_day, next_day);
+  // zip, slowed down so that the kills fall inside its work.
+  Program("zip", "touch '" + tree.Path("started") + "'\nsleep 0.2\nexec /usr/bin/zip \"$@\"\n");
+  for (int moment = 0; moment < 6; ++moment) {
+    SCOPED_TRACE(moment);
+    std::filesystem::remove(tree.Path("started"));
+    const int pid = StartProgram({}, Options(moment % 2 == 0 ? kNextDay : kFirstDay), tree.Path("console.txt"));
+    ASSERT_TRUE(AppearsSoon("started"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60 * moment));
+    kill(-pid, SIGKILL);
+    WaitForProgram(pid);
+    const std::string member = ZipMember(tree.Path("LISTS/Allfiles.Zip"));
+    EXPECT_TRUE(member == first_day || member == next_day) << member.size();
+  }
+  ASSERT_EQ(RunProgram({}, Options(kNextDay)).ExitCode, 0);
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+  EXPECT_EQ(ZipMember(tree.Path("LISTS/Allfiles.Zip")), next_day);
+}
+
+// Vellumex alone is killed while it archives: the interpreter and the
+// archiver die with it, so none of them can undo the next run's work.
+TEST_F(HostileHostTest, NoArchiverOutlivesAKilledRun) {
+  Configure("ARCHIVE ZIP\r\nMOVE\r\n");
+  Program("zip", "echo $$ > '" + tree.Path("zip.pid") + "'\ntouch '" + tree.Path("started") +
+                     "'\nsleep 2\nexec /usr/bin/zip \"$@\"\n");
+  const int pid = StartProgram({}, Options(), tree.Path("console.txt"));
+  ASSERT_TRUE(AppearsSoon("started"));
+  kill(pid, SIGKILL);
+  WaitForProgram(pid);
+  EXPECT_TRUE(GoneSoon("zip.pid"));
+
+  std::filesystem::remove(tree.Path("bin/zip"));
+  const RunResult next = RunProgram({}, Options(kNextDay));
+  ASSERT_EQ(next.ExitCode, 0) << next.Output;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // what an orphan would have done by now
+  EXPECT_NE(ZipMember(tree.Path("LISTS/Allfiles.Zip")).find("Master List of ALL files"), std::string::npos);
+  EXPECT_NE(ZipMember(tree.Path("LISTS/Newfiles.Zip")).find("Master List of NEW files"), std::string::npos);
+  EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Lst"));
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+}
+
 // ------------------------------------------------------------------ links
 
 // The interpreter's archive is swapped, between the archiver's end and the
@@ -179,6 +238,98 @@ TEST_F(HostileHostTest, AnArchiveSwappedForALinkIsNotPublishedAndItsTargetKeepsI
     EXPECT_EQ(tree.Read("LISTS/Allfiles.Zip"), "previous archive");
     EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
   }
+}
+
+// ------------------------------------------------- PID reuse, planted files
+
+// In a PID namespace every run has the same process id: a run killed while
+// it archives, and what a killed run left while it wrote its list, never
+// stop the next one.
+TEST_F(HostileHostTest, RunsInAPidNamespaceEachAfterAKillOfTheOneBeforeAllSucceed) {
+  const std::string unshare = FindOnPath("unshare");
+  if (unshare.empty() || RunProgram({"-pf", "true"}, [&] {
+                           RunOptions o;
+                           o.Program = unshare;
+                           return o;
+                         }()).ExitCode != 0) {
+    GTEST_SKIP() << "unshare -pf is not available here (it needs root or user namespaces)";
+  }
+  Configure("ARCHIVE ZIP\r\n");
+  Program("hang", "touch '" + tree.Path("started") + "'\nexec sleep 60\n");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    RunOptions options = Options(round % 2 == 0 ? kFirstDay : kNextDay);
+    options.Program = unshare;
+    ASSERT_EQ(RunProgram({"-pf", VELLUMEX_BINARY}, options).ExitCode, 0);
+
+    // Killed while it archives, in the namespace where it was process 1;
+    // and what a process 1 killed while writing its list left.
+    options.Env["COMSPEC"] = tree.Path("bin/hang");
+    std::filesystem::remove(tree.Path("started"));
+    const int pid = StartProgram({"-pf", VELLUMEX_BINARY}, options, tree.Path("console.txt"));
+    ASSERT_TRUE(AppearsSoon("started"));
+    kill(-pid, SIGKILL);
+    WaitForProgram(pid);
+    tree.Write("LISTS/.Allfiles.Lst.1.vellumex-new", "half a list");
+    tree.Write("LISTS/.Allfiles.Zip.1.vellumex-new", "half an archive");
+    EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Zip"));  // aside while that interpreter ran
+
+    options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
+    const RunResult next = RunProgram({"-pf", VELLUMEX_BINARY}, options);
+    EXPECT_EQ(next.ExitCode, 0) << next.Output;
+    EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+    EXPECT_EQ(RunTool("unzip", {"-p", tree.Path("LISTS/Allfiles.Zip")}).Output, tree.Read("LISTS/Allfiles.Lst"));
+  }
+}
+
+// A shared sticky list directory where another user planted the list's
+// name with mode 0666 and a set-aside archive: the list gets the umask's
+// mode and the run's own group, and the planted archive is not published.
+TEST_F(HostileHostTest, FilesPlantedByAnotherUserLendNoModeAndAreNotPublished) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting another user's files needs root";
+  const uid_t nobody = 65534;
+  ASSERT_EQ(chmod(tree.Path("LISTS").c_str(), 01777), 0);
+  tree.Write("LISTS/Allfiles.Lst", "planted");
+  ASSERT_EQ(chown(tree.Path("LISTS/Allfiles.Lst").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(chmod(tree.Path("LISTS/Allfiles.Lst").c_str(), 0666), 0);
+  tree.Write("LISTS/.Allfiles.Zip.1.vellumex-old", "planted archive");
+  ASSERT_EQ(chown(tree.Path("LISTS/.Allfiles.Zip.1.vellumex-old").c_str(), nobody, nobody), 0);
+  Program("fails", "exit 1\n");
+  Configure("ARCHIVE ZIP\r\n");
+  RunOptions options = Options();
+  options.Env["COMSPEC"] = tree.Path("bin/fails");
+  const mode_t saved = umask(022);
+  const RunResult result = RunProgram({}, options);
+  umask(saved);
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  struct stat st;
+  ASSERT_EQ(stat(tree.Path("LISTS/Allfiles.Lst").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, getegid());
+  EXPECT_NE(tree.Read("LISTS/Allfiles.Lst"), "planted");
+  EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Zip"));
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+}
+
+// Run as root over a BBS user's list directory: the user's lists stay
+// theirs, with their mode and group (the web group keeps its access).
+TEST_F(HostileHostTest, ARootRunKeepsTheDirectoryOwnersListsTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "a list of another user needs root";
+  const uid_t bbs = 4242;
+  const gid_t web = 4343;
+  ASSERT_EQ(chown(tree.Path("LISTS").c_str(), bbs, bbs), 0);
+  tree.Write("LISTS/Allfiles.Lst", "previous");
+  ASSERT_EQ(chown(tree.Path("LISTS/Allfiles.Lst").c_str(), bbs, web), 0);
+  ASSERT_EQ(chmod(tree.Path("LISTS/Allfiles.Lst").c_str(), 0640), 0);
+  Configure("");
+  ASSERT_EQ(RunProgram({}, Options()).ExitCode, 0);
+  struct stat st;
+  ASSERT_EQ(stat(tree.Path("LISTS/Allfiles.Lst").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, bbs);
+  EXPECT_EQ(st.st_gid, web);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_NE(tree.Read("LISTS/Allfiles.Lst"), "previous");
 }
 
 }  // namespace
