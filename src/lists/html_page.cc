@@ -238,5 +238,5 @@ void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t tot
   Write(page, "<p>Compiled using Vellumex v" + HtmlText(version) + HtmlText(MakerNotice) +
                   "</p>\n</footer>\n<script>" + kPageScript + "</script>\n</body>\n</html>\n");
   page.Active = false;
-  if (!host::CloseTextWrite(&page.File)) FatalError(HtmlListMessage(page.Path), 1);
+  if (!host::FinishTextWrite(&page.File)) FatalError(HtmlListMessage(page.Path), 1);
 }

@@ -31,5 +31,5 @@ void CreateLists(RunState& run) {
 }
 
 void FinishList(RunState& run, ListKind kind) {
-  if (!host::CloseTextWrite(&ListFile(run, kind))) FatalError(UnableToWriteMessage(run, kind), 1);
+  if (!host::FinishTextWrite(&ListFile(run, kind))) FatalError(UnableToWriteMessage(run, kind), 1);
 }

@@ -25,6 +25,6 @@ std::string UnableToWriteMessage(const RunState& run, ListKind kind);
 // run (exit code 1) when one cannot be created; the previous lists stay.
 void CreateLists(RunState& run);
 
-// Puts a finished list in place of the previous one, or ends the run (exit
-// code 1) when it was not written whole; the previous list then stays.
+// Closes a finished list, flushed to disk, or ends the run (exit code 1)
+// when it was not written whole; the previous lists then stay.
 void FinishList(RunState& run, ListKind kind);

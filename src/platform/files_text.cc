@@ -341,25 +341,36 @@ void WriteLine(TextWriter* writer, const std::string& line) {
   WriteText(writer, line + "\r\n");
 }
 
-bool CloseTextWrite(TextWriter* writer) {
+bool FinishTextWrite(TextWriter* writer) {
   if (writer->Handle < 0) return !writer->Failed;
   FlushAll(writer);
+  // A file is flushed to disk before it may replace another; a device is
+  // written directly and needs no flush.
   const bool replacing = !writer->Temporary.empty();
   if (replacing && fsync(writer->Handle) != 0) writer->Failed = true;
   if (close(writer->Handle) != 0) writer->Failed = true;
   writer->Handle = -1;
-  if (replacing) {
-    if (writer->Failed || !internal::RenameEntry(writer->Temporary, writer->Replaces)) {
-      writer->Failed = true;
-      DiscardTextWrite(writer);
-      return false;
-    }
-    internal::ForgetTemporary(writer->Temporary);
-    internal::SyncDirectoryOf(writer->Replaces);
-    writer->Temporary.clear();
-    writer->Replaces.clear();
-  }
+  if (replacing && writer->Failed) DiscardTextWrite(writer);
   return !writer->Failed;
+}
+
+bool PublishTextWrite(TextWriter* writer) {
+  if (writer->Temporary.empty()) return !writer->Failed;
+  if (writer->Failed || !internal::RenameEntry(writer->Temporary, writer->Replaces)) {
+    writer->Failed = true;
+    DiscardTextWrite(writer);
+    return false;
+  }
+  internal::ForgetTemporary(writer->Temporary);
+  internal::SyncDirectoryOf(writer->Replaces);
+  writer->Temporary.clear();
+  writer->Replaces.clear();
+  return true;
+}
+
+bool CloseTextWrite(TextWriter* writer) {
+  const bool finished = FinishTextWrite(writer);
+  return PublishTextWrite(writer) && finished;
 }
 
 void DiscardTextWrite(TextWriter* writer) {

@@ -366,6 +366,13 @@ void WriteLine(TextWriter* writer, const std::string& line);
 // a replaced file then keeps its previous content.
 bool CloseTextWrite(TextWriter* writer);
 
+// The two halves of CloseTextWrite, for outputs replaced together: Finish
+// flushes, syncs and closes, keeping a replacement's temporary file (it is
+// given up when anything failed); Publish renames a finished replacement
+// over its file. Each false on a failure, the previous file then staying.
+bool FinishTextWrite(TextWriter* writer);
+bool PublishTextWrite(TextWriter* writer);
+
 // Gives up a replacement: its temporary file goes, the file stays as it was.
 void DiscardTextWrite(TextWriter* writer);
 

@@ -64,6 +64,18 @@ void ShowDebugLines(const ListingCounters& c, long dir_count) {
   host::ConsoleWriteLine("");
 }
 
+// Puts the schedule's finished outputs in place of the previous ones,
+// together: only once all of them were finished. A rename that fails ends
+// the run with that output's message; the rest are not renamed.
+void PublishOutputs(RunState& run) {
+  if (!host::PublishTextWrite(&ListFile(run, ListKind::Master)))
+    FatalError(UnableToWriteMessage(run, ListKind::Master), 1);
+  if (run.Settings.NewFile && !host::PublishTextWrite(&ListFile(run, ListKind::NewFiles)))
+    FatalError(UnableToWriteMessage(run, ListKind::NewFiles), 1);
+  if (run.Lists.Page && !host::PublishTextWrite(&run.Lists.Page->File))
+    FatalError(HtmlListMessage(run.Lists.Page->Path), 1);
+}
+
 }  // namespace
 
 int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
@@ -178,6 +190,7 @@ void RunSchedule(RunState& run) {
   if (settings.NewFile) WriteListTrailer(run, ListKind::NewFiles);
   if (run.Lists.Page)
     WritePageTrailer(*run.Lists.Page, run.Counts.TotalFiles, run.Counts.TotalBytes, settings.VersionText);
+  PublishOutputs(run);
   if (settings.Archive) ArchiveLists(run);
 }
 

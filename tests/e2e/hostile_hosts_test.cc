@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +135,61 @@ TEST_F(HostileHostTest, AStopWhileAnUploadIsReadLeavesNothingInTheTemporaryDirec
   EXPECT_EQ(Entries("tmp"), std::vector<std::string>());
   EXPECT_TRUE(GoneSoon("helper.pid"));
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+}
+
+// ------------------------------------------------- outputs replaced together
+
+// Every entry of a directory of the tree with its bytes.
+std::map<std::string, std::string> Contents(const TempTree& tree, const std::string& relative) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(tree.Path(relative))) {
+    contents[entry.path().filename().string()] = entry.is_directory() ? "<dir>" : tree.Read(relative + "/" + entry.path().filename().string());
+  }
+  return contents;
+}
+
+// One of the schedule's outputs cannot be written whole while the master
+// list, in a healthy directory, was finished: none of them is replaced.
+TEST_F(HostileHostTest, AScheduleWhoseLaterOutputFailsReplacesNoneOfThem) {
+  tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
+  tree.Write("LISTS/Newfiles.Lst", "previous new-files list\r\n");
+  tree.Write("LISTS/Allfiles.Zip", "previous archive");
+  const auto previous = Contents(tree, "LISTS");
+
+  // The new-files list on /dev/full (drive D).
+  Configure("ARCHIVE ZIP\r\nNEWFILE D:\\FULL\r\n");
+  RunOptions options = Options();
+  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=/dev";
+  RunResult result = RunProgram({}, options);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.Output.find("Unable to Write to selected New File List 'D:\\Full'.\r\n"), std::string::npos)
+      << result.Output;
+  EXPECT_EQ(Contents(tree, "LISTS"), previous);
+
+  // The page on a small file system that is full.
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  tree.MakeDir("SMALL");
+  if (mount("tmpfs", tree.Path("SMALL").c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string Path;
+    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{tree.Path("SMALL")};
+  tree.Write("SMALL/Files.Htm", "previous page");
+  {
+    std::ofstream fill(tree.Path("SMALL/FILL"));
+    const std::string block(4096, 'f');
+    while (fill.write(block.data(), block.size())) {
+    }
+  }
+  const auto previous_page = tree.Read("SMALL/Files.Htm");
+  Configure("ARCHIVE ZIP\r\nHTMLFILE C:\\SMALL\\FILES.HTM\r\n");
+  result = RunProgram({}, Options());
+  EXPECT_EQ(result.ExitCode, 1) << result.Output;
+  EXPECT_EQ(Contents(tree, "LISTS"), previous);
+  EXPECT_EQ(tree.Read("SMALL/Files.Htm"), previous_page);
+  EXPECT_EQ(Hidden("SMALL"), std::vector<std::string>());
 }
 
 // --------------------------------------------------- kills while archiving

@@ -3,6 +3,8 @@
 // anything is archived. Drive D is /dev, so D:\FULL is /dev/full.
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "e2e/list_header_fixture.h"
 
 namespace {
@@ -39,6 +41,7 @@ TEST_F(FullDiskRun, MasterListOnAFullDiskEndsTheRunBeforeArchiving) {
 }
 
 TEST_F(FullDiskRun, NewFilesListOnAFullDiskEndsTheRunAfterTheMasterList) {
+  tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
   tree.Write("VELLUMEX.CFG",
              "OUTFILE C:\\LISTS\\ALLFILES.LST\r\n"
              "NEWFILE D:\\FULL\r\n"
@@ -53,9 +56,11 @@ TEST_F(FullDiskRun, NewFilesListOnAFullDiskEndsTheRunAfterTheMasterList) {
             "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005\r\n"
             "ORGANIZING: New Files List ........................ Files=00000 Bytes=000000000\r\n"
             "Unable to Write to selected New File List 'D:\\Full'.\r\n");
-  // The master list was finished and closed first; nothing was archived.
-  const std::string master = tree.Read("LISTS/Allfiles.Lst");
-  EXPECT_EQ(master.substr(master.size() - 81), kSingleBottom + "\r\n");
+  // The master list was finished first, but the schedule's outputs are
+  // replaced together: it stays the previous one. Nothing was archived.
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous master list\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(tree.Path("LISTS")))
+    EXPECT_EQ(entry.path().filename().string(), "Allfiles.Lst");
   EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Zip"));
   EXPECT_FALSE(tree.Exists("LISTS/ALLFILES.ZIP"));
 }

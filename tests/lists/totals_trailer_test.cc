@@ -98,6 +98,8 @@ TEST_F(ListTrailer, MasterListGetsTheTotalsBoxAndIsClosed) {
   host::WriteLineEnd(&run.Lists.Master);
   WriteListTrailer(run, ListKind::Master);
   EXPECT_FALSE(host::IsOpen(run.Lists.Master));
+  EXPECT_FALSE(tree.Exists("lists/Allfiles.Lst"));  // replaced with the schedule's other outputs
+  ASSERT_TRUE(host::PublishTextWrite(&run.Lists.Master));
   EXPECT_TRUE(host::IsOpen(run.Lists.NewFiles));
   const std::string totals =
       "\xB3 Total number of files =    12             Total number of bytes =    345678 \xB3";
@@ -116,6 +118,7 @@ TEST_F(ListTrailer, NewFilesListUsesTheNewTotals) {
   run.Settings.NewFile = true;
   WriteListTrailer(run, ListKind::NewFiles);
   EXPECT_FALSE(host::IsOpen(run.Lists.NewFiles));
+  ASSERT_TRUE(host::PublishTextWrite(&run.Lists.NewFiles));
   EXPECT_EQ(tree.Read("lists/Newfiles.Lst"),
             Lines({"", kSingleTop,
                    "\xB3 Total number of files =     3             Total number of bytes =       300 \xB3",
@@ -127,6 +130,7 @@ TEST_F(ListTrailer, WideTotalsWidenTheLineAndStayWholeOnTheConsole) {
   run.Counts.TotalFiles = 123456;
   run.Counts.TotalBytes = 1234567890;
   WriteListTrailer(run, ListKind::Master);
+  ASSERT_TRUE(host::PublishTextWrite(&run.Lists.Master));
   EXPECT_EQ(tree.Read("lists/Allfiles.Lst"),
             Lines({"", kSingleTop,
                    "\xB3 Total number of files = 123456             Total number of bytes = 1234567890 \xB3",
@@ -138,6 +142,7 @@ TEST_F(ListTrailer, EmptyListsShowZeros) {
   run.Settings.BoxType = "0";
   ChooseBoxStyle(run.Settings.BoxType, run.Box);
   WriteListTrailer(run, ListKind::Master);
+  ASSERT_TRUE(host::PublishTextWrite(&run.Lists.Master));
   EXPECT_EQ(tree.Read("lists/Allfiles.Lst"),
             Lines({"", std::string(79, '-'),
                    "  Total number of files =     0             Total number of bytes =         0  ",
