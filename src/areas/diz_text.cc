@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/host.h"
+
 namespace {
 
-constexpr std::size_t kDizByteLimit = 65536;
 constexpr char kCtrlZ = '\x1A';
 constexpr char kEscape = '\x1B';
 
@@ -41,7 +42,7 @@ std::string CleanLine(const char* line, std::size_t size) {
 }  // namespace
 
 std::vector<std::string> CleanDizText(const std::string& raw) {
-  const std::size_t limit = std::min(raw.size(), kDizByteLimit);
+  const std::size_t limit = std::min(raw.size(), host::kDescriptionMemberLimit);
   const std::size_t ctrl_z = raw.find(kCtrlZ);
   const std::string_view text(raw.data(), std::min(limit, ctrl_z));
 

@@ -3,7 +3,6 @@
 // maps their DOS paths with the same drive mapping as Vellumex and runs
 // the host archiver, never a shell. Its exit status is the archiver's; 127
 // for a command it cannot carry out.
-#include <cstdio>
 #include <string>
 
 #include "comspec/host_archivers.h"
@@ -13,7 +12,7 @@
 namespace {
 
 int Fail(const std::string& message, int status) {
-  std::fputs(("vellumex-comspec: " + message + "\n").c_str(), stderr);
+  host::WriteErrorLine("vellumex-comspec: " + message);
   return status;
 }
 

@@ -39,7 +39,7 @@ void WriteListTrailer(RunState& run, ListKind kind) {
   ShowAndLog(run, 0,
              master ? "ORGANIZING: Master Files List ..................... "
                     : "ORGANIZING: New Files List ........................ ");
-  ShowAndLog(run, 1, "Files=" + ZeroPadded(files, 5) + " Bytes=" + ZeroPadded(bytes, 9));
+  ShowAndLog(run, 1, ProgressFigures(files, bytes));
 
   const BoxStyle& box = run.Box;
   host::WriteLine(list, "");
@@ -58,11 +58,4 @@ void WriteListTrailer(RunState& run, ListKind kind) {
   // A list the disk did not take whole (a full disk) is no finished list:
   // the run ends here, before anything is archived or moved.
   FinishList(run, kind);
-}
-
-std::string ZeroPadded(std::int64_t value, int width) {
-  std::string text = NumberText(value);
-  if (width > 0 && text.size() < static_cast<std::size_t>(width))
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
-  return text;
 }

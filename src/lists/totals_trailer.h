@@ -26,6 +26,3 @@ void WriteAreaTotals(RunState& run);
 // place. A list that could not be written whole ends the run (exit code 1)
 // and leaves the previous list.
 void WriteListTrailer(RunState& run, ListKind list);
-
-// The decimal text with "0" put in front up to `width` characters.
-std::string ZeroPadded(std::int64_t value, int width);

@@ -480,6 +480,10 @@ bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes);
 // 1 to 32, as DOS splits its command tail.
 std::vector<std::string> CommandLineWords(int argc, char** argv);
 
+// Writes `line` and a line feed to standard error at once, unbuffered: the
+// companion interpreter's one way to report (it has no console of its own).
+void WriteErrorLine(const std::string& line);
+
 // --------------------------------------------------------------- console
 
 // Writes the program's bytes to standard output. On a terminal with a UTF-8

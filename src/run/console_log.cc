@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "run/dos_path.h"
 #include "run/run_state.h"
+#include "run/text.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ void WriteLogLine(ActivityLog& log, const std::string& text) {
 }
 
 }  // namespace
+
+std::string ProgressFigures(std::int64_t files, std::int64_t bytes) {
+  return "Files=" + ZeroPadded(files, 5) + " Bytes=" + ZeroPadded(bytes, 9);
+}
 
 void ShowAndLog(RunState& run, int mode, const std::string& text) {
   ClockTexts& clock = run.Clock;

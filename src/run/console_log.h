@@ -2,9 +2,15 @@
 // console only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct RunState;
+
+// The figures that end an area's progress line and an ORGANIZING line:
+// "Files=" and 5 digits, " Bytes=" and 9 digits, zero-padded (a longer
+// number is written whole).
+std::string ProgressFigures(std::int64_t files, std::int64_t bytes);
 
 // Mode 0 leaves the line open, mode 1 ends it. Refreshes the clock texts
 // (names cut to 3 letters) and copies the text into the log when it is open

@@ -238,8 +238,7 @@ void ProcessArea(RunState& run) {
   host::ConsoleClearToEndOfLine();
   if (area.AreaDirectory.empty() || area.AreaDirectory.back() != '\\') area.AreaDirectory = area.AreaDirectory + "\\";
   ShowAndLog(run, 1,
-             area.AreaDirectory + " " + area.ProgressDots + " Files=" + ZeroPadded(counts.AreaFiles, 5) +
-                 " Bytes=" + ZeroPadded(counts.AreaBytes, 9));
+             area.AreaDirectory + " " + area.ProgressDots + " " + ProgressFigures(counts.AreaFiles, counts.AreaBytes));
 
   if (run.Settings.DebugInfo) ShowDebugLines(run.Listing, run.Files.DirCount);
 }

@@ -22,3 +22,10 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 std::string Repeated(char c, long count) {
   return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
 }
+
+std::string ZeroPadded(std::int64_t value, int width) {
+  std::string text = NumberText(value);
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+  return text;
+}

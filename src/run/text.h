@@ -87,3 +87,7 @@ std::string RightAligned(const std::string& text, std::size_t width);
 
 // `count` copies of `c` (none for a count of 0 or less).
 std::string Repeated(char c, long count);
+
+// The decimal text with "0" put in front up to `width` characters; a longer
+// number is written whole.
+std::string ZeroPadded(std::int64_t value, int width);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "areas/listing_fixture.h"
+#include "areas/area_listing_fixture.h"
 
 namespace {
 

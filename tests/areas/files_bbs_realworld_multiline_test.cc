@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "areas/files_bbs.h"
-#include "areas/listing_fixture.h"
+#include "areas/area_listing_fixture.h"
 #include "areas/realworld_samples.h"
 
 namespace {

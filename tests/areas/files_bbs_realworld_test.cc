@@ -10,7 +10,7 @@
 
 #include "areas/files_bbs.h"
 #include "areas/files_bbs_line.h"
-#include "areas/listing_fixture.h"
+#include "areas/area_listing_fixture.h"
 #include "areas/realworld_samples.h"
 #include "run/dos_path.h"
 #include "support/archivers.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "areas/listing_fixture.h"
+#include "areas/area_listing_fixture.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "lists/box_style.h"
 #include "lists/list_fixture.h"
+#include "run/text.h"
 
 namespace {
 
