@@ -1,5 +1,7 @@
 #include "areas/entry_line.h"
 
+#include <algorithm>
+
 #include "lists/list_outputs.h"
 #include "platform/host.h"
 #include "platform/letters.h"
@@ -33,6 +35,19 @@ bool IsNewFile(const ClockTexts& today, const host::DosDateTime& stamp, int days
   return entry_age < days;
 }
 
+// The date column of a packed date, "MM-DD-YY", straight from its bits: a
+// damaged month (0, 13 to 15) is written as stored; the years 1980 to 2107
+// all have four digits, of which the last two are shown.
+std::string DateTextOf(std::uint32_t packed) {
+  const unsigned month = (packed >> 21) & 15;
+  const unsigned day = (packed >> 16) & 31;
+  const unsigned year = (1980 + (packed >> 25)) % 100;
+  const char text[8] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
+                        static_cast<char>('0' + day / 10),   static_cast<char>('0' + day % 10),   '-',
+                        static_cast<char>('0' + year / 10),  static_cast<char>('0' + year % 10)};
+  return std::string(text, sizeof text);
+}
+
 }  // namespace
 
 void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, std::uint32_t time,
@@ -49,14 +64,12 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
   counts.AreaBytes += size;
 
   FileRow row;
-  const Text<12> shown_name = UpperText(name);
-  row.Name = shown_name.str();
+  row.Name.assign(name, 0, std::min<std::size_t>(name.size(), 12));
+  for (char& c : row.Name) c = UpperLetter(c);
   row.HostName = name;
   row.Size = size;
   row.Time = time;
-  // A damaged month (0, 13 to 15) is written as stored.
-  row.DateText = TwoDigitText(stamp.Month) + "-" + TwoDigitText(stamp.Day) + "-" +
-                 PartOf(NumberText(stamp.Year), 3, 2);
+  row.DateText = DateTextOf(time);
   row.IsNew = settings.FlagNew && IsNewFile(run.Clock, stamp, settings.FlagNewDays);
   row.Description = description;
   if (row.IsNew) {

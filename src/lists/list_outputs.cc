@@ -54,13 +54,26 @@ void ListOffline(RunState& run, const std::string& name, const std::string& desc
 void ListFileRow(RunState& run, const FileRow& row) {
   const RunSettings& settings = run.Settings;
   ListOutputs& out = run.Lists;
-  const std::string start = EntryLineStart(row.Name, row.Size, row.DateText, settings.NoDate);
-  host::WriteLine(&out.Master, start + FlagColumn(row.IsNew, settings.FlagChar) + row.Description);
+  // Laid out in the one reused line: its start, then the flag column and
+  // the description for the master list, then again with a blank flag
+  // column for the new-files list.
+  std::string& line = out.Line;
+  line.clear();
+  AppendEntryLineStart(&line, row.Name, row.Size, row.DateText, settings.NoDate);
+  const std::size_t start = line.size();
+  AppendFlagColumn(&line, row.IsNew, settings.FlagChar);
+  line += row.Description;
+  host::WriteLine(&out.Master, line);
   // Further lines start where the description does, past a flag column of
   // two, whatever the flag character's width.
-  out.DescriptionColumn = start.size() + 2;
+  out.DescriptionColumn = start + 2;
   out.LastRowInNewFiles = row.IsNew && settings.NewFile;
-  if (out.LastRowInNewFiles) host::WriteLine(&out.NewFiles, start + "  " + row.Description);
+  if (out.LastRowInNewFiles) {
+    line.resize(start);
+    line += "  ";
+    line += row.Description;
+    host::WriteLine(&out.NewFiles, line);
+  }
   if (out.Page) AddPageFile(*out.Page, row, settings.FlagChar);
 }
 

@@ -29,6 +29,9 @@ struct ListOutputs {
   host::TextWriter NewFiles;
   std::unique_ptr<HtmlPage> Page;
 
+  // The entry line being laid out, kept so that its room is reused.
+  std::string Line;
+
   // Of the last file row, for the further lines that follow it.
   std::size_t DescriptionColumn = 0;
   bool LastRowInNewFiles = false;

@@ -1,5 +1,8 @@
 #include "lists/list_rows.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "lists/box_style.h"
 #include "platform/letters.h"
 #include "run/text.h"
@@ -30,12 +33,34 @@ void WriteHeadingBox(host::TextWriter* list, const BoxStyle& box, const std::str
 
 std::string EntryLineStart(const std::string& name, std::int64_t size, const std::string& date_text,
                            bool no_date) {
-  return NameColumn(name) + RightAligned(NumberText(size), kSizeColumn) + (no_date ? "" : " " + date_text);
+  std::string line;
+  AppendEntryLineStart(&line, name, size, date_text, no_date);
+  return line;
 }
 
-std::string FlagColumn(bool is_new, const std::string& flag_char) {
-  if (!is_new || flag_char.empty()) return "  ";
-  return flag_char + " ";
+void AppendEntryLineStart(std::string* line, const std::string& name, std::int64_t size,
+                          const std::string& date_text, bool no_date) {
+  const std::size_t shown = std::min(name.size(), kNameColumn - 1);
+  for (std::size_t i = 0; i < shown; ++i) line->push_back(UpperLetter(name[i]));
+  line->append(kNameColumn - shown, ' ');
+  // The size right-aligned in its column; a wider one widens the line.
+  char digits[24];
+  const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(size));
+  if (static_cast<std::size_t>(length) < kSizeColumn) line->append(kSizeColumn - static_cast<std::size_t>(length), ' ');
+  line->append(digits, static_cast<std::size_t>(length));
+  if (!no_date) {
+    line->push_back(' ');
+    line->append(date_text);
+  }
+}
+
+void AppendFlagColumn(std::string* line, bool is_new, const std::string& flag_char) {
+  if (!is_new || flag_char.empty()) {
+    line->append("  ");
+  } else {
+    line->append(flag_char);
+    line->push_back(' ');
+  }
 }
 
 std::string OfflineLine(const std::string& name, const std::string& description, bool no_date) {

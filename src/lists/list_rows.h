@@ -27,9 +27,13 @@ void WriteHeadingBox(host::TextWriter* list, const BoxStyle& box, const std::str
 std::string EntryLineStart(const std::string& name, std::int64_t size, const std::string& date_text,
                            bool no_date);
 
+// The same, appended to *line, with no text made on the way.
+void AppendEntryLineStart(std::string* line, const std::string& name, std::int64_t size,
+                          const std::string& date_text, bool no_date);
+
 // The flag column of the master list's entry line: the flag character and a
 // blank for a new file, else two blanks (also for an empty flag character).
-std::string FlagColumn(bool is_new, const std::string& flag_char);
+void AppendFlagColumn(std::string* line, bool is_new, const std::string& flag_char);
 
 // A name that matches no file: its name column, then the word that fills the
 // size (and date) columns, the empty flag column and the description.

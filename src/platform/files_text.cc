@@ -338,7 +338,13 @@ void WriteText(TextWriter* writer, const std::string& bytes) {
 void WriteLineEnd(TextWriter* writer) { WriteText(writer, "\r\n"); }
 
 void WriteLine(TextWriter* writer, const std::string& line) {
-  WriteText(writer, line + "\r\n");
+  // A line that fits the buffer is put in it with its end, not copied first.
+  if (writer->Handle < 0 || writer->LineByLine || line.size() + 2 >= kWriteBuffer) {
+    WriteText(writer, line + "\r\n");
+    return;
+  }
+  writer->Buffer.append(line).append("\r\n", 2);
+  if (writer->Buffer.size() >= kWriteBuffer) FlushAll(writer);
 }
 
 bool FinishTextWrite(TextWriter* writer) {
