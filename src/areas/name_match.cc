@@ -75,11 +75,20 @@ const std::vector<std::uint32_t>* MaskIndex(DirectoryIndex& index, std::uint16_t
   return &positions;
 }
 
-}  // namespace
+// A hash of an 8.3 name (FNV-1a, then mixed so that both halves vary).
+std::uint64_t NameHash(const std::string& name) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdull;
+  hash ^= hash >> 33;
+  return hash;
+}
 
-DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
-  DirectoryIndex index;
-  index.Entries = &entries;
+// The names in name order, made on the first wildcard with a fixed start.
+const std::vector<std::uint32_t>& ByName(DirectoryIndex& index) {
+  const std::vector<host::DirEntry>& entries = *index.Entries;
+  if (index.ByName.size() == entries.size()) return index.ByName;
   index.ByName.resize(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) index.ByName[i] = static_cast<std::uint32_t>(i);
   // The search returns names in order; anything else is put in order here.
@@ -87,6 +96,46 @@ DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
                       [](const host::DirEntry& a, const host::DirEntry& b) { return a.Name < b.Name; }))
     std::stable_sort(index.ByName.begin(), index.ByName.end(),
                      [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].Name < entries[b].Name; });
+  return index.ByName;
+}
+
+// The position of the first entry named `exact`, or -1.
+long FindExact(const DirectoryIndex& index, const std::string& exact) {
+  if (index.ByHash.empty()) return -1;
+  const std::vector<host::DirEntry>& entries = *index.Entries;
+  const std::uint64_t hash = NameHash(exact);
+  const std::size_t last = index.ByHash.size() - 1;
+  for (std::size_t at = hash & last;; at = (at + 1) & last) {
+    const std::uint64_t slot = index.ByHash[at];
+    if (slot == 0) return -1;
+    const std::size_t position = (slot & 0xffffffffu) - 1;
+    if ((slot >> 32) == (hash >> 32) && entries[position].Name == exact) return static_cast<long>(position);
+  }
+}
+
+}  // namespace
+
+DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
+  DirectoryIndex index;
+  index.Entries = &entries;
+  if (entries.empty()) return index;
+  // At most half full; a name that is there twice keeps its first position,
+  // as a search of the name order would find it.
+  std::size_t size = 2;
+  while (size < 2 * entries.size()) size *= 2;
+  index.ByHash.assign(size, 0);
+  for (std::size_t position = 0; position < entries.size(); ++position) {
+    const std::string& name = entries[position].Name;
+    const std::uint64_t hash = NameHash(name);
+    for (std::size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
+      const std::uint64_t slot = index.ByHash[at];
+      if (slot == 0) {
+        index.ByHash[at] = (hash >> 32 << 32) | (position + 1);
+        break;
+      }
+      if ((slot >> 32) == (hash >> 32) && entries[(slot & 0xffffffffu) - 1].Name == name) break;
+    }
+  }
   return index;
 }
 
@@ -97,12 +146,8 @@ void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::
 
   if (!HasWildcard(name)) {
     const std::string exact = ExactDosName(name);
-    const auto at = std::lower_bound(index.ByName.begin(), index.ByName.end(), exact,
-                                     [&entries](std::uint32_t i, const std::string& wanted) {
-                                       return entries[i].Name < wanted;
-                                     });
-    if (at != index.ByName.end() && entries[*at].Name == exact && host::MatchesDosPattern(name, exact))
-      found->push_back(*at);
+    const long at = FindExact(index, exact);
+    if (at >= 0 && host::MatchesDosPattern(name, exact)) found->push_back(static_cast<std::size_t>(at));
     return;
   }
 
@@ -111,10 +156,11 @@ void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::
   const std::string start = FixedStart(name);
   if (!start.empty()) {
     auto begins = [&entries, &start](std::uint32_t i) { return entries[i].Name.compare(0, start.size(), start); };
-    const auto from = std::partition_point(index.ByName.begin(), index.ByName.end(),
-                                           [&begins](std::uint32_t i) { return begins(i) < 0; });
+    const std::vector<std::uint32_t>& by_name = ByName(index);
+    const auto from =
+        std::partition_point(by_name.begin(), by_name.end(), [&begins](std::uint32_t i) { return begins(i) < 0; });
     const auto to =
-        std::partition_point(from, index.ByName.end(), [&begins](std::uint32_t i) { return begins(i) == 0; });
+        std::partition_point(from, by_name.end(), [&begins](std::uint32_t i) { return begins(i) == 0; });
     if (to - from <= kFewNames) {
       for (auto it = from; it != to; ++it)
         if (host::MatchesDosPattern(name, entries[*it].Name)) found->push_back(*it);

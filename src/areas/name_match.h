@@ -1,6 +1,7 @@
 // Finding the files that a Files.Bbs name names in the one reading of an
-// area's directory, in memory: a name without wildcards by a binary search,
-// a wildcard through an index of the names by its fixed characters.
+// area's directory, in memory: a name without wildcards by a hash of its
+// 8.3 form, a wildcard through an index of the names by its fixed
+// characters.
 #pragma once
 
 #include <array>
@@ -19,13 +20,17 @@ using NameForm = std::array<char, 11>;
 // The area's directory reading, made ready for finding Files.Bbs names in
 // memory: every ordinary file of the directory, the BBS's own files and
 // backups included, as one search with the listing mask returns them. A
-// name without wildcards is found by a binary search; a wildcard through an
-// index of the names by the characters at its fixed positions, built once
-// for each set of fixed positions that the area's wildcards use, so no
-// wildcard is tried against every file.
+// name without wildcards is found by a hash of it, whatever order Files.Bbs
+// names the files in; a wildcard through an index of the names by the
+// characters at its fixed positions, built once for each set of fixed
+// positions that the area's wildcards use, so no wildcard is tried against
+// every file.
 struct DirectoryIndex {
   const std::vector<host::DirEntry>* Entries = nullptr;
-  std::vector<std::uint32_t> ByName;  // positions in name order
+  // Open addressing, at most half full: each slot the high half of a name's
+  // hash above its position + 1, 0 when empty.
+  std::vector<std::uint64_t> ByHash;
+  std::vector<std::uint32_t> ByName;  // positions in name order, made on the first wildcard
   std::vector<NameForm> Forms;        // of every entry, made on the first wildcard
   std::map<std::uint16_t, std::vector<std::uint32_t>> ByMask;  // positions by masked form, then position
 };

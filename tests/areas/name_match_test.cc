@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,42 @@ TEST(NameMatch, ManyKindsOfFixedPositionsInOneAreaStillMatchExactly) {
       }
     }
   }
+}
+
+// Exact names are found by a hash of them: every name of a large reading
+// at its own position, looked up in a shuffled order; names that differ
+// from one in a single character, or that would land in the same slots,
+// are not taken for it; a name the reading holds twice gives its first.
+TEST(NameMatch, EveryExactNameOfALargeReadingInAnyOrder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%05d.%s", 'A' + i % 26, i * 7, i % 3 == 0 ? "ZIP" : "ARJ");
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  const std::vector<host::DirEntry> reading = Reading(names);
+  DirectoryIndex index = IndexDirectory(reading);
+  for (std::size_t step = 0, i = 0; step < names.size(); ++step, i = (i + 2617) % names.size()) {
+    ASSERT_EQ(Matches(index, names[i]), std::vector<std::size_t>{i}) << names[i];
+    std::string lower = names[i];
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_EQ(Matches(index, lower), std::vector<std::size_t>{i}) << lower;
+    std::string near = names[i];
+    near[1] = near[1] == '9' ? '8' : static_cast<char>(near[1] + 1);
+    if (!std::binary_search(names.begin(), names.end(), near)) {
+      ASSERT_EQ(Matches(index, near), std::vector<std::size_t>{}) << near;
+    }
+  }
+  EXPECT_EQ(Matches(index, "B00000.ZIP"), std::vector<std::size_t>{});
+
+  const std::vector<host::DirEntry> twice = Reading({"SAME.ZIP", "OTHER.ZIP", "SAME.ZIP"});
+  DirectoryIndex twice_index = IndexDirectory(twice);
+  EXPECT_EQ(Matches(twice_index, "same.zip"), std::vector<std::size_t>{0});
+  const std::vector<host::DirEntry> none;
+  DirectoryIndex empty_index = IndexDirectory(none);
+  EXPECT_EQ(Matches(empty_index, "SAME.ZIP"), std::vector<std::size_t>{});
+  EXPECT_EQ(Matches(empty_index, "S*.ZIP"), std::vector<std::size_t>{});
 }
 
 }  // namespace
