@@ -1,5 +1,7 @@
 #include "areas/files_bbs.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,20 +21,32 @@ namespace {
 
 const char kOrphanDescription[] = "Orphan";
 
-// A line of Files.Bbs kept for the second pass: a comment or a file line as
-// read, a continuation line as its text.
-struct KeptLine {
-  FilesBbsLineKind Kind;
-  std::string Text;
+// The lines of Files.Bbs kept for the second pass, in one buffer: a
+// comment or a file line as read, a continuation line as its text.
+struct KeptLines {
+  struct Line {
+    std::size_t Offset = 0;  // in Bytes
+    std::uint32_t Length = 0;
+    FilesBbsLineKind Kind = FilesBbsLineKind::Comment;
+  };
+  std::string Bytes;
+  std::vector<Line> Lines;
+
+  // The text of line `at`, put in *text (whose room is reused).
+  void TextOf(std::size_t at, std::string* text) const {
+    text->assign(Bytes, Lines[at].Offset, Lines[at].Length);
+  }
 };
 
 // The first pass: every line of Files.Bbs (its first 79 characters), each
 // classified as it is read, the comment lines counted and, with NOCOMMENTS,
 // dropped; a dropped comment still ends a run of continuation lines. At
 // least one line is read, so an empty file gives one empty line.
-std::vector<KeptLine> ReadFilesBbs(host::TextReader* reader, bool multi_line, bool no_comments,
-                                   long* comment_count) {
-  std::vector<KeptLine> kept;
+KeptLines ReadFilesBbs(host::TextReader* reader, bool multi_line, bool no_comments, long* comment_count) {
+  KeptLines kept;
+  // The kept lines take at most about the file's bytes: room for them at
+  // once, not grown by doubling (untouched room costs no memory).
+  kept.Bytes.reserve(host::TextSizeHint(*reader));
   std::string line;
   FilesBbsLineKind previous = FilesBbsLineKind::Comment;
   do {
@@ -43,7 +57,16 @@ std::vector<KeptLine> ReadFilesBbs(host::TextReader* reader, bool multi_line, bo
       ++*comment_count;
       if (no_comments) continue;
     }
-    kept.push_back({kind, kind == FilesBbsLineKind::Continuation ? ContinuationText(line) : line});
+    KeptLines::Line kept_line;
+    kept_line.Offset = kept.Bytes.size();
+    kept_line.Kind = kind;
+    if (kind == FilesBbsLineKind::Continuation) {
+      kept.Bytes += ContinuationText(line);
+    } else {
+      kept.Bytes += line;
+    }
+    kept_line.Length = static_cast<std::uint32_t>(kept.Bytes.size() - kept_line.Offset);
+    kept.Lines.push_back(kept_line);
   } while (!host::TextAtEnd(reader));
   return kept;
 }
@@ -52,13 +75,16 @@ std::vector<KeptLine> ReadFilesBbs(host::TextReader* reader, bool multi_line, bo
 // that follow it in `more_lines`; returns the position after the last of
 // them. A file line without a description of its own takes the first of
 // them as its description, cut as a description is.
-std::size_t TakeFileLine(const std::vector<KeptLine>& lines, std::size_t at, bool no_date, FileLineParts* parts,
-                         std::vector<std::string>* more_lines) {
-  *parts = SplitFileLine(lines[at].Text, no_date);
+std::size_t TakeFileLine(const KeptLines& lines, std::size_t at, bool no_date, std::string* text,
+                         FileLineParts* parts, std::vector<std::string>* more_lines) {
+  lines.TextOf(at, text);
+  *parts = SplitFileLine(*text, no_date);
   more_lines->clear();
   std::size_t end = at + 1;
-  for (; end < lines.size() && lines[end].Kind == FilesBbsLineKind::Continuation; ++end)
-    more_lines->push_back(lines[end].Text);
+  for (; end < lines.Lines.size() && lines.Lines[end].Kind == FilesBbsLineKind::Continuation; ++end) {
+    more_lines->emplace_back();
+    lines.TextOf(end, &more_lines->back());
+  }
   if (!parts->Described && !more_lines->empty()) {
     parts->Description = more_lines->front().substr(0, DescriptionWidth(no_date));
     parts->Described = true;
@@ -73,24 +99,26 @@ std::size_t TakeFileLine(const std::vector<KeptLine>& lines, std::size_t at, boo
 // reading of the directory taken by the scan, never by a new search; none
 // comes before the first file line. Marks in `listed` the positions of the
 // reading it listed.
-void ListFileLines(RunState& run, const std::vector<KeptLine>& lines, std::vector<bool>* listed) {
+void ListFileLines(RunState& run, const KeptLines& lines, std::vector<bool>* listed) {
   const RunSettings& settings = run.Settings;
   ListingCounters& counters = run.Listing;
   DirectoryIndex index = IndexDirectory(run.Files.Directory);
   std::vector<std::size_t> found;
   FileLineParts parts;
+  std::string text;
   std::vector<std::string> more_lines;
-  for (std::size_t at = 0; at < lines.size();) {
-    const KeptLine& line = lines[at];
-    if (line.Kind != FilesBbsLineKind::File) {
-      if (line.Kind == FilesBbsLineKind::Comment) {
-        ListComment(run, line.Text);
+  for (std::size_t at = 0; at < lines.Lines.size();) {
+    const FilesBbsLineKind kind = lines.Lines[at].Kind;
+    if (kind != FilesBbsLineKind::File) {
+      if (kind == FilesBbsLineKind::Comment) {
+        lines.TextOf(at, &text);
+        ListComment(run, text);
         ++counters.CommentsWritten;
       }
       ++at;
       continue;
     }
-    at = TakeFileLine(lines, at, settings.NoDate, &parts, &more_lines);
+    at = TakeFileLine(lines, at, settings.NoDate, &text, &parts, &more_lines);
     MatchName(index, parts.Name, &found);
     if (found.empty()) {
       ++counters.OfflineCount;
@@ -150,8 +178,7 @@ void ListFilesBbs(RunState& run) {
   }
   run.Counts.AreaNewFiles = 0;
   const RunSettings& settings = run.Settings;
-  const std::vector<KeptLine> lines =
-      ReadFilesBbs(&reader, settings.MultiLine, settings.NoComments, &run.Listing.CommentCount);
+  const KeptLines lines = ReadFilesBbs(&reader, settings.MultiLine, settings.NoComments, &run.Listing.CommentCount);
   host::CloseTextRead(&reader);
 
   std::vector<bool> listed(run.Files.Directory.size(), false);

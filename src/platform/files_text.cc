@@ -173,6 +173,12 @@ bool OpenTextRead(const std::string& dos_path, TextReader* reader) {
   return true;
 }
 
+std::size_t TextSizeHint(const TextReader& reader) {
+  struct stat st;
+  if (reader.Handle < 0 || fstat(reader.Handle, &st) != 0 || st.st_size < 0) return 0;
+  return static_cast<std::size_t>(st.st_size);
+}
+
 bool TextAtEnd(TextReader* reader) {
   if (!Fill(reader)) return true;
   if (reader->Buffer[reader->Position] == kCtrlZ) {

@@ -320,6 +320,10 @@ bool TextAtEnd(TextReader* reader);
 
 void CloseTextRead(TextReader* reader);
 
+// The size in bytes of the file open for reading, as a hint for the room
+// its text takes (0 when it cannot be told).
+std::size_t TextSizeHint(const TextReader& reader);
+
 // A text file open for writing, through a buffer. A failed write is
 // remembered in Failed; nothing is reported while writing.
 struct TextWriter {
