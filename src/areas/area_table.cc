@@ -61,6 +61,6 @@ bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const s
     return true;
   }
   NoteError(run, "Invalid Directory '" + shown + "' in " + source + ".");
-  ShowDriveHint(run, shown);
+  ShowDriveHint(run.Hints, shown);
   return false;
 }

@@ -115,7 +115,7 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
     WarnWithBell(run, "!Not Enough Memory to Load Archiver.");
   } else if (start_code == host::kStartNotFound) {
     WarnWithBell(run, "!Unable to Run the Command Interpreter '" + settings.ComSpec + "'.");
-    if (settings.ComSpec.empty()) ShowComSpecHint(run);
+    if (settings.ComSpec.empty()) ShowComSpecHint(run.Hints);
   }
 }
 

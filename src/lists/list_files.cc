@@ -4,25 +4,26 @@
 #include "run/console_log.h"
 #include "run/run_state.h"
 
-host::TextWriter& ListFile(RunState& run, ListKind kind) {
-  return kind == ListKind::Master ? run.Lists.Master : run.Lists.NewFiles;
+host::TextWriter& ListFile(ListOutputs& outputs, ListKind kind) {
+  return kind == ListKind::Master ? outputs.Master : outputs.NewFiles;
 }
 
 namespace {
 
-const std::string& ListPath(const RunState& run, ListKind kind) {
-  return kind == ListKind::Master ? run.Settings.OutFile.str() : run.Settings.NewFileName.str();
+const std::string& ListPath(const RunSettings& settings, ListKind kind) {
+  return kind == ListKind::Master ? settings.OutFile.str() : settings.NewFileName.str();
 }
 
 void CreateList(RunState& run, ListKind kind) {
-  if (!host::CreateText(ListPath(run, kind), &ListFile(run, kind))) FatalError(UnableToWriteMessage(run, kind), 1);
+  if (!host::CreateText(ListPath(run.Settings, kind), &ListFile(run.Lists, kind)))
+    FatalError(UnableToWriteMessage(run.Settings, kind), 1);
 }
 
 }  // namespace
 
-std::string UnableToWriteMessage(const RunState& run, ListKind kind) {
+std::string UnableToWriteMessage(const RunSettings& settings, ListKind kind) {
   const char* list = kind == ListKind::Master ? "Master File List" : "New File List";
-  return std::string("Unable to Write to selected ") + list + " '" + ListPath(run, kind) + "'.";
+  return std::string("Unable to Write to selected ") + list + " '" + ListPath(settings, kind) + "'.";
 }
 
 void CreateLists(RunState& run) {
@@ -31,5 +32,5 @@ void CreateLists(RunState& run) {
 }
 
 void FinishList(RunState& run, ListKind kind) {
-  if (!host::FinishTextWrite(&ListFile(run, kind))) FatalError(UnableToWriteMessage(run, kind), 1);
+  if (!host::FinishTextWrite(&ListFile(run.Lists, kind))) FatalError(UnableToWriteMessage(run.Settings, kind), 1);
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct ListOutputs;
+struct RunSettings;
 struct RunState;
 
 namespace host {
@@ -14,11 +16,11 @@ struct TextWriter;
 enum class ListKind { Master, NewFiles };
 
 // The open master or new-files list.
-host::TextWriter& ListFile(RunState& run, ListKind kind);
+host::TextWriter& ListFile(ListOutputs& outputs, ListKind kind);
 
 // "Unable to Write to selected Master File List '...'." and its New File
 // List twin, with the list's path.
-std::string UnableToWriteMessage(const RunState& run, ListKind kind);
+std::string UnableToWriteMessage(const RunSettings& settings, ListKind kind);
 
 // Creates the master list and, with NewFile, the new-files list, each as a
 // hidden file that replaces the previous one only when finished. Ends the

@@ -33,11 +33,10 @@ std::string DaysText(const RunSettings& settings) {
   return RightAligned(NumberText(settings.FlagNewDays), 2);
 }
 
-void WriteMasterBox(RunState& run) {
-  const BoxStyle& box = run.Box;
-  const RunSettings& settings = run.Settings;
-  host::TextWriter* list = &run.Lists.Master;
-  const TitleCentring& titles = run.Titles;
+// The master list's title box, with the legend of the new-file flag under
+// FLAGNEW.
+void WriteMasterBox(host::TextWriter* list, const BoxStyle& box, const TitleCentring& titles,
+                    const RunSettings& settings) {
   host::WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
   host::WriteLine(list, Framed(box.Vertical, titles.LeftPad + titles.MasterTitle + titles.RightPad,
                          box.Vertical));
@@ -53,17 +52,16 @@ void WriteMasterBox(RunState& run) {
   host::WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
 }
 
-void WriteNewFilesBox(RunState& run) {
-  const BoxStyle& box = run.Box;
-  host::TextWriter* list = &run.Lists.NewFiles;
-  const TitleCentring& titles = run.Titles;
+// The new-files list's title box and what it holds.
+void WriteNewFilesBox(host::TextWriter* list, const BoxStyle& box, const TitleCentring& titles,
+                      const RunSettings& settings) {
   host::WriteLine(list, Framed(box.TopLeft, box.Rule, box.TopRight));
   host::WriteLine(list,
             Framed(box.Vertical, titles.LeftPad + titles.NewTitle + titles.RightPad, box.Vertical));
   host::WriteLine(list, Framed(box.Vertical, std::string(kBoxInnerWidth, ' '), box.Vertical));
   host::WriteLine(list, Framed(box.Vertical,
                          "     This listing only contains the files that are less than " +
-                             DaysText(run.Settings) + " days old.    ",
+                             DaysText(settings) + " days old.    ",
                          box.Vertical));
   host::WriteLine(list, Framed(box.BottomLeft, box.Rule, box.BottomRight));
 }
@@ -83,12 +81,12 @@ void WriteListHeaders(RunState& run) {
   CentreTitles(run.Titles);
 
   CopyTextFile(settings.HeaderFile, &run.Lists.Master);
-  WriteMasterBox(run);
+  WriteMasterBox(&run.Lists.Master, run.Box, run.Titles, settings);
   CopyTextFile(settings.ExtraFile, &run.Lists.Master);
 
   if (settings.NewFile) {
     CopyTextFile(settings.HeaderFile, &run.Lists.NewFiles);
-    WriteNewFilesBox(run);
+    WriteNewFilesBox(&run.Lists.NewFiles, run.Box, run.Titles, settings);
   }
 }
 

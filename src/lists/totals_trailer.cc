@@ -34,7 +34,7 @@ void WriteListTrailer(RunState& run, ListKind kind) {
   const bool master = kind == ListKind::Master;
   const std::int64_t files = master ? run.Counts.TotalFiles : run.Counts.TotalNewFiles;
   const std::int64_t bytes = master ? run.Counts.TotalBytes : run.Counts.TotalNewBytes;
-  host::TextWriter* list = &ListFile(run, kind);
+  host::TextWriter* list = &ListFile(run.Lists, kind);
 
   ShowAndLog(run, 0,
              master ? "ORGANIZING: Master Files List ..................... "

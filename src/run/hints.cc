@@ -1,8 +1,8 @@
 #include "run/hints.h"
 
 #include "platform/host.h"
+#include "platform/letters.h"
 #include "run/dos_path.h"
-#include "run/run_state.h"
 
 namespace {
 
@@ -18,24 +18,24 @@ std::string DriveHint(char letter) {
 
 }  // namespace
 
-std::string TakeDriveHint(RunState& run, const std::string& dos_path) {
+std::string TakeDriveHint(HintsShown& hints, const std::string& dos_path) {
   if (dos_path.size() < 2 || dos_path[1] != ':') return std::string();
   const char letter = UpperLetter(dos_path[0]);
   if (letter < 'A' || letter > 'Z') return std::string();
-  bool& shown = run.Hints.Drive[letter - 'A'];
+  bool& shown = hints.Drive[letter - 'A'];
   if (shown) return std::string();
   shown = true;
   return DriveHint(letter);
 }
 
-void ShowDriveHint(RunState& run, const std::string& dos_path) {
-  const std::string hint = TakeDriveHint(run, dos_path);
+void ShowDriveHint(HintsShown& hints, const std::string& dos_path) {
+  const std::string hint = TakeDriveHint(hints, dos_path);
   if (!hint.empty()) host::ConsoleWriteLine(hint);
 }
 
-void ShowComSpecHint(RunState& run) {
-  if (run.Hints.ComSpec) return;
-  run.Hints.ComSpec = true;
+void ShowComSpecHint(HintsShown& hints) {
+  if (hints.ComSpec) return;
+  hints.ComSpec = true;
   const std::string directory = host::OwnProgramDirectory();
   std::string companion = "vellumex-comspec";
   if (!directory.empty()) companion = (directory == "/" ? "" : directory) + "/" + companion;

@@ -5,8 +5,6 @@
 
 #include <string>
 
-struct RunState;
-
 // Which hints this run has shown: each is shown at most once per run.
 struct HintsShown {
   bool Drive[26] = {};
@@ -16,15 +14,15 @@ struct HintsShown {
 // After a message that names `dos_path`: where the drive that begins the
 // path points on the host, once per drive letter per run. Nothing for a
 // path that does not begin with a drive letter and colon.
-void ShowDriveHint(RunState& run, const std::string& dos_path);
+void ShowDriveHint(HintsShown& hints, const std::string& dos_path);
 
 // The same for the fatal message "Unable to Open Configuration File": the
 // hint line, or "" when it was shown before. Marks it shown.
-std::string TakeDriveHint(RunState& run, const std::string& dos_path);
+std::string TakeDriveHint(HintsShown& hints, const std::string& dos_path);
 
 // After the interpreter could not be run because COMSPEC is empty: where
 // the companion interpreter lies, once per run.
-void ShowComSpecHint(RunState& run);
+void ShowComSpecHint(HintsShown& hints);
 
 // With SKIPMISSING, in place of the "Invalid Directory" message of an area
 // whose directory (expanded and proper-cased) does not exist; the log gets

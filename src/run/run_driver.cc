@@ -68,10 +68,10 @@ void ShowDebugLines(const ListingCounters& c, long dir_count) {
 // together: only once all of them were finished. A rename that fails ends
 // the run with that output's message; the rest are not renamed.
 void PublishOutputs(RunState& run) {
-  if (!host::PublishTextWrite(&ListFile(run, ListKind::Master)))
-    FatalError(UnableToWriteMessage(run, ListKind::Master), 1);
-  if (run.Settings.NewFile && !host::PublishTextWrite(&ListFile(run, ListKind::NewFiles)))
-    FatalError(UnableToWriteMessage(run, ListKind::NewFiles), 1);
+  if (!host::PublishTextWrite(&ListFile(run.Lists, ListKind::Master)))
+    FatalError(UnableToWriteMessage(run.Settings, ListKind::Master), 1);
+  if (run.Settings.NewFile && !host::PublishTextWrite(&ListFile(run.Lists, ListKind::NewFiles)))
+    FatalError(UnableToWriteMessage(run.Settings, ListKind::NewFiles), 1);
   if (run.Lists.Page && !host::PublishTextWrite(&run.Lists.Page->File))
     FatalError(HtmlListMessage(run.Lists.Page->Path), 1);
 }

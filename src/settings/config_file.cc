@@ -19,7 +19,7 @@ const char* const kArchiverNames[] = {"ARC", "ARCA", "DWC", "LHARC", "PAK", "PKA
 
 [[noreturn]] void CannotOpen(RunState& run) {
   FatalError("Unable to Open Configuration File '" + run.Settings.ConfigFile + "'.", 1,
-             TakeDriveHint(run, run.Settings.ConfigFile));
+             TakeDriveHint(run.Hints, run.Settings.ConfigFile));
 }
 
 [[noreturn]] void ScheduleNotFound(const RunState& run) {
