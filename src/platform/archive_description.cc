@@ -22,7 +22,6 @@ namespace {
 // What one archive may unpack in the process, all members together: a
 // solid archive unpacks every member before the one it is asked for.
 constexpr std::int64_t kUnpackBudget = 8 << 20;
-constexpr std::int64_t kReadMilliseconds = 10000;
 constexpr std::size_t kHeadBytes = 65536;
 
 enum class Member { Other, Diz, Sdi };
@@ -58,6 +57,7 @@ bool LooksLikeArj(const std::string& head) {
 // One description member as far as it was got.
 struct Candidate {
   bool Read = false;
+  bool TooLarge = false;
   std::string Bytes;
   std::string UnzipName;  // a ZIP member of a method only unzip unpacks
 };
@@ -129,7 +129,13 @@ void ReadMembers(InProcessRead& read) {
                         archive_entry_hardlink(entry) == nullptr && archive_entry_is_encrypted(entry) == 0;
     if (usable) {
       std::string bytes;
-      if (UnpackMember(read, &bytes, kDescriptionMemberLimit)) {
+      // One byte more than a description may hold tells one that is
+      // larger: it gives none (a bomb unpacks no further).
+      if (UnpackMember(read, &bytes, kDescriptionMemberLimit + 1)) {
+        if (bytes.size() > kDescriptionMemberLimit) {
+          wanted->TooLarge = true;
+          return;
+        }
         wanted->Read = true;
         wanted->Bytes = bytes;
         if (kind == Member::Diz) return;
@@ -149,13 +155,15 @@ bool StartsWith(const std::string& head, const char* magic, std::size_t size, st
   return head.size() >= at + size && head.compare(at, size, magic, size) == 0;
 }
 
-// The formats read in the process. A file that begins with one format's
+// The formats read in the process; a ZIP through its central directory
+// alone (the seekable reader), so a truncated one gives none even when
+// its first member is whole. A file that begins with one format's
 // mark is offered to that reader alone (most uploads: the others cost time
 // to set up and to ask); any other file, a self-extracting one among them,
 // to all of them, and libarchive tells by the content.
 void SupportFormatsFor(struct archive* archive, const std::string& head) {
   if (StartsWith(head, "PK\3\4", 4) || StartsWith(head, "PK\5\6", 4)) {
-    archive_read_support_format_zip(archive);
+    archive_read_support_format_zip_seekable(archive);
   } else if (StartsWith(head, "Rar!\x1A\x07\x00", 7)) {
     archive_read_support_format_rar(archive);
   } else if (StartsWith(head, "Rar!\x1A\x07\x01\x00", 8)) {
@@ -167,7 +175,7 @@ void SupportFormatsFor(struct archive* archive, const std::string& head) {
   } else if ((StartsWith(head, "-lh", 3, 2) || StartsWith(head, "-lz", 3, 2)) && StartsWith(head, "-", 1, 6)) {
     archive_read_support_format_lha(archive);
   } else {
-    archive_read_support_format_zip(archive);
+    archive_read_support_format_zip_seekable(archive);
     archive_read_support_format_lha(archive);
     archive_read_support_format_rar(archive);
     archive_read_support_format_rar5(archive);
@@ -193,11 +201,13 @@ bool ReadInProcess(int handle, const std::string& head, bool whole, InProcessRea
 // process or else by unzip.
 bool ChooseMember(const std::string& host_path, const InProcessRead& read, std::string* bytes) {
   for (const Candidate* candidate : {&read.Diz, &read.Sdi}) {
+    if (candidate->TooLarge) return false;
     if (candidate->Read) {
       *bytes = candidate->Bytes;
       return true;
     }
-    if (!candidate->UnzipName.empty() && internal::ReadZipMemberWithUnzip(host_path, candidate->UnzipName, bytes))
+    if (!candidate->UnzipName.empty() &&
+        internal::ReadZipMemberWithUnzip(host_path, candidate->UnzipName, read.Deadline, bytes))
       return true;
   }
   return false;
@@ -230,14 +240,16 @@ bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes) {
   head.resize(got);
   const bool whole = static_cast<std::int64_t>(got) == static_cast<std::int64_t>(st.st_size);
 
+  // One time limit for all of the upload's lookups together.
+  const std::int64_t deadline = internal::UploadDeadline();
   bool found = false;
   if (LooksLikeArc(head)) {
-    found = internal::ReadDescriptionWithArc(host_path, bytes);
+    found = internal::ReadDescriptionWithArc(host_path, deadline, bytes);
   } else if (LooksLikeArj(head)) {
-    found = internal::ReadDescriptionWithArj(host_path, bytes);
+    found = internal::ReadDescriptionWithArj(host_path, deadline, bytes);
   } else {
     InProcessRead read;
-    read.Deadline = internal::MonotonicMilliseconds() + kReadMilliseconds;
+    read.Deadline = deadline;
     found = ReadInProcess(handle, head, whole, read) && ChooseMember(host_path, read, bytes);
   }
   close(handle);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,30 +50,69 @@ class ScratchDirectory {
   bool ready_ = false;
 };
 
-ProgramLimits ArchiverLimits() {
-  ProgramLimits limits;
-  limits.OutputBytes = kDescriptionMemberLimit;
-  return limits;
+// The time outside readers may take: per upload, for all its lookups
+// together, and per run, for all of them together (VELLUMEX_READER_SECONDS
+// "upload,run" shortens them for tests).
+struct ReaderTimes {
+  std::int64_t UploadMilliseconds = 10000;
+  std::int64_t RunMilliseconds = 60000;
+};
+
+const ReaderTimes& Times() {
+  static const ReaderTimes times = [] {
+    ReaderTimes read;
+    const char* setting = std::getenv("VELLUMEX_READER_SECONDS");
+    long upload = 0, run = 0;
+    char end = 0;
+    if (setting != nullptr && std::sscanf(setting, "%ld,%ld%c", &upload, &run, &end) == 2 && upload > 0 &&
+        run > 0 && upload <= 3600 && run <= 86400) {
+      read.UploadMilliseconds = upload * 1000;
+      read.RunMilliseconds = run * 1000;
+    }
+    return read;
+  }();
+  return times;
 }
 
-// The member printed on standard output: taken when the archiver ended
-// well, or when it printed more than is ever used.
-bool PrintedMember(const std::vector<std::string>& argv, const std::string& dir, std::string* bytes) {
-  bool cut = false;
-  const int status = RunLimitedProgram(argv, dir, ArchiverLimits(), bytes, &cut);
-  if (cut || status == 0) return true;
+// What the outside readers of this run have taken so far: they run on the
+// main thread only, in list order, so which uploads are described never
+// depends on the timing of threads.
+std::int64_t g_run_spent = 0;
+
+// The member printed on standard output, or false: the archiver did not
+// end well, the time is up (the upload's or the run's), or the member is
+// larger than a description may be (`trailer` bytes the archiver adds
+// after it aside).
+bool PrintedMember(const std::vector<std::string>& argv, const std::string& dir, std::int64_t deadline,
+                   std::size_t trailer, std::string* bytes) {
   bytes->clear();
-  return false;
+  const std::int64_t start = MonotonicMilliseconds();
+  const std::int64_t run_end = start + Times().RunMilliseconds - g_run_spent;
+  if (run_end < deadline) deadline = run_end;
+  if (deadline <= start) return false;
+  ProgramLimits limits;
+  limits.Deadline = deadline;
+  limits.Seconds = static_cast<int>((deadline - start + 999) / 1000);
+  limits.OutputBytes = kDescriptionMemberLimit + trailer + 1;
+  bool cut = false;
+  const int status = RunLimitedProgram(argv, dir, limits, bytes, &cut);
+  g_run_spent += MonotonicMilliseconds() - start;
+  if (cut || status != 0 || bytes->size() > kDescriptionMemberLimit + trailer) {
+    bytes->clear();
+    return false;
+  }
+  return true;
 }
 
-// A regular file (not a link) of the directory, its first bytes.
+// A regular file (not a link) of the directory, its bytes; false when it
+// is larger than a description may be.
 bool ReadExtracted(const std::string& path, std::string* bytes) {
   const int handle = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) return false;
   struct stat st;
   bool ok = fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
   if (ok) {
-    bytes->assign(kDescriptionMemberLimit, '\0');
+    bytes->assign(kDescriptionMemberLimit + 1, '\0');
     std::size_t got = 0;
     while (got < bytes->size()) {
       const ssize_t step = read(handle, &(*bytes)[got], bytes->size() - got);
@@ -81,6 +121,7 @@ bool ReadExtracted(const std::string& path, std::string* bytes) {
       if (step <= 0) break;
       got += static_cast<std::size_t>(step);
     }
+    ok = ok && got <= kDescriptionMemberLimit;
     bytes->resize(ok ? got : 0);
   }
   close(handle);
@@ -89,17 +130,20 @@ bool ReadExtracted(const std::string& path, std::string* bytes) {
 
 }  // namespace
 
-bool ReadZipMemberWithUnzip(const std::string& host_path, const std::string& member, std::string* bytes) {
+std::int64_t UploadDeadline() { return MonotonicMilliseconds() + Times().UploadMilliseconds; }
+
+bool ReadZipMemberWithUnzip(const std::string& host_path, const std::string& member, std::int64_t deadline,
+                            std::string* bytes) {
   ScratchDirectory scratch(host_path, "A.ZIP");
   if (!scratch.Ready()) return false;
-  return PrintedMember({"unzip", "-p", "A.ZIP", member}, scratch.Path(), bytes);
+  return PrintedMember({"unzip", "-p", "A.ZIP", member}, scratch.Path(), deadline, 0, bytes);
 }
 
-bool ReadDescriptionWithArc(const std::string& host_path, std::string* bytes) {
+bool ReadDescriptionWithArc(const std::string& host_path, std::int64_t deadline, std::string* bytes) {
   ScratchDirectory scratch(host_path, "A.ARC");
   if (!scratch.Ready()) return false;
   for (const char* member : {"FILE_ID.DIZ", "DESC.SDI"}) {
-    if (PrintedMember({"arc", "p", "A.ARC", member}, scratch.Path(), bytes)) {
+    if (PrintedMember({"arc", "p", "A.ARC", member}, scratch.Path(), deadline, 1, bytes)) {
       // arc ends every member it prints with a form feed.
       if (!bytes->empty() && bytes->back() == '\f') bytes->pop_back();
       return true;
@@ -108,17 +152,16 @@ bool ReadDescriptionWithArc(const std::string& host_path, std::string* bytes) {
   return false;
 }
 
-bool ReadDescriptionWithArj(const std::string& host_path, std::string* bytes) {
+bool ReadDescriptionWithArj(const std::string& host_path, std::int64_t deadline, std::string* bytes) {
   ScratchDirectory scratch(host_path, "A.ARJ");
   if (!scratch.Ready()) return false;
   // -p matches the whole stored path, so a member in a folder is not taken;
   // e writes what it takes under its bare name into the directory.
   std::string printed;
-  bool cut = false;
-  const int status = RunLimitedProgram(
-      {"arj", "e", "-p", "-y", "A.ARJ", "FILE_ID.DIZ", "file_id.diz", "DESC.SDI", "desc.sdi"}, scratch.Path(),
-      ArchiverLimits(), &printed, &cut);
-  if (status != 0 || cut) return false;
+  if (!PrintedMember({"arj", "e", "-p", "-y", "A.ARJ", "FILE_ID.DIZ", "file_id.diz", "DESC.SDI", "desc.sdi"},
+                     scratch.Path(), deadline, 0, &printed)) {
+    return false;
+  }
   for (const char* name : {"FILE_ID.DIZ", "file_id.diz", "DESC.SDI", "desc.sdi"})
     if (ReadExtracted(scratch.Path() + "/" + name, bytes)) return true;
   return false;

@@ -227,7 +227,8 @@ std::int64_t MonotonicMilliseconds();
 
 // The fences around an outside program run for reading one archive.
 struct ProgramLimits {
-  int Seconds = 10;                              // wall clock, and its processor time
+  int Seconds = 10;                              // wall clock (unless Deadline), and its processor time
+  std::int64_t Deadline = -1;                    // the wall-clock end, a MonotonicMilliseconds reading
   std::size_t OutputBytes = 65536;               // standard output kept; past it the program is ended
   std::uint64_t MemoryBytes = 256ull << 20;      // address space
   std::uint64_t FileBytes = 1ull << 20;          // largest file it may write

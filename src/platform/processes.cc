@@ -212,7 +212,9 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
   plan.Limits = limits;
   plan.Output = pipe_fds[1];
 
-  const std::int64_t deadline = MonotonicMilliseconds() + static_cast<std::int64_t>(limits.Seconds) * 1000;
+  const std::int64_t deadline = limits.Deadline >= 0
+                                    ? limits.Deadline
+                                    : MonotonicMilliseconds() + static_cast<std::int64_t>(limits.Seconds) * 1000;
   const int child = StartChild(plan);
   close(pipe_fds[1]);
   if (child < 0) {

@@ -200,24 +200,65 @@ TEST_F(ArchiveDescriptionTest, DamagedTruncatedAndEncryptedGiveNone) {
   for (const char* name : {"CRYPT.ZIP", "CRYPT.7Z", "CRYPT64.ZIP", "CRYPT.ARJ"}) EXPECT_EQ(Read(name), "(none)") << name;
 }
 
-// A member bigger than what is ever read gives its first 64 KB; a solid
+// A member of 64 KiB is a description; one byte more (a bomb that
+// unpacks to far more among them) gives none, whoever reads it. A solid
 // archive whose DIZ lies behind more than the unpacking cap gives none.
 TEST_F(ArchiveDescriptionTest, SizeCaps) {
   std::string big;
   while (big.size() < 200000) big += "A description line that goes on and on " + std::to_string(big.size()) + "\r\n";
+  const std::string whole = big.substr(0, host::kDescriptionMemberLimit);
+  const std::string over = big.substr(0, host::kDescriptionMemberLimit + 1);
+  struct Case {
+    const char* Name;
+    const char* Tool;
+    std::vector<std::string> Args;  // the archive's name follows the first of them
+  };
+  const Case cases[] = {
+      {"ZIP", "zip", {"-q"}},
+      {"D64.ZIP", "7z", {"a", "-bd", "-tzip", "-mm=Deflate64"}},  // read by unzip
+      {"ARC", "arc", {"a"}},
+      {"ARJ", "arj", {"a"}},
+      {"7Z", "7z", {"a", "-bd"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string* diz : {&whole, &over}) {
+      SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(diz->size()));
+      Members("m", {{"FILE_ID.DIZ", *diz}});
+      const std::string name = "S" + std::to_string(diz->size()) + "." + c.Name;
+      std::vector<std::string> args = c.Args;
+      args.insert(args.begin() + 1, out + name);
+      args.push_back("FILE_ID.DIZ");
+      Pack("m", c.Tool, args);
+      EXPECT_EQ(Read(name), diz == &whole ? whole : "(none)");
+    }
+  }
+  Members("m", {{"FILE_ID.DIZ", std::string(20 << 20, 'A')}});
+  Pack("m", "zip", {"-q", out + "BOMB.ZIP", "FILE_ID.DIZ"});
+  EXPECT_EQ(Read("BOMB.ZIP"), "(none)");
+
   Members("m", {{"FILE_ID.DIZ", big}, {"AAAAAAAA.BIN", std::string(40 << 20, '\0')}});
-  Pack("m", "zip", {"-q", out + "BIGDIZ.ZIP", "FILE_ID.DIZ"});
-  Pack("m", "arc", {"a", out + "BIGDIZ.ARC", "FILE_ID.DIZ"});
   Pack("m", "7z", {"a", "-bd", "-ms=on", out + "BOMB.7Z", "AAAAAAAA.BIN", "FILE_ID.DIZ"});
-  Pack("m", "zip", {"-q", out + "BIGFIRST.ZIP", "AAAAAAAA.BIN", "FILE_ID.DIZ"});
-  EXPECT_EQ(Read("BIGDIZ.ZIP"), big.substr(0, host::kDescriptionMemberLimit));
-  EXPECT_EQ(Read("BIGDIZ.ARC"), big.substr(0, host::kDescriptionMemberLimit));
   EXPECT_EQ(Read("BOMB.7Z"), "(none)");
   Members("m", {{"FILE_ID.DIZ", DizText()}, {"AAAAAAAA.BIN", std::string(2 << 20, '\0')}});
   Pack("m", "7z", {"a", "-bd", "-ms=on", out + "UNDER.7Z", "AAAAAAAA.BIN", "FILE_ID.DIZ"});
   EXPECT_EQ(Read("UNDER.7Z"), DizText());
   // A ZIP passes over a member without unpacking it.
-  EXPECT_EQ(Read("BIGFIRST.ZIP"), big.substr(0, host::kDescriptionMemberLimit));
+  Members("m", {{"FILE_ID.DIZ", DizText()}, {"AAAAAAAA.BIN", std::string(40 << 20, '\0')}});
+  Pack("m", "zip", {"-q", out + "BIGFIRST.ZIP", "AAAAAAAA.BIN", "FILE_ID.DIZ"});
+  EXPECT_EQ(Read("BIGFIRST.ZIP"), DizText());
+}
+
+// A ZIP is read by its central directory: cut short, it gives nothing,
+// even when its first member, the description, is whole.
+TEST_F(ArchiveDescriptionTest, ATruncatedZipWhoseFirstMemberIsWholeGivesNone) {
+  std::string rest;
+  while (rest.size() < 100000) rest += std::to_string(rest.size() * 7919 % 100003) + " ";
+  Members("m", {{"FILE_ID.DIZ", DizText()}, {"REST.TXT", rest}});
+  Pack("m", "zip", {"-q", out + "WHOLE.ZIP", "FILE_ID.DIZ", "REST.TXT"});
+  const std::string whole = tree.Read("out/WHOLE.ZIP");
+  tree.Write("out/CUT.ZIP", whole.substr(0, whole.size() - 200));
+  EXPECT_EQ(Read("WHOLE.ZIP"), DizText());
+  EXPECT_EQ(Read("CUT.ZIP"), "(none)");
 }
 
 }  // namespace
