@@ -12,7 +12,8 @@ constexpr char kEscape = '\x1B';
 
 // One line cleaned in a single pass that keeps the order of the rules:
 // ESC [, its parameters and its final byte (64 to 126) removed (one left
-// open runs to the end of the line); then each TAB becomes blanks up to the
+// open runs to the end of the line), and ESC ] up to BEL or ESC \ (or the
+// end of the line); then each TAB becomes blanks up to the
 // next multiple of 8 columns, counted while the control bytes still stand;
 // then the control bytes and DEL go; then the blanks at the end.
 std::string CleanLine(const char* line, std::size_t size) {
@@ -25,6 +26,14 @@ std::string CleanLine(const char* line, std::size_t size) {
       i += 2;
       while (i < size && !(line[i] >= 64 && line[i] <= 126)) ++i;
       continue;  // at the final byte, or the end
+    }
+    if (c == kEscape && i + 1 < size && line[i + 1] == ']') {
+      // An operating-system command (a terminal's title) goes whole: up to
+      // BEL, ESC \ or the end of the line.
+      i += 2;
+      while (i < size && line[i] != '\a' && !(line[i] == kEscape && i + 1 < size && line[i + 1] == '\\')) ++i;
+      if (i < size && line[i] == kEscape) ++i;
+      continue;  // at its last byte, or the end
     }
     if (c == '\t') {
       const std::size_t blanks = 8 - column % 8;

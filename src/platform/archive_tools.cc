@@ -62,12 +62,12 @@ const ReaderTimes& Times() {
   static const ReaderTimes times = [] {
     ReaderTimes read;
     const char* setting = std::getenv("VELLUMEX_READER_SECONDS");
-    long upload = 0, run = 0;
+    double upload = 0, run = 0;
     char end = 0;
-    if (setting != nullptr && std::sscanf(setting, "%ld,%ld%c", &upload, &run, &end) == 2 && upload > 0 &&
+    if (setting != nullptr && std::sscanf(setting, "%lf,%lf%c", &upload, &run, &end) == 2 && upload > 0 &&
         run > 0 && upload <= 3600 && run <= 86400) {
-      read.UploadMilliseconds = upload * 1000;
-      read.RunMilliseconds = run * 1000;
+      read.UploadMilliseconds = static_cast<std::int64_t>(upload * 1000);
+      read.RunMilliseconds = static_cast<std::int64_t>(run * 1000);
     }
     return read;
   }();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "comspec/unpacked_archive.h"
+#include "support/archivers.h"
 #include "support/end_to_end.h"
 
 namespace {
@@ -135,6 +136,64 @@ TEST_F(HostileHostTest, AStopWhileAnUploadIsReadLeavesNothingInTheTemporaryDirec
   EXPECT_EQ(Entries("tmp"), std::vector<std::string>());
   EXPECT_TRUE(GoneSoon("helper.pid"));
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+}
+
+// ------------------------------------------------------ description readers
+
+// The line of a list that names `name`, without its line end ("" when none).
+std::string ListLine(const std::string& list, const std::string& name) {
+  const std::size_t at = list.find("\r\n" + name + " ");
+  if (at == std::string::npos) return "";
+  return list.substr(at + 2, list.find("\r\n", at + 2) - at - 2);
+}
+
+// An outside archiver that hangs on three uploads costs the time of one
+// upload at most per upload and the run's time once: the third is not even
+// tried. A bomb, a ZIP cut short and a title sequence give the fixed texts.
+TEST_F(HostileHostTest, HangingReadersBombsCutZipsAndTitlesGiveTheFixedTexts) {
+  const std::string kUndescribed = "No description given at upload";
+  std::string files_bbs;
+  for (const char* name : {"H1.ARC", "H2.ARC", "H3.ARC"}) {
+    AddArcUpload(name);
+    files_bbs += std::string(name) + "\r\n";
+  }
+  Program("arc", "echo started >> '" + tree.Path("starts") + "'\nexec sleep 60\n");
+  tree.Write("src/FILE_ID.DIZ", std::string(1 << 20, 'A'));
+  ASSERT_TRUE(RunArchiver(tree, "src", "zip", {"-q", tree.Path("FILES/A/BOMB.ZIP"), "FILE_ID.DIZ"}));
+  std::string rest;
+  while (rest.size() < 100000) rest += std::to_string(rest.size() * 7919 % 100003) + " ";
+  tree.Write("src/FILE_ID.DIZ", "A whole first member\r\n");
+  tree.Write("src/REST.TXT", rest);
+  ASSERT_TRUE(RunArchiver(tree, "src", "zip", {"-q", tree.Path("FILES/A/WHOLE.ZIP"), "FILE_ID.DIZ", "REST.TXT"}));
+  const std::string whole = tree.Read("FILES/A/WHOLE.ZIP");
+  tree.Write("FILES/A/CUT.ZIP", whole.substr(0, whole.size() - 200));
+  tree.Write("src/FILE_ID.DIZ", "\x1B]0;Owned terminal\aThe real title\r\n");
+  ASSERT_TRUE(RunArchiver(tree, "src", "zip", {"-q", tree.Path("FILES/A/TITLE.ZIP"), "FILE_ID.DIZ"}));
+  for (const char* name : {"BOMB.ZIP", "WHOLE.ZIP", "CUT.ZIP", "TITLE.ZIP"}) {
+    tree.SetTime(std::string("FILES/A/") + name, kFirstDay - 3600);
+    files_bbs += std::string(name) + "\r\n";
+  }
+  tree.Write("FILES/A/FILES.BBS", files_bbs);
+  Configure("USEDIZ\r\n");
+  RunOptions options = Options();
+  // One second per upload, one and a half for the run: the second upload
+  // gets what is left of the run's time, the third none.
+  options.Env["VELLUMEX_READER_SECONDS"] = "1,1.5";
+  const RunResult result = RunProgram({}, options);
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(tree.Read("starts"), "started\nstarted\n");
+  const std::string master = tree.Read("LISTS/Allfiles.Lst");
+  for (const char* name : {"H1.ARC", "H2.ARC", "H3.ARC", "BOMB.ZIP", "CUT.ZIP"}) {
+    const std::string line = ListLine(master, name);
+    EXPECT_EQ(line.substr(line.size() < kUndescribed.size() ? 0 : line.size() - kUndescribed.size()), kUndescribed)
+        << name << ": " << line;
+  }
+  const std::string whole_line = ListLine(master, "WHOLE.ZIP");
+  EXPECT_EQ(whole_line.substr(whole_line.find(' ', 30) + 1), "A whole first member") << whole_line;
+  const std::string title_line = ListLine(master, "TITLE.ZIP");
+  EXPECT_EQ(title_line.substr(title_line.find(' ', 30) + 1), "The real title") << title_line;
+  EXPECT_EQ(master.find("Owned"), std::string::npos);
+  EXPECT_EQ(Entries("tmp"), std::vector<std::string>());
 }
 
 // ------------------------------------------------- outputs replaced together
