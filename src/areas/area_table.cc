@@ -5,6 +5,7 @@
 #include "run/dos_path.h"
 #include "run/hints.h"
 #include "run/run_state.h"
+#include "settings/line_hints.h"
 #include "settings/skip_missing.h"
 
 bool IsListedArea(const std::string& path) { return !path.empty() && path.front() != ';' && path.front() != ' '; }
@@ -60,7 +61,8 @@ bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const s
     ShowMissingArea(shown);
     return true;
   }
-  NoteError(run, "Invalid Directory '" + shown + "' in " + source + ".");
+  // The line hint when an AREA line is being read, then the drive hint.
+  NoteLineError(run, "Invalid Directory '" + shown + "' in " + source + ".");
   ShowDriveHint(run.Hints, shown);
   return false;
 }

@@ -58,5 +58,6 @@ bool AreaDirectoryExists(const std::string& path);
 // Tests the directory of an area (an expanded path; a trailing backslash
 // is no part of the test). A missing one that SKIPMISSING covers is shown
 // as listed empty (the result is then true); otherwise it is the error
-// "Invalid Directory '...' in `source`." with the drive hint after it.
+// "Invalid Directory '...' in `source`." with the line hint (while a
+// configuration line is read) and the drive hint after it.
 bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source);

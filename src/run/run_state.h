@@ -15,6 +15,7 @@
 #include "run/clock_texts.h"
 #include "run/hints.h"
 #include "run/text.h"
+#include "settings/line_hints.h"
 #include "settings/run_settings.h"
 
 enum class LogState { NotOpened, Open, Unavailable };
@@ -58,6 +59,7 @@ struct RunState {
   ActivityLog Log;
   bool ErrorsSeen = false;
   HintsShown Hints;
+  ConfigReading ConfigLines;  // where the configuration readers stand
 
   std::vector<std::string> Arguments;  // the words of the command line
   int ScheduleCount = 0;

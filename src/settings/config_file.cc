@@ -7,6 +7,7 @@
 #include "run/hints.h"
 #include "run/run_state.h"
 #include "settings/config_line.h"
+#include "settings/line_hints.h"
 #include "settings/page_keywords.h"
 #include "settings/skip_missing.h"
 
@@ -108,7 +109,7 @@ void ApplyAreaStatement(RunState& run, const std::string& modifier) {
   SplitAtBlank(modifier, &directory, &description);
   const bool stored = AppendArea(run.Areas, directory, description);
   if (!stored && !run.Areas.OverflowReported) {
-    NoteError(run, "Too Many AREA Statements (the Limit is " + NumberText(kAreaTableSize) + ").");
+    NoteLineError(run, "Too Many AREA Statements (the Limit is " + NumberText(kAreaTableSize) + ").");
     run.Areas.OverflowReported = true;
   }
   const bool missing = CheckAreaDirectory(run, ExpandPath(directory), "AREA Statement");
@@ -156,38 +157,89 @@ bool IsAcceptedArchiver(const std::string& name) {
   return false;
 }
 
+// "  ARCHIVE takes ARC, ARCA, ... ZIP or ZOO.": the accepted names, after
+// the message about one that is not.
+void ShowArchiverNames() {
+  const std::size_t count = sizeof kArchiverNames / sizeof kArchiverNames[0];
+  std::string names;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " or " : ", ";
+    names += kArchiverNames[i];
+  }
+  host::ConsoleWriteLine("  ARCHIVE takes " + names + ".");
+}
+
+// After the FLAGNEW check, when its value was cut to two characters that
+// still make a number: what was written and what was read.
+void ShowFlagNewCut(const RunState& run) {
+  const std::string written = WithoutTrailingBlanksOrTabs(run.ConfigLines.FlagNewWritten);
+  if (written.size() <= run.Settings.FlagNewText.size()) return;
+  host::ConsoleWriteLine(CutToTextLimit("  FLAGNEW takes at most two digits: '" + written + "' was read as " +
+                                        std::string(run.Settings.FlagNewText) + "."));
+}
+
+// Notes where a keyword that was applied stands, for the hints of the
+// checks after the section.
+void KeywordApplied(RunState& run, const std::string& keyword, const std::string& modifier) {
+  run.ConfigLines.LastLineOf[keyword] = run.ConfigLines.Line;
+  if (keyword == "FLAGNEW") run.ConfigLines.FlagNewWritten = modifier;
+}
+
+// The same for a keyword of the web page; an HTMLLINK line keeps its own
+// line, for the message about its URL.
+void PageKeywordApplied(RunState& run, const std::string& keyword, const std::string& modifier) {
+  KeywordApplied(run, keyword, modifier);
+  if (keyword == "HTMLLINK") run.Settings.HtmlLinks.back().Line = run.ConfigLines.Line;
+}
+
+// The start of a schedule's reading: an empty area table, no keyword seen.
+void StartScheduleReading(RunState& run) {
+  ClearAreaTable(run.Areas);
+  run.ConfigLines = ConfigReading();
+}
+
 // The checks after every section, in their order; each failing one is
 // reported and the next still runs.
 void CheckSectionSettings(RunState& run) {
   RunSettings& s = run.Settings;
-  if (s.LogFile.empty()) NoteError(run, "You MUST Provide a FileName following the LOGFILE keyword.");
-  if (s.ExtraFile.empty()) NoteError(run, "You MUST Provide an Input FileName following the EXTRA keyword.");
-  if (s.HeaderFile.empty()) NoteError(run, "You MUST Provide an Input FileName following the HEADER keyword.");
-  if (!IsAcceptedArchiver(s.Archiver))
-    NoteError(run, "The ARCHIVE keyword modifier '" + s.Archiver + "' is invalid.");
+  if (s.LogFile.empty())
+    NoteKeywordError(run, "You MUST Provide a FileName following the LOGFILE keyword.", "LOGFILE");
+  if (s.ExtraFile.empty())
+    NoteKeywordError(run, "You MUST Provide an Input FileName following the EXTRA keyword.", "EXTRA");
+  if (s.HeaderFile.empty())
+    NoteKeywordError(run, "You MUST Provide an Input FileName following the HEADER keyword.", "HEADER");
+  if (!IsAcceptedArchiver(s.Archiver)) {
+    NoteKeywordError(run, "The ARCHIVE keyword modifier '" + s.Archiver + "' is invalid.", "ARCHIVE");
+    ShowArchiverNames();
+  }
   if (s.NewFile && !s.FlagNew)
-    NoteError(run, "The NEWFILE keyword was selected without the the FLAGNEW keyword.");
+    NoteKeywordError(run, "The NEWFILE keyword was selected without the the FLAGNEW keyword.", "NEWFILE");
   if (s.NewFile && s.NewFileName.empty())
-    NoteError(run, "You MUST Provide an Output FileName following the NEWFILE keyword.");
+    NoteKeywordError(run, "You MUST Provide an Output FileName following the NEWFILE keyword.", "NEWFILE");
   if (s.FlagNew && !s.FlagNewText.empty()) {
     int days = 0;
     if (ConvertWholeNumber(s.FlagNewText, &days)) {
       s.FlagNewDays = days;
+      ShowFlagNewCut(run);
     } else {
       s.FlagNewDays = 0;
-      NoteError(run, "The FLAGNEW keyword was modified, but not with a valid interger.");
+      NoteKeywordError(run, "The FLAGNEW keyword was modified, but not with a valid interger.", "FLAGNEW");
     }
   }
   const std::string& box = s.BoxType;
   if (!(box.size() == 1 && box[0] >= '0' && box[0] <= '4'))
-    NoteError(run, "The BOXTYPE keyword modifier '" + box + "' is out of range.");
-  if (s.FlagChar.empty()) NoteError(run, "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.");
+    NoteKeywordError(run, "The BOXTYPE keyword modifier '" + box + "' is out of range.", "BOXTYPE");
+  if (s.FlagChar.empty())
+    NoteKeywordError(run, "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.", "FLAGCHAR");
   if (s.SystemBbsPath.empty())
-    NoteError(run, "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.");
+    NoteKeywordError(run, "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.", "SYSTEMBBS");
   if (s.HtmlPage && s.HtmlFile.empty())
-    NoteError(run, "You MUST Provide an Output FileName following the HTMLFILE keyword.");
-  for (const PageLink& link : s.HtmlLinks)
-    if (!IsUsableLinkUrl(link.Url)) NoteError(run, BadHtmlLinkMessage(link.Modifier));
+    NoteKeywordError(run, "You MUST Provide an Output FileName following the HTMLFILE keyword.", "HTMLFILE");
+  for (const PageLink& link : s.HtmlLinks) {
+    if (IsUsableLinkUrl(link.Url)) continue;
+    NoteError(run, BadHtmlLinkMessage(link.Modifier));
+    ShowLineHint(s.ConfigFile, link.Line);
+  }
 }
 
 // Applies the SKIPMISSING lines of the file's first part, up to its first
@@ -210,7 +262,7 @@ void TakeSkipMissingLines(RunState& run) {
 // A SKIPMISSING line where the readers reach it: taken already, reported
 // when its modifier is no path.
 void CheckSkipMissingLine(RunState& run, const std::string& modifier) {
-  if (!IsSkipMissingModifier(modifier)) NoteError(run, BadSkipMissingMessage(modifier));
+  if (!IsSkipMissingModifier(modifier)) NoteLineError(run, BadSkipMissingMessage(modifier));
 }
 
 // Positions the reader behind the line that opens the schedule's section.
@@ -278,7 +330,7 @@ void ReadGlobalPart(RunState& run) {
   RunSettings& s = run.Settings;
   // The schedule's area table starts with the global part's AREA lines,
   // which its SKIPMISSING lines cover wherever they stand.
-  ClearAreaTable(run.Areas);
+  StartScheduleReading(run);
   TakeSkipMissingLines(run);
   host::TextReader reader;
   OpenConfigFile(run, &reader);
@@ -286,22 +338,31 @@ void ReadGlobalPart(RunState& run) {
   std::string line;
   while (!host::TextAtEnd(&reader)) {
     host::ReadTextLine(&reader, kConfigLineLength, &line);
+    run.ConfigLines.Line = reader.LinesRead;
     if (IsIgnoredLine(line)) continue;
     const ConfigLine parts = SplitConfigLine(line);
     const std::string& keyword = parts.Keyword;
     const std::string modifier = UpperText(parts.Modifier);
     if (keyword == "SCHED") break;
-    if (ApplyPageKeyword(s, keyword, parts.Modifier)) continue;
-    if (keyword == "AREA")
+    if (ApplyPageKeyword(s, keyword, parts.Modifier)) {
+      PageKeywordApplied(run, keyword, modifier);
+      continue;
+    }
+    if (keyword == "AREA") {
       ApplyAreaStatement(run, parts.Modifier);
-    else if (keyword == "LOGFILE")
+    } else if (keyword == "LOGFILE") {
       ApplyLogFile(s, modifier);
-    else if (keyword == kSkipMissing)
+      KeywordApplied(run, keyword, modifier);
+    } else if (keyword == kSkipMissing) {
       CheckSkipMissingLine(run, modifier);
-    else if (!ApplySharedKeyword(s, keyword, modifier))
-      NoteError(run, "'" + keyword + "' is an invalid GLOBAL Configuration File keyword.");
+    } else if (ApplySharedKeyword(s, keyword, modifier)) {
+      KeywordApplied(run, keyword, modifier);
+    } else {
+      NoteLineError(run, "'" + keyword + "' is an invalid GLOBAL Configuration File keyword.");
+    }
   }
   host::CloseTextRead(&reader);
+  run.ConfigLines.Line = 0;
   s.SystemBbsPath = ExpandPath(s.SystemBbsPath);
 }
 
@@ -313,14 +374,15 @@ void ReadScheduleSection(RunState& run) {
 
   FindSection(run, &reader);
   if (run.NoScheduleSections) {
-    // Without a global part the table starts here.
-    ClearAreaTable(run.Areas);
+    // Without a global part the schedule's reading starts here.
+    StartScheduleReading(run);
     TakeSkipMissingLines(run);
   }
 
   std::string line;
   while (!host::TextAtEnd(&reader)) {
     host::ReadTextLine(&reader, kConfigLineLength, &line);
+    run.ConfigLines.Line = reader.LinesRead;
     if (IsIgnoredLine(line)) continue;
     const ConfigLine parts = SplitConfigLine(line);
     const std::string& keyword = parts.Keyword;
@@ -329,20 +391,28 @@ void ReadScheduleSection(RunState& run) {
       ApplyAreaStatement(run, parts.Modifier);
       continue;
     }
-    if (ApplyPageKeyword(s, keyword, parts.Modifier)) continue;
     const std::string modifier = UpperText(parts.Modifier);
+    if (ApplyPageKeyword(s, keyword, parts.Modifier)) {
+      PageKeywordApplied(run, keyword, modifier);
+      continue;
+    }
     if (keyword == "LOGFILE" || keyword == kSkipMissing) {
-      if (!run.NoScheduleSections)
-        NoteError(run, "'" + keyword + "' must be a GLOBAL Configuration File keyword.");
-      else if (keyword == "LOGFILE")
+      if (!run.NoScheduleSections) {
+        NoteLineError(run, "'" + keyword + "' must be a GLOBAL Configuration File keyword.");
+      } else if (keyword == "LOGFILE") {
         ApplyLogFile(s, modifier);
-      else
+        KeywordApplied(run, keyword, modifier);
+      } else {
         CheckSkipMissingLine(run, modifier);
-    } else if (!ApplySharedKeyword(s, keyword, modifier) && !ApplySectionOnlyKeyword(s, keyword, modifier)) {
-      NoteError(run, "'" + keyword + "' is an invalid Configuration File keyword.");
+      }
+    } else if (ApplySharedKeyword(s, keyword, modifier) || ApplySectionOnlyKeyword(s, keyword, modifier)) {
+      KeywordApplied(run, keyword, modifier);
+    } else {
+      NoteLineError(run, "'" + keyword + "' is an invalid Configuration File keyword.");
     }
   }
   host::CloseTextRead(&reader);
+  run.ConfigLines.Line = 0;
 
   CheckSectionSettings(run);
   s.SystemBbsPath = ExpandPath(s.SystemBbsPath);

@@ -18,6 +18,7 @@ struct PageLink {
   std::string Directory;  // expanded, ending in a backslash
   std::string Url;        // as written
   std::string Modifier;   // the line's modifier, for the message of an unusable URL
+  std::size_t Line = 0;   // the configuration line it stands on, for that message's line hint
 };
 
 struct RunSettings {

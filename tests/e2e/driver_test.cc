@@ -117,9 +117,10 @@ TEST_F(DriverTest, ErrorInSecondScheduleStopsAfterTheFirstListsAreComplete) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
   const std::vector<std::string> lines = LinesAfterBanner(result.Output);
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[lines.size() - 3], "");  // the empty line that opens the second section
-  EXPECT_EQ(lines[lines.size() - 2], "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.");
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[lines.size() - 4], "");  // the empty line that opens the second section
+  EXPECT_EQ(lines[lines.size() - 3], "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.");
+  EXPECT_EQ(lines[lines.size() - 2], "  (line 7 of C:\\Vellumex.Cfg)");
   EXPECT_EQ(lines.back(), "Drive C: is the host directory '" + tree.Root() + "'.");
   EXPECT_EQ(result.Output.substr(result.Output.size() - 2), "\r\n");
   EXPECT_EQ(result.Output.find("END Vellumex"), std::string::npos);

@@ -154,7 +154,9 @@ TEST_F(MissingAreasRun, SkipMissingInASectionIsAnError) {
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Output, kBanner + CrLfLines({kReading, "",
                                                 "'SKIPMISSING' must be a GLOBAL Configuration File keyword.",
+                                                "  (line 4 of C:\\Vellumex.Cfg)",
                                                 "Invalid Directory 'C:\\Cdrom\\Disc1' in AREA Statement.",
+                                                "  (line 6 of C:\\Vellumex.Cfg)",
                                                 "Drive C: is the host directory '" + tree.Root() + "'."}));
   EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Lst"));
 }
@@ -211,14 +213,21 @@ TEST_F(MissingAreasRun, WithoutVellumexDrivesDriveCIsTheHostsRoot) {
       options.Env["VELLUMEX_DRIVES"] = c.Value;
     const RunResult result = RunProgram({}, options);
     EXPECT_EQ(result.ExitCode, 1);
-    // The configuration file's name holds the host path of the tree.
+    // The configuration file's name holds the host path of the tree; the
+    // line hints name it as the reading line does.
+    const std::string reading = "Reading Configuration File '";
     const std::string reading_end = "\\Vellumex.Cfg'...\r\n";
+    const std::size_t start = result.Output.find(reading);
     const std::size_t after = result.Output.find(reading_end);
     ASSERT_NE(after, std::string::npos) << result.Output;
+    ASSERT_NE(start, std::string::npos) << result.Output;
+    const std::string config = result.Output.substr(start + reading.size(), after + 13 - start - reading.size());
     EXPECT_EQ(result.Output.substr(after + reading_end.size()),
               CrLfLines({"", "Invalid Directory 'C:\\Vxfiles\\Util' in AREA Statement.",
+                         "  (line 3 of " + config + ")",
                          "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set).",
-                         "Invalid Directory 'C:\\Vxfiles\\Cpm' in AREA Statement."}));
+                         "Invalid Directory 'C:\\Vxfiles\\Cpm' in AREA Statement.",
+                         "  (line 4 of " + config + ")"}));
   }
 }
 

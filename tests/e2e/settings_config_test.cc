@@ -8,6 +8,9 @@ namespace {
 
 using SettingsConfig = SettingsRun;
 
+// The console line after a message about line `number` of the file.
+std::string LineHint(int number) { return "  (line " + std::to_string(number) + " of C:\\Vellumex.Cfg)"; }
+
 TEST_F(SettingsConfig, MissingConfigurationFile) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
@@ -38,20 +41,47 @@ TEST_F(SettingsConfig, KeywordFaultsAreAllShownThenTheRunStops) {
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Output, Console({kReading,
                                     "'OUTFILE' is an invalid GLOBAL Configuration File keyword.",
+                                    LineHint(2),
                                     "",
                                     "';' is an invalid Configuration File keyword.",
+                                    LineHint(9),
                                     "'' is an invalid Configuration File keyword.",
+                                    LineHint(10),
                                     "'LOGFILE' must be a GLOBAL Configuration File keyword.",
+                                    LineHint(14),
                                     "Invalid Directory 'C:\\Files\\None' in AREA Statement.",
+                                    LineHint(16),
                                     "Drive C: is the host directory '" + tree.Root() + "'.",
                                     "The ARCHIVE keyword modifier 'PKZIP' is invalid.",
+                                    LineHint(13),
+                                    "  ARCHIVE takes ARC, ARCA, DWC, LHARC, PAK, PKARC, PKPAK, ZIP or ZOO.",
                                     "The FLAGNEW keyword was modified, but not with a valid interger.",
-                                    "The BOXTYPE keyword modifier '' is out of range."}));
+                                    LineHint(12),
+                                    "The BOXTYPE keyword modifier '' is out of range.",
+                                    LineHint(11)}));
   // Nothing of the sysop's files changed, nothing was created.
   EXPECT_EQ(tree.Read("LISTS/W.LST"), "last week's list\r\n");
   EXPECT_FALSE(tree.Exists("LISTS/G.LST"));
   EXPECT_FALSE(tree.Exists("G.LOG"));
   EXPECT_FALSE(tree.Exists("S.LOG"));
+}
+
+// The line hints name the file as the reading line shows it; the switches'
+// own checks have none.
+TEST_F(SettingsConfig, LineHintsNameTheFileReadAndSwitchesHaveNone) {
+  tree.Write("CONFIGS/NIGHT.CFG",
+             "OUTFILE C:\\LISTS\\ALL.LST\r\n"
+             "AREA C:\\FILES\\A\r\n"
+             "FROBNICATE\r\n");
+  const RunResult result = Run({"-Cconfigs\\night.cfg", "-L", "-N"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Output, Console({"Reading Configuration File 'C:\\Configs\\Night.Cfg'...", "",
+                                    "'FROBNICATE' is an invalid Configuration File keyword.",
+                                    "  (line 3 of C:\\Configs\\Night.Cfg)",
+                                    "The -L switch MUST be followed by a Legal FileName.",
+                                    "The -N Parameter was selected without the presence of the FLAGNEW keyword.",
+                                    "You MUST Provide an Output FileName following the -N Switch."}));
+  EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
 }
 
 TEST_F(SettingsConfig, AcceptedModifiersShowInTheReport) {
@@ -131,7 +161,8 @@ TEST_F(SettingsConfig, FaultInTheSecondScheduleStopsTheRunThere) {
       "SCHED TWO\r\nOUTFILE C:\\LISTS\\TWO.LST\r\nAREA C:\\FILES\\A\r\nFLAGCHAR\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string tail = CrLfLines({"", "The FLAGCHAR keyword MUST be modified with a vaild ASCII character."});
+  const std::string tail =
+      CrLfLines({"", "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.", LineHint(8)});
   ASSERT_GE(result.Output.size(), tail.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - tail.size()), tail);
   EXPECT_TRUE(tree.Exists("LISTS/One.Lst"));
@@ -164,7 +195,7 @@ TEST_F(SettingsConfig, MoreThanThreeHundredAreaStatements) {
   Config(config);
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Output, Console({kReading, "", "Too Many AREA Statements (the Limit is 300)."}));
+  EXPECT_EQ(result.Output, Console({kReading, "", "Too Many AREA Statements (the Limit is 300).", LineHint(303)}));
   EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
 }
 
@@ -180,15 +211,19 @@ TEST_F(SettingsConfig, BinaryConfigurationIsReadByTheSameRules) {
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Output, Console({kReading, "",
                                     std::string("'NO\0DATE' is an invalid Configuration File keyword.", 51),
+                                    LineHint(4),
                                     "'" + std::string(30, 'Z') + "' is an invalid Configuration File keyword.",
-                                    "'\x80\xff\x01' is an invalid Configuration File keyword."}));
+                                    LineHint(5),
+                                    "'\x80\xff\x01' is an invalid Configuration File keyword.",
+                                    LineHint(6)}));
   EXPECT_EQ(tree.Read("LISTS/ALL.LST"), "the old list\r\n");
 
   // The same without a final line end and with an end-of-file mark: no crash.
   Config("OUTFILE C:\\LISTS\\ALL.LST\r\nAREA C:\\FILES\\A\r\nNOSPACECHECK\r\nFLAGCHAR");
   const RunResult last = Run();
   EXPECT_EQ(last.ExitCode, 1);
-  EXPECT_EQ(last.Output, Console({kReading, "", "The FLAGCHAR keyword MUST be modified with a vaild ASCII character."}));
+  EXPECT_EQ(last.Output,
+            Console({kReading, "", "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.", LineHint(4)}));
 }
 
 }  // namespace

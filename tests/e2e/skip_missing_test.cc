@@ -95,6 +95,7 @@ TEST_F(SkipMissingRun, ADriveCoversTheShelfOnly) {
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Output, kBanner + CrLfLines({kReading, "", MissingLine("D:\\Disc1"),
                                                 "Invalid Directory 'C:\\Files\\Gone' in AREA Statement.",
+                                                "  (line 7 of C:\\Vellumex.Cfg)",
                                                 "Drive C: is the host directory '" + tree.Root() + "'."}));
   ExpectPrevious("LISTS/Allfiles.Lst");
   EXPECT_EQ(ListsDirectory(), (std::set<std::string>{"Allfiles.Lst"}));

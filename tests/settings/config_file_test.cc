@@ -9,6 +9,11 @@ namespace {
 
 using ConfigFileTest = SettingsFixture;
 
+// The console line after a message about line `number` of the file.
+std::string LineHint(int number) { return "  (line " + std::to_string(number) + " of C:\\Vellumex.Cfg)\r\n"; }
+
+const std::string kArchiverNamesHint = "  ARCHIVE takes ARC, ARCA, DWC, LHARC, PAK, PKARC, PKPAK, ZIP or ZOO.\r\n";
+
 // ------------------------------------------------------------ counting
 
 TEST_F(ConfigFileTest, CountShowsTheReadingLineAndCountsScheduleLinesOnly) {
@@ -273,15 +278,15 @@ TEST_F(ConfigFileTest, KeywordsInTheWrongPlaceAreReportedAndNotApplied) {
       "NOTOTAL \r\n");
   CountAndRead();
   EXPECT_EQ(console,
-            "'OUTFILE' is an invalid GLOBAL Configuration File keyword.\r\n"
-            "'NEWFILE' is an invalid GLOBAL Configuration File keyword.\r\n"
-            "'SYSTEMBBS' is an invalid GLOBAL Configuration File keyword.\r\n"
-            "'FROBNICATE' is an invalid GLOBAL Configuration File keyword.\r\n"
+            "'OUTFILE' is an invalid GLOBAL Configuration File keyword.\r\n" + LineHint(1) +
+            "'NEWFILE' is an invalid GLOBAL Configuration File keyword.\r\n" + LineHint(2) +
+            "'SYSTEMBBS' is an invalid GLOBAL Configuration File keyword.\r\n" + LineHint(3) +
+            "'FROBNICATE' is an invalid GLOBAL Configuration File keyword.\r\n" + LineHint(4) +
             "\r\n"
-            "'LOGFILE' must be a GLOBAL Configuration File keyword.\r\n"
-            "'FROBNICATE' is an invalid Configuration File keyword.\r\n"
-            "';' is an invalid Configuration File keyword.\r\n"
-            "'' is an invalid Configuration File keyword.\r\n");
+            "'LOGFILE' must be a GLOBAL Configuration File keyword.\r\n" + LineHint(6) +
+            "'FROBNICATE' is an invalid Configuration File keyword.\r\n" + LineHint(7) +
+            "';' is an invalid Configuration File keyword.\r\n" + LineHint(8) +
+            "'' is an invalid Configuration File keyword.\r\n" + LineHint(9));
   const RunSettings& s = run.Settings;
   EXPECT_EQ(s.OutFile, "");
   EXPECT_FALSE(s.NewFile);
@@ -296,7 +301,7 @@ TEST_F(ConfigFileTest, KeywordsInTheWrongPlaceAreReportedAndNotApplied) {
 TEST_F(ConfigFileTest, KeywordInAMessageIsUpperCasedAndCutToThirty) {
   WriteConfig(std::string(45, 'x') + " value\r\n");
   CountAndRead();
-  EXPECT_EQ(console, "\r\n'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\r\n");
+  EXPECT_EQ(console, "\r\n'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\r\n" + LineHint(1));
 }
 
 TEST_F(ConfigFileTest, ModifiersAreCutToTheirSettings) {
@@ -310,7 +315,7 @@ TEST_F(ConfigFileTest, ModifiersAreCutToTheirSettings) {
   EXPECT_EQ(run.Settings.FlagChar, "A");
   EXPECT_EQ(run.Settings.Archiver, "LHARCXY");
   EXPECT_EQ(run.Settings.OutFile, std::string(110, 'A'));  // a file name is kept whole
-  EXPECT_EQ(console, "\r\nThe ARCHIVE keyword modifier 'LHARCXY' is invalid.\r\n");
+  EXPECT_EQ(console, "\r\nThe ARCHIVE keyword modifier 'LHARCXY' is invalid.\r\n" + LineHint(3) + kArchiverNamesHint);
 }
 
 TEST_F(ConfigFileTest, ArchiverNames) {
@@ -327,7 +332,9 @@ TEST_F(ConfigFileTest, ArchiverNames) {
     CountAndRead();
     EXPECT_TRUE(run.Settings.Archive);
     const std::string expected =
-        c.Accepted ? "\r\n" : "\r\nThe ARCHIVE keyword modifier '" + UpperText(c.Modifier) + "' is invalid.\r\n";
+        c.Accepted ? "\r\n"
+                   : "\r\nThe ARCHIVE keyword modifier '" + UpperText(c.Modifier) + "' is invalid.\r\n" +
+                         LineHint(1) + kArchiverNamesHint;
     EXPECT_EQ(console, expected) << "ARCHIVE '" << c.Modifier << "'";
     EXPECT_EQ(run.ErrorsSeen, !c.Accepted);
   }
@@ -337,20 +344,38 @@ TEST_F(ConfigFileTest, FlagNewDaysConversion) {
   struct Case {
     std::string Modifier;
     int Days;
-    bool Valid;
+    std::string Shown;  // after the section's empty line
   };
+  const std::string invalid = "The FLAGNEW keyword was modified, but not with a valid interger.\r\n" + LineHint(1);
   const Case cases[] = {
-      {"", 7, true},     {"14", 14, true}, {"100", 10, true}, {"7 ", 0, false}, {"-3", -3, true},
-      {"+5", 5, true},   {"$a", 10, true}, {"$F", 15, true},  {"$G", 0, false}, {"$", 0, false},
-      {"-", 0, false},   {"x", 0, false},  {"1x", 0, false},  {"09", 9, true},
+      {"", 7, ""},
+      {"14", 14, ""},
+      {"100", 10, "  FLAGNEW takes at most two digits: '100' was read as 10.\r\n"},
+      {"140  ", 14, "  FLAGNEW takes at most two digits: '140' was read as 14.\r\n"},
+      {"10 ", 10, ""},  // the blank is cut away with the third character
+      {"7 ", 0, invalid},
+      {"7 x", 0, invalid},
+      {"-3", -3, ""},
+      {"+5", 5, ""},
+      {"+50", 5, "  FLAGNEW takes at most two digits: '+50' was read as +5.\r\n"},
+      {"$a", 10, ""},
+      {"$F", 15, ""},
+      {"$G", 0, invalid},
+      {"$", 0, invalid},
+      {"-", 0, invalid},
+      {"x", 0, invalid},
+      {"1x", 0, invalid},
+      {"1x0", 0, invalid},
+      {"09", 9, ""},
   };
   for (const Case& c : cases) {
     WriteConfig("FLAGNEW " + c.Modifier + "\r\n");
+    run.ErrorsSeen = false;
     CountAndRead();
     EXPECT_TRUE(run.Settings.FlagNew);
     EXPECT_EQ(run.Settings.FlagNewDays, c.Days) << "FLAGNEW '" << c.Modifier << "'";
-    EXPECT_EQ(console, c.Valid ? "\r\n" : "\r\nThe FLAGNEW keyword was modified, but not with a valid interger.\r\n")
-        << "FLAGNEW '" << c.Modifier << "'";
+    EXPECT_EQ(console, "\r\n" + c.Shown) << "FLAGNEW '" << c.Modifier << "'";
+    EXPECT_EQ(run.ErrorsSeen, c.Shown == invalid) << "FLAGNEW '" << c.Modifier << "'";
   }
 }
 
@@ -378,15 +403,15 @@ TEST_F(ConfigFileTest, ChecksAfterTheSectionRunInOrder) {
   CountAndRead();
   EXPECT_EQ(console,
             "\r\n"
-            "You MUST Provide a FileName following the LOGFILE keyword.\r\n"
-            "You MUST Provide an Input FileName following the EXTRA keyword.\r\n"
-            "You MUST Provide an Input FileName following the HEADER keyword.\r\n"
-            "The ARCHIVE keyword modifier 'PKZIP' is invalid.\r\n"
-            "The NEWFILE keyword was selected without the the FLAGNEW keyword.\r\n"
-            "You MUST Provide an Output FileName following the NEWFILE keyword.\r\n"
-            "The BOXTYPE keyword modifier '' is out of range.\r\n"
-            "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.\r\n"
-            "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.\r\n");
+            "You MUST Provide a FileName following the LOGFILE keyword.\r\n" + LineHint(1) +
+            "You MUST Provide an Input FileName following the EXTRA keyword.\r\n" + LineHint(2) +
+            "You MUST Provide an Input FileName following the HEADER keyword.\r\n" + LineHint(3) +
+            "The ARCHIVE keyword modifier 'PKZIP' is invalid.\r\n" + LineHint(4) + kArchiverNamesHint +
+            "The NEWFILE keyword was selected without the the FLAGNEW keyword.\r\n" + LineHint(8) +
+            "You MUST Provide an Output FileName following the NEWFILE keyword.\r\n" + LineHint(8) +
+            "The BOXTYPE keyword modifier '' is out of range.\r\n" + LineHint(5) +
+            "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.\r\n" + LineHint(6) +
+            "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.\r\n" + LineHint(9));
   EXPECT_TRUE(run.Settings.LogActivity);
   EXPECT_EQ(run.Settings.SystemBbsPath, "C:\\");  // expanded after the checks
   EXPECT_TRUE(run.ErrorsSeen);
@@ -397,9 +422,9 @@ TEST_F(ConfigFileTest, FlagNewCheckStandsBetweenTheNewFileAndBoxTypeChecks) {
   CountAndRead();
   EXPECT_EQ(console,
             "\r\n"
-            "You MUST Provide an Output FileName following the NEWFILE keyword.\r\n"
-            "The FLAGNEW keyword was modified, but not with a valid interger.\r\n"
-            "The BOXTYPE keyword modifier '9' is out of range.\r\n");
+            "You MUST Provide an Output FileName following the NEWFILE keyword.\r\n" + LineHint(3) +
+            "The FLAGNEW keyword was modified, but not with a valid interger.\r\n" + LineHint(2) +
+            "The BOXTYPE keyword modifier '9' is out of range.\r\n" + LineHint(4));
   EXPECT_EQ(run.Settings.FlagNewDays, 0);
 }
 
@@ -433,7 +458,7 @@ TEST_F(ConfigFileTest, AreaStatementsKeepTheirCaseAndAreTested) {
       "AREA Q:\\ On a drive that is not mapped\r\n"
       "AREA files\\util " + long_description + "\r\n");
   CountAndRead();
-  EXPECT_EQ(console, "\r\nInvalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n"
+  EXPECT_EQ(console, "\r\nInvalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n" + LineHint(3) +
                      "Drive C: is the host directory '" + tree.Root() + "'.\r\n");
   ASSERT_EQ(run.Areas.AreaCount, 6);
   EXPECT_EQ(run.Areas.AreaIndex, 0);
@@ -466,7 +491,7 @@ TEST_F(ConfigFileTest, MoreThanThreeHundredAreasAreReportedOnce) {
   for (int i = 1; i <= 302; ++i) config += "AREA C:\\FILES Area " + std::to_string(i) + "\r\n";
   WriteConfig(config);
   CountAndRead();
-  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n");
+  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n" + LineHint(302));
   EXPECT_EQ(run.Areas.AreaCount, 300);
   EXPECT_EQ(run.Areas.Entries[299].Description, "Area 300");
   EXPECT_TRUE(run.ErrorsSeen);
@@ -475,7 +500,7 @@ TEST_F(ConfigFileTest, MoreThanThreeHundredAreasAreReportedOnce) {
   run.ErrorsSeen = false;
   console.clear();
   ReadSchedule(1);
-  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n");
+  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n" + LineHint(302));
 }
 
 TEST_F(ConfigFileTest, GlobalAreaLinesComeFirstInEverySchedule) {
@@ -490,7 +515,7 @@ TEST_F(ConfigFileTest, GlobalAreaLinesComeFirstInEverySchedule) {
       "SCHED TWO\r\n");
   CountAndRead(1);
   // The global part's messages come before the section's empty line.
-  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n"
+  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n" + LineHint(3) +
                      "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
                      "\r\n");
   ASSERT_EQ(run.Areas.AreaCount, 3);
@@ -505,7 +530,7 @@ TEST_F(ConfigFileTest, GlobalAreaLinesComeFirstInEverySchedule) {
   // The second schedule has none of its own; its test runs again.
   console.clear();
   ReadSchedule(2);
-  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n\r\n");
+  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n" + LineHint(3) + "\r\n");
   ASSERT_EQ(run.Areas.AreaCount, 2);
   EXPECT_EQ(e[0].Path, "C:\\files\\util\\");
   EXPECT_EQ(e[1].Path, "c:\\Files\\Missing\\");
@@ -521,7 +546,7 @@ TEST_F(ConfigFileTest, SkipMissingAnywhereInTheGlobalPartCoversItsAreaLines) {
       "AREA C:\\FILES\\UTIL\r\n");
   CountAndRead();
   EXPECT_EQ(console, "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\r\n"
-                     "Invalid Directory 'D:\\Cd\\Games' in AREA Statement.\r\n"
+                     "Invalid Directory 'D:\\Cd\\Games' in AREA Statement.\r\n" + LineHint(2) +
                      "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"
                      "\r\n");
   ASSERT_EQ(run.Areas.AreaCount, 3);
@@ -539,7 +564,7 @@ TEST_F(ConfigFileTest, GlobalAreaLinesCountTowardTheLimitOfEachSchedule) {
   config += "SCHED TWO\r\n";
   WriteConfig(config);
   CountAndRead(1);
-  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n");
+  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n" + LineHint(302));
   EXPECT_EQ(run.Areas.AreaCount, 300);
   EXPECT_EQ(run.Areas.Entries[199].Description, "Global 200");
   EXPECT_EQ(run.Areas.Entries[299].Description, "Own 100");
@@ -550,6 +575,54 @@ TEST_F(ConfigFileTest, GlobalAreaLinesCountTowardTheLimitOfEachSchedule) {
   EXPECT_EQ(console, "\r\n");
   EXPECT_EQ(run.Areas.AreaCount, 200);
   EXPECT_FALSE(run.ErrorsSeen);
+}
+
+// ------------------------------------------------------------ line hints
+
+TEST_F(ConfigFileTest, ACheckNamesTheLastLineThatSetItsValue) {
+  WriteConfig(
+      "ARCHIVE PKZIP\r\n"  // 1
+      "\r\n"               // 2: ignored lines count too
+      "; remark\r\n"       // 3
+      "FLAGCHAR\r\n"       // 4
+      "SCHED ONE\r\n"      // 5
+      "ARCHIVE LZH\n"      // 6: LF alone
+      "BOXTYPE 7\r"        // 7: CR alone
+      "FLAGCHAR x\r\n"     // 8
+      "SCHED TWO\r\n"      // 9
+      "NOTOTAL\r\n");      // 10
+  CountAndRead(1);
+  EXPECT_EQ(console, "\r\n"
+                     "The ARCHIVE keyword modifier 'LZH' is invalid.\r\n" + LineHint(6) + kArchiverNamesHint +
+                     "The BOXTYPE keyword modifier '7' is out of range.\r\n" + LineHint(7));
+  console.clear();
+  ReadSchedule(2);
+  const std::string second = "\r\n"
+                             "The ARCHIVE keyword modifier 'PKZIP' is invalid.\r\n" + LineHint(1) + kArchiverNamesHint +
+                             "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.\r\n" + LineHint(4);
+  EXPECT_EQ(console, second);
+  // Found by its tag, the section's lines are counted the same way.
+  run.Settings.ScheduleTag = "TWO";
+  CountAndRead();
+  EXPECT_EQ(console, second);
+}
+
+TEST_F(ConfigFileTest, ACheckOfAValueNoKeywordSetHasNoLineHint) {
+  WriteConfig("SCHED ONE\r\nNOTOTAL\r\n");
+  Count();
+  ResetScheduleSettings(run.Settings);
+  run.Settings.FlagChar = "";
+  run.ScheduleNumber = 1;
+  console.clear();
+  ReadGlobalPart(run);
+  ReadScheduleSection(run);
+  EXPECT_EQ(console, "\r\nThe FLAGCHAR keyword MUST be modified with a vaild ASCII character.\r\n");
+}
+
+TEST_F(ConfigFileTest, LinesOfAUtf8FileAreCountedFromItsMark) {
+  WriteConfig("\xEF\xBB\xBF" "SCHED ONE\r\nCAF\xC3\x89\r\n");
+  CountAndRead();
+  EXPECT_EQ(console, "\r\n'CAF\x90' is an invalid Configuration File keyword.\r\n" + LineHint(2));
 }
 
 // ------------------------------------------------------------- bad input
@@ -563,9 +636,9 @@ TEST_F(ConfigFileTest, BinaryAndOverlongLinesAreReadByTheSameRules) {
   config += "NOTOTAL\x1aNODATE\r\nVERBOSE\r\n";          // Ctrl-Z ends the text
   WriteConfig(config);
   CountAndRead();
-  EXPECT_EQ(console, std::string("\r\n'VER\0BOSE' is an invalid Configuration File keyword.\r\n", 56) +
-                         "'\xff\xfe\x01\x02' is an invalid Configuration File keyword.\r\n"
-                         "'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\r\n");
+  EXPECT_EQ(console, std::string("\r\n'VER\0BOSE' is an invalid Configuration File keyword.\r\n", 56) + LineHint(2) +
+                         "'\xff\xfe\x01\x02' is an invalid Configuration File keyword.\r\n" + LineHint(3) +
+                         "'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\r\n" + LineHint(4));
   EXPECT_EQ(run.Settings.OutFile, std::string(119, 'A'));
   EXPECT_TRUE(run.Settings.NoTotal);
   EXPECT_FALSE(run.Settings.NoDate);

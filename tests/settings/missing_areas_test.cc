@@ -29,6 +29,12 @@ class MissingAreasTest : public SettingsFixture {
     run.Settings.ConfigFile = ExpandPath("Vellumex.Cfg");
     CountAndRead(number);
   }
+
+  // The console line after a message about line `number` of the file that
+  // ReadFresh reads, named as the drive mapping in force expands it.
+  static std::string LineHint(int number) {
+    return "  (line " + std::to_string(number) + " of " + ExpandPath("Vellumex.Cfg") + ")\r\n";
+  }
 };
 
 TEST_F(MissingAreasTest, OneDriveHintPerLetterAfterItsFirstMessage) {
@@ -46,15 +52,15 @@ TEST_F(MissingAreasTest, OneDriveHintPerLetterAfterItsFirstMessage) {
   ReadFresh();
   EXPECT_EQ(console,
             "\r\n"
-            "Invalid Directory 'C:\\No\\One' in AREA Statement.\r\n"
+            "Invalid Directory 'C:\\No\\One' in AREA Statement.\r\n" + LineHint(1) +
             "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
-            "Invalid Directory 'C:\\No\\Two' in AREA Statement.\r\n"
-            "Invalid Directory 'D:\\Cpm' in AREA Statement.\r\n"
+            "Invalid Directory 'C:\\No\\Two' in AREA Statement.\r\n" + LineHint(2) +
+            "Invalid Directory 'D:\\Cpm' in AREA Statement.\r\n" + LineHint(3) +
             "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"
-            "Invalid Directory 'E:\\Gone' in AREA Statement.\r\n"
+            "Invalid Directory 'E:\\Gone' in AREA Statement.\r\n" + LineHint(4) +
             "Drive E: is the host directory '" + tree.Root() + "/sub'.\r\n"
-            "Invalid Directory 'C:\\No\\Three' in AREA Statement.\r\n"
-            "Invalid Directory 'E:\\Also\\Gone' in AREA Statement.\r\n");
+            "Invalid Directory 'C:\\No\\Three' in AREA Statement.\r\n" + LineHint(5) +
+            "Invalid Directory 'E:\\Also\\Gone' in AREA Statement.\r\n" + LineHint(6));
   EXPECT_TRUE(run.ErrorsSeen);
 }
 
@@ -71,9 +77,9 @@ TEST_F(MissingAreasTest, TheDefaultMappingSaysSo) {
     ReadFresh();
     EXPECT_EQ(console,
               "\r\n"
-              "Invalid Directory 'C:\\Vxnosuch\\Files' in AREA Statement.\r\n"
+              "Invalid Directory 'C:\\Vxnosuch\\Files' in AREA Statement.\r\n" + LineHint(1) +
               "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set).\r\n"
-              "Invalid Directory 'C:\\Vxnosuch\\More' in AREA Statement.\r\n");
+              "Invalid Directory 'C:\\Vxnosuch\\More' in AREA Statement.\r\n" + LineHint(2));
   }
 }
 
@@ -107,9 +113,11 @@ TEST_F(MissingAreasTest, SkipMissingListsEveryKindOfMissingDirectoryAsEmpty) {
 
 TEST_F(MissingAreasTest, WhereSkipMissingIsAccepted) {
   const std::string kMissingLine = "Area Directory 'C:\\Cdrom' is missing: listed as empty.\r\n";
-  const std::string kInvalidLines =
-      "Invalid Directory 'C:\\Cdrom' in AREA Statement.\r\n"
-      "Drive C: is the host directory '" + tree.Root() + "'.\r\n";
+  // The message about an AREA line `line`, its line hint and the drive hint.
+  const auto invalid_lines = [&](int line) {
+    return "Invalid Directory 'C:\\Cdrom' in AREA Statement.\r\n" + LineHint(line) +
+           "Drive C: is the host directory '" + tree.Root() + "'.\r\n";
+  };
   struct Case {
     const char* Name;
     std::string Config;
@@ -128,11 +136,11 @@ TEST_F(MissingAreasTest, WhereSkipMissingIsAccepted) {
       {"global part, second schedule", "SKIPMISSING\r\nSCHED A\r\nAREA C:\\CDROM\r\nSCHED B\r\nAREA C:\\CDROM\r\n", 2,
        "\r\n" + kMissingLine, true},
       {"a section of a file with schedules", "SCHED A\r\nSKIPMISSING\r\nAREA C:\\CDROM\r\n", 1,
-       "\r\n'SKIPMISSING' must be a GLOBAL Configuration File keyword.\r\n" + kInvalidLines, false},
+       "\r\n'SKIPMISSING' must be a GLOBAL Configuration File keyword.\r\n" + LineHint(2) + invalid_lines(3), false},
       // A SCHED keyword that is no schedule line ends the only section:
       // what follows it is never read.
       {"after the end of the only section", "AREA C:\\CDROM\r\n SCHED X\r\nSKIPMISSING\r\n", 1,
-       "\r\n" + kInvalidLines, false},
+       "\r\n" + invalid_lines(1), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -169,11 +177,11 @@ TEST_F(MissingAreasTest, SkipMissingPathsCoverTheirDrivesAndDirectoriesOnly) {
             "Area Directory 'D:\\Cdrom\\Disc1' is missing: listed as empty.\r\n"
             "Area Directory 'C:\\Cd\\Disc2' is missing: listed as empty.\r\n"
             "Area Directory 'C:\\Cd\\Deeper\\Still' is missing: listed as empty.\r\n"
-            "Invalid Directory 'C:\\Cdx' in AREA Statement.\r\n"
+            "Invalid Directory 'C:\\Cdx' in AREA Statement.\r\n" + LineHint(10) +
             "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
-            "Invalid Directory 'C:\\Cd.Old' in AREA Statement.\r\n"
-            "Invalid Directory 'C:\\Files\\Cd' in AREA Statement.\r\n"
-            "Invalid Directory 'E:\\Cd' in AREA Statement.\r\n"
+            "Invalid Directory 'C:\\Cd.Old' in AREA Statement.\r\n" + LineHint(11) +
+            "Invalid Directory 'C:\\Files\\Cd' in AREA Statement.\r\n" + LineHint(12) +
+            "Invalid Directory 'E:\\Cd' in AREA Statement.\r\n" + LineHint(13) +
             "Drive E: is not mapped in VELLUMEX_DRIVES.\r\n");
   EXPECT_TRUE(run.ErrorsSeen);
   // The same directory twice is one path; a drive is its root.
@@ -206,16 +214,16 @@ TEST_F(MissingAreasTest, AModifierThatIsNoPathIsAnError) {
   const std::vector<Case> cases = {
       {"global part",
        "SKIPMISSING D:\\CD ROM\r\nSKIPMISSING D:\\*.*\r\nSCHED A\r\nAREA D:\\CD\r\n",
-       "The SKIPMISSING keyword modifier 'D:\\CD ROM' is not a Drive or Directory.\r\n"
-       "The SKIPMISSING keyword modifier 'D:\\*.*' is not a Drive or Directory.\r\n"
-       "\r\n"  // the schedule section's first line
-       "Invalid Directory 'D:\\Cd' in AREA Statement.\r\n"
-       "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"},
+       "The SKIPMISSING keyword modifier 'D:\\CD ROM' is not a Drive or Directory.\r\n" + LineHint(1) +
+           "The SKIPMISSING keyword modifier 'D:\\*.*' is not a Drive or Directory.\r\n" + LineHint(2) +
+           "\r\n"  // the schedule section's first line
+           "Invalid Directory 'D:\\Cd' in AREA Statement.\r\n" + LineHint(4) +
+           "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"},
       {"a file without schedule lines",
        "AREA D:\\CD\r\nBOXTYPE 9\r\nSKIPMISSING if the\tCD is out\r\nSKIPMISSING D:\r\n",
        "\r\nArea Directory 'D:\\Cd' is missing: listed as empty.\r\n"
-       "The SKIPMISSING keyword modifier 'IF THE\tCD IS OUT' is not a Drive or Directory.\r\n"
-       "The BOXTYPE keyword modifier '9' is out of range.\r\n"},
+           "The SKIPMISSING keyword modifier 'IF THE\tCD IS OUT' is not a Drive or Directory.\r\n" + LineHint(3) +
+           "The BOXTYPE keyword modifier '9' is out of range.\r\n" + LineHint(2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
