@@ -3,6 +3,7 @@
 // get their schedule defaults from ResetScheduleSettings at every schedule.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 

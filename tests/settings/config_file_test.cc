@@ -607,6 +607,18 @@ TEST_F(ConfigFileTest, ACheckNamesTheLastLineThatSetItsValue) {
   EXPECT_EQ(console, second);
 }
 
+TEST_F(ConfigFileTest, EachHtmlLinkNamesItsOwnLine) {
+  WriteConfig(
+      "HTMLLINK C:\\FILES http://x/a b\r\n"
+      "SCHED ONE\r\n"
+      "HTMLLINK C:\\DOCS http://bbs.example/docs/\r\n"
+      "HTMLLINK C:\\CD\r\n");
+  CountAndRead();
+  EXPECT_EQ(console, "\r\n"
+                     "The HTMLLINK keyword modifier 'C:\\FILES http://x/a b' is invalid.\r\n" + LineHint(1) +
+                     "The HTMLLINK keyword modifier 'C:\\CD' is invalid.\r\n" + LineHint(4));
+}
+
 TEST_F(ConfigFileTest, ACheckOfAValueNoKeywordSetHasNoLineHint) {
   WriteConfig("SCHED ONE\r\nNOTOTAL\r\n");
   Count();
