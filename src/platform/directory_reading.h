@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace host {
 namespace internal {
 
@@ -100,9 +102,20 @@ void HelpAndWait(MetaJob& job);
 
 // The metadata that a search of `host_dir` uses for its visible slots
 // `wanted` (in order): read ahead by the pool when the directory was
-// planned and is no output directory, otherwise read now.
+// planned and is no output directory, otherwise read now. With `every_file`
+// (wanted is then every visible slot), the entries of a search of every
+// name without directories are moved into it when the read-ahead made them
+// too, and *made is set.
 std::shared_ptr<MetaJob> MetadataForSearch(const std::shared_ptr<const DirectoryReading>& reading,
-                                           std::vector<std::uint32_t> wanted);
+                                           std::vector<std::uint32_t> wanted, std::vector<DirEntry>* every_file,
+                                           bool* made);
+
+// Appends the entries a search returns, in order, from the job's slots of
+// the reading: those whose 8.3 form matches `pattern_form` (nullptr: every
+// name), ordinary files always, directories when `mask` holds
+// kAttrDirectory.
+void CollectEntries(const DirectoryReading& reading, const MetaJob& job, const char* pattern_form,
+                    std::uint8_t mask, std::vector<DirEntry>* found);
 
 // Threads that read metadata, the caller included (1: no pool).
 int SearchThreads();

@@ -14,6 +14,41 @@
 
 namespace host {
 
+namespace internal {
+
+void CollectEntries(const DirectoryReading& reading, const MetaJob& job, const char* pattern_form,
+                    std::uint8_t mask, std::vector<DirEntry>* found) {
+  char name_form[11];
+  found->reserve(found->size() + job.Slots.size());
+  for (std::size_t i = 0; i < job.Slots.size(); ++i) {
+    const NameSlot& slot = reading.Slots[job.Slots[i]];
+    const EntryMeta& meta = job.Metas[i];
+    // Metadata read ahead covers every visible entry, not only these.
+    if (pattern_form != nullptr) {
+      DosNameForm(SlotName(reading, slot), slot.Length, name_form);
+      if (!FormsMatch(pattern_form, name_form)) continue;
+    }
+    DirEntry entry;
+    if (meta.Kind == kKindDirectory) {
+      if ((mask & kAttrDirectory) == 0) continue;
+      entry.Attr = kAttrDirectory;
+    } else if (meta.Kind == kKindFile || meta.Kind == kKindReadOnlyFile) {
+      entry.Attr = kAttrArchive;
+      if (meta.Kind == kKindReadOnlyFile) entry.Attr |= kAttrReadOnly;
+      entry.Size = meta.Size;
+    } else {
+      continue;  // a system file or gone: never returned
+    }
+    entry.HostName.assign(SlotName(reading, slot), slot.Length);
+    entry.Name = entry.HostName;
+    for (char& c : entry.Name) c = UpperLetter(c);
+    entry.Time = meta.Time;
+    found->push_back(std::move(entry));
+  }
+}
+
+}  // namespace internal
+
 int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found) {
   found->clear();
   if (pattern.find('\0') != std::string::npos) return kDosPathNotFound;
@@ -43,42 +78,25 @@ int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<D
   char name_form[11];
   internal::DosNameForm(name_pattern, pattern_form);
   const bool every_name = std::count(pattern_form, pattern_form + 11, '?') == 11;  // *.* and the like
-  auto matches = [&](const internal::NameSlot& slot) {
-    if (every_name) return true;
-    internal::DosNameForm(internal::SlotName(*reading, slot), slot.Length, name_form);
-    return internal::FormsMatch(pattern_form, name_form);
-  };
   std::vector<std::uint32_t> wanted;
   for (std::size_t i = 0; i < reading->Slots.size(); ++i) {
     const internal::NameSlot& slot = reading->Slots[i];
-    if (slot.Visible && matches(slot)) wanted.push_back(static_cast<std::uint32_t>(i));
+    if (!slot.Visible) continue;
+    if (!every_name) {
+      internal::DosNameForm(internal::SlotName(*reading, slot), slot.Length, name_form);
+      if (!internal::FormsMatch(pattern_form, name_form)) continue;
+    }
+    wanted.push_back(static_cast<std::uint32_t>(i));
   }
   if (wanted.empty()) return kDosNoMoreFiles;
 
-  const std::shared_ptr<internal::MetaJob> job = internal::MetadataForSearch(reading, std::move(wanted));
-  found->reserve(job->Slots.size());
-  for (std::size_t i = 0; i < job->Slots.size(); ++i) {
-    const internal::NameSlot& slot = reading->Slots[job->Slots[i]];
-    const internal::EntryMeta& meta = job->Metas[i];
-    // Metadata read ahead covers every visible entry, not only these.
-    if (!matches(slot)) continue;
-    DirEntry entry;
-    if (meta.Kind == internal::kKindDirectory) {
-      if ((mask & kAttrDirectory) == 0) continue;
-      entry.Attr = kAttrDirectory;
-    } else if (meta.Kind == internal::kKindFile || meta.Kind == internal::kKindReadOnlyFile) {
-      entry.Attr = kAttrArchive;
-      if (meta.Kind == internal::kKindReadOnlyFile) entry.Attr |= kAttrReadOnly;
-      entry.Size = meta.Size;
-    } else {
-      continue;  // a system file or gone: never returned
-    }
-    entry.HostName.assign(internal::SlotName(*reading, slot), slot.Length);
-    entry.Name = entry.HostName;
-    for (char& c : entry.Name) c = UpperLetter(c);
-    entry.Time = meta.Time;
-    found->push_back(std::move(entry));
-  }
+  // The listing's own search, every file and no directory, may have been
+  // made whole by the read-ahead.
+  const bool every_file = every_name && (mask & kAttrDirectory) == 0;
+  bool made = false;
+  const std::shared_ptr<internal::MetaJob> job =
+      internal::MetadataForSearch(reading, std::move(wanted), every_file ? found : nullptr, &made);
+  if (!made) internal::CollectEntries(*reading, *job, every_name ? nullptr : pattern_form, mask, found);
   return found->empty() ? kDosNoMoreFiles : kDosOk;
 }
 

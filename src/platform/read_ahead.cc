@@ -21,10 +21,14 @@ namespace {
 struct Prefetch {
   enum Stage { kQueued, kRunning, kTaken };
   std::mutex Lock;
-  std::condition_variable Started;
+  std::condition_variable Started;  // also when the files are made
   Stage State = kQueued;
   std::shared_ptr<const DirectoryReading> Reading;
   std::shared_ptr<MetaJob> Job;
+  // The entries of the listing's search (every name, no directories),
+  // made once the metadata is read.
+  bool FilesMade = false;
+  std::vector<DirEntry> Files;
 };
 
 struct PlannedArea {
@@ -78,6 +82,14 @@ void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& h
   }
   prefetch->Started.notify_all();
   HelpAndWait(*job);
+  std::vector<DirEntry> files;
+  CollectEntries(*reading, *job, nullptr, 0, &files);
+  {
+    std::lock_guard<std::mutex> hold(prefetch->Lock);
+    prefetch->Files = std::move(files);
+    prefetch->FilesMade = true;
+  }
+  prefetch->Started.notify_all();
 }
 
 // How many planned areas are read ahead of the one being listed.
@@ -108,8 +120,10 @@ void AdvancePlan(MainThreadPlan& plan, const std::string& host_dir) {
 bool Prefetching() { return DirectoryCacheOn() && SearchThreads() > 1; }
 
 // The metadata a worker read ahead of this very reading, once it is all
-// read; nullptr when none was started (it never will be then).
-std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryReading& reading) {
+// read, and with `files` the entries it made of it (waited for; *made
+// set); nullptr when none was started (it never will be then).
+std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryReading& reading,
+                                       std::vector<DirEntry>* files, bool* made) {
   const auto found = plan.Ahead.find(reading.HostDir);
   if (found == plan.Ahead.end()) return nullptr;
   const std::shared_ptr<Prefetch> prefetch = found->second;
@@ -127,19 +141,29 @@ std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryRead
     read_ahead = prefetch->Reading;
   }
   HelpAndWait(*job);
-  return read_ahead.get() == &reading ? job : nullptr;
+  if (read_ahead.get() != &reading) return nullptr;
+  if (files != nullptr) {
+    std::unique_lock<std::mutex> hold(prefetch->Lock);
+    prefetch->Started.wait(hold, [&prefetch] { return prefetch->FilesMade; });
+    *files = std::move(prefetch->Files);
+    *made = true;
+  }
+  return job;
 }
 
 }  // namespace
 
 std::shared_ptr<MetaJob> MetadataForSearch(const std::shared_ptr<const DirectoryReading>& reading,
-                                           std::vector<std::uint32_t> wanted) {
+                                           std::vector<std::uint32_t> wanted, std::vector<DirEntry>* every_file,
+                                           bool* made) {
+  *made = false;
   MainThreadPlan& plan = ThePlan();
   if (Prefetching()) {
     AdvancePlan(plan, reading->HostDir);
-    std::shared_ptr<MetaJob> job = TakeReadAhead(plan, *reading);
     // Only what was read of this very reading, of no output directory.
-    if (job != nullptr && !IsOutputDir(plan, *reading)) return job;
+    const bool output = IsOutputDir(plan, *reading);
+    std::shared_ptr<MetaJob> job = TakeReadAhead(plan, *reading, output ? nullptr : every_file, made);
+    if (job != nullptr && !output) return job;
   }
   std::shared_ptr<MetaJob> job = StartMetaJob(reading, std::move(wanted));
   HelpAndWait(*job);
