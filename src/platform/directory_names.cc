@@ -96,11 +96,12 @@ void Load(DirectoryReading* reading) {
 
 }  // namespace
 
-bool IdOf(const std::string& host_dir, DirectoryId* id) {
+bool IdOf(const std::string& host_dir, DirectoryId* id, std::uint64_t* bytes) {
   struct stat st;
   if (stat(host_dir.c_str(), &st) != 0) return false;
   id->Device = static_cast<std::uint64_t>(st.st_dev);
   id->Inode = static_cast<std::uint64_t>(st.st_ino);
+  if (bytes != nullptr) *bytes = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   return true;
 }
 

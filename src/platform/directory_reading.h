@@ -58,9 +58,9 @@ struct DirectoryId {
   }
 };
 
-// The identity of the directory `host_dir` (links followed); false when it
-// cannot be had.
-bool IdOf(const std::string& host_dir, DirectoryId* id);
+// The identity of the directory `host_dir` (links followed), and with
+// `bytes` the size of the directory itself; false when it cannot be had.
+bool IdOf(const std::string& host_dir, DirectoryId* id, std::uint64_t* bytes = nullptr);
 
 // The reading of a host directory: from the cache when it holds one,
 // otherwise read now (and kept when the cache is on). Safe from any thread.

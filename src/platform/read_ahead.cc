@@ -34,6 +34,7 @@ struct Prefetch {
 struct PlannedArea {
   std::string HostDir;
   DirectoryId Id;
+  std::uint64_t Bytes = 0;  // of the directory itself: grows with its names
 };
 
 // The plan and what was handed to the pool: the main thread's only (the
@@ -95,8 +96,19 @@ void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& h
 // How many planned areas are read ahead of the one being listed.
 std::size_t AreasAhead() { return static_cast<std::size_t>(std::min(std::max(2 * SearchThreads(), 4), 32)); }
 
+// How much of the directories themselves is read ahead at most, beyond the
+// next area (whatever its size): what is kept of an entry read ahead (its
+// name, metadata and search entry, some 150 bytes) is five to six times its
+// room in an ext4 directory, so this holds the read-ahead to some 70 MB.
+constexpr std::uint64_t kBytesAhead = 12ull << 20;
+
 void QueueAhead(MainThreadPlan& plan) {
+  std::uint64_t ahead = 0;
+  for (std::size_t i = plan.Cursor; i < plan.QueuedUpTo; ++i) ahead += plan.Plan[i].Bytes;
   while (plan.QueuedUpTo < plan.Plan.size() && plan.QueuedUpTo < plan.Cursor + AreasAhead()) {
+    const PlannedArea& next = plan.Plan[plan.QueuedUpTo];
+    if (plan.QueuedUpTo > plan.Cursor && ahead + next.Bytes > kBytesAhead) break;
+    ahead += next.Bytes;
     const PlannedArea& area = plan.Plan[plan.QueuedUpTo++];
     if (plan.OutputDirs.count(area.Id) != 0 || plan.Ahead.count(area.HostDir) != 0) continue;
     auto prefetch = std::make_shared<Prefetch>();
@@ -212,7 +224,7 @@ void PlanDirectorySearches(const std::vector<std::string>& area_directories,
     if (!internal::SplitDosPath(directory, &parts)) continue;
     const internal::Drive& drive = *internal::DriveFor(parts.Letter);
     if (!internal::ResolveDirectory(drive, parts.Components, parts.Components.size(), &area.HostDir)) continue;
-    if (!internal::IdOf(area.HostDir, &area.Id)) continue;
+    if (!internal::IdOf(area.HostDir, &area.Id, &area.Bytes)) continue;
     plan.Plan.push_back(area);
   }
   internal::QueueAhead(plan);
