@@ -134,6 +134,10 @@ int WaitStatus(pid_t child) {
 }  // namespace
 
 int StartChild(const ChildPlan& plan) {
+  // The parent-death signal fires when the thread that started the child
+  // ends: only the main thread, which lives as long as the process, starts
+  // children.
+  if (gettid() != getpid()) return -EPERM;
   ConsoleFlush();
   void* stack = mmap(nullptr, kChildStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (stack == MAP_FAILED) return -errno;

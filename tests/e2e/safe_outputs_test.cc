@@ -142,24 +142,17 @@ class CrashLoopTest : public SafeOutputsTest {
             ZipMember(tree.Path("LISTS/Allfiles.Zip"))};
   }
 
-  // Each output is the one before or the one of the run; an archive whose
-  // archiver was killed may be missing with the one before set aside. The
-  // outputs before become what is there now.
+  // Each output is the one before or the one of the run; the archive is
+  // never absent (the companion builds the new one beside it). The outputs
+  // before become what is there now.
   void ExpectWholeOutputs(Outputs* before, const Outputs& of_run, const std::string& when) {
     SCOPED_TRACE(when);
     const Outputs now = Current();
     EXPECT_TRUE(now.Master == before->Master || now.Master == of_run.Master);
     EXPECT_TRUE(now.NewFiles == before->NewFiles || now.NewFiles == of_run.NewFiles);
-    std::string archive = now.MasterArchive;
-    if (!tree.Exists("LISTS/Allfiles.Zip")) {
-      for (const std::string& name : Hidden("LISTS")) {
-        if (name.find(".vellumex-old") != std::string::npos) archive = ZipMember(tree.Path("LISTS/" + name));
-      }
-    }
-    EXPECT_TRUE(archive == before->MasterArchive || archive == of_run.MasterArchive);
-    before->Master = now.Master;
-    before->NewFiles = now.NewFiles;
-    if (tree.Exists("LISTS/Allfiles.Zip")) before->MasterArchive = now.MasterArchive;
+    EXPECT_TRUE(tree.Exists("LISTS/Allfiles.Zip"));
+    EXPECT_TRUE(now.MasterArchive == before->MasterArchive || now.MasterArchive == of_run.MasterArchive);
+    *before = now;
   }
 };
 
