@@ -218,6 +218,32 @@ finish();
   EXPECT_EQ(RunInPage(page, script, "#sort=-date"), Lines({"2", "B.TXT A.TXT", "no button Date"}));
 }
 
+// Under MULTILINE a file's further lines from Files.Bbs, an offline name's
+// too, move with it.
+TEST_F(ListingRun, FurtherLinesOfMultilineMoveWithTheirFile) {
+  SKIP_WITHOUT_CHROMIUM();
+  AddFile("FILES/MULTI/BIG.ZIP", 300, UtcSeconds(1989, 6, 1, 12));
+  AddFile("FILES/MULTI/SMALL.ZIP", 1, UtcSeconds(1989, 6, 2, 12));
+  AddFile("FILES/MULTI/MID.ZIP", 20, UtcSeconds(1989, 6, 3, 12));
+  tree.Write("FILES/MULTI/FILES.BBS", CrLfLines({"BIG.ZIP Big one", "  | more of big", "SMALL.ZIP Small one",
+                                                 "GONE.ZIP Gone", "  | gone, line two", "  | gone, line three",
+                                                 "MID.ZIP Mid", "\tmore of mid"}));
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nHTMLFILE C:\\LISTS\\ALLFILES.HTM\r\n"
+                             "MULTILINE\r\nAREA C:\\FILES\\MULTI Multi\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  const std::string script = R"js(
+note(rows(0));
+press(0, "Size"); note(rows(0));
+press(0, "File"); press(0, "File"); note(rows(0));
+press(0, "as listed"); note(rows(0));
+finish();
+)js";
+  EXPECT_EQ(RunInPage(tree.Path("LISTS/Allfiles.Htm"), script),
+            Lines({"BIG.ZIP + SMALL.ZIP GONE.ZIP + + MID.ZIP +", "SMALL.ZIP MID.ZIP + BIG.ZIP + GONE.ZIP + +",
+                   "SMALL.ZIP MID.ZIP + GONE.ZIP + + BIG.ZIP +", "BIG.ZIP + SMALL.ZIP GONE.ZIP + + MID.ZIP +"}));
+}
+
 // What a window of the given width shows of the listing tree's page: its
 // width and whether the page fits it, the cells narrower than six
 // characters of their own font, how the first file row of UTILITIES is laid

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lists/list_outputs.h"
+#include "lists/file_row.h"
 
 namespace {
 
