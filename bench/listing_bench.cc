@@ -18,9 +18,12 @@
 //     area, and the 500,000 against the 50,000;
 //   - the "?" wildcards against the plain run of the 300,000-file area;
 //   - USEDIZ against the run without it;
-//   - the whole-BBS run with HTMLFILE against the run without it;
+//   - the whole-BBS run with HTMLFILE against the run without it, and with
+//     HTMLFILE, HTMLLINK and MULTILINE (the trees' indented lines become
+//     further lines) against the run without any and the run with
+//     MULTILINE alone;
 //   - with --chromium PATH (or chromium found on PATH), headless Chromium
-//     opening that page and filtering it.
+//     opening each of the two pages and filtering it.
 // Every figure is the median of ratios taken per round, each round running
 // both sides in turns (the order alternating), with the lowest and the
 // highest: on a shared machine a load weighs on both sides of a ratio
@@ -220,6 +223,10 @@ int main(int argc, char** argv) {
   WriteFile(fs::path(root) / "NODIZ.CFG", Config(diz_areas));
   WriteFile(fs::path(root) / "DIZ.CFG", Config(diz_areas, "USEDIZ\r\n"));
   WriteFile(fs::path(root) / "PAGE.CFG", Config(full_areas, "HTMLFILE C:\\LISTS\\ALLFILES.HTM\r\n"));
+  WriteFile(fs::path(root) / "MULTI.CFG", Config(full_areas, "MULTILINE\r\n"));
+  WriteFile(fs::path(root) / "LINKS.CFG",
+            Config(full_areas, "HTMLFILE C:\\LISTS\\ALLFILES.HTM\r\nHTMLLINK C:\\FILES https://bbs.example/files\r\n"
+                               "MULTILINE\r\n"));
 
   cpu_set_t cpus;
   const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
@@ -314,27 +321,43 @@ int main(int argc, char** argv) {
                 Ratio(TimeRatios(diz, 1, 0)).c_str(), Median(Seconds(diz, 0), "%.3f s").c_str());
   }
 
+  const std::string chromium =
+      options.NoChromium ? "" : (options.Chromium.empty() ? FindOnPath("chromium") : options.Chromium);
+  // The page of the last run in headless Chromium.
+  auto time_page = [&chromium, &root](const char* which) {
+    if (chromium.empty()) return;
+    const std::string figures = TimePageInChromium(chromium, root);
+    long opened = 0, filtered = 0, fresh = 0, sorted = 0;
+    if (std::sscanf(figures.c_str(), "%ld %ld %ld %ld", &opened, &filtered, &fresh, &sorted) == 4)
+      std::printf("chromium, %s: laid out after %ld ms; filter %ld ms; new files only %ld ms; "
+                  "the biggest area sorted by size %ld ms\n",
+                  which, opened, filtered, fresh, sorted);
+    else
+      std::printf("chromium, %s: no figures (%s)\n", which, figures.c_str());
+  };
+  auto page_size = [&root]() {
+    std::error_code size_error;
+    return static_cast<double>(fs::file_size(fs::path(root) / "LISTS" / "Allfiles.Htm", size_error)) /
+           (1024.0 * 1024.0);
+  };
+
   std::vector<std::vector<Timing>> page;
   RunRounds(options.Runs, {vellumex("FULL.CFG"), vellumex("PAGE.CFG"), find(full_areas)}, false, &page, &why);
   MustHaveRun(page, "the whole BBS with HTMLFILE");
-  std::error_code size_error;
-  const double page_mb =
-      static_cast<double>(fs::file_size(fs::path(root) / "LISTS" / "Allfiles.Htm", size_error)) / (1024.0 * 1024.0);
   std::printf("with HTMLFILE:      %s the run without   memory %s find's   (page %.1f MB, peak %s)\n",
-              Ratio(TimeRatios(page, 1, 0)).c_str(), Ratio(MemoryRatios(page, 1, 2)).c_str(), page_mb,
+              Ratio(TimeRatios(page, 1, 0)).c_str(), Ratio(MemoryRatios(page, 1, 2)).c_str(), page_size(),
               Median(Megabytes(page, 1), "%.1f MB").c_str());
+  time_page("the page");
 
-  const std::string chromium =
-      options.NoChromium ? "" : (options.Chromium.empty() ? FindOnPath("chromium") : options.Chromium);
-  if (!chromium.empty()) {
-    const std::string figures = TimePageInChromium(chromium, root);
-    long opened = 0, filtered = 0, fresh = 0;
-    if (std::sscanf(figures.c_str(), "%ld %ld %ld", &opened, &filtered, &fresh) == 3)
-      std::printf("chromium, the page: laid out after %ld ms; filter %ld ms; new files only %ld ms\n", opened,
-                  filtered, fresh);
-    else
-      std::printf("chromium, the page: no figures (%s)\n", figures.c_str());
-  }
+  std::vector<std::vector<Timing>> links;
+  RunRounds(options.Runs, {vellumex("FULL.CFG"), vellumex("MULTI.CFG"), vellumex("LINKS.CFG"), find(full_areas)},
+            false, &links, &why);
+  MustHaveRun(links, "the whole BBS with HTMLFILE, HTMLLINK and MULTILINE");
+  std::printf("+HTMLLINK MULTILINE: %s the run without   %s the run with MULTILINE alone   memory %s find's"
+              "   (page %.1f MB, peak %s)\n",
+              Ratio(TimeRatios(links, 2, 0)).c_str(), Ratio(TimeRatios(links, 2, 1)).c_str(),
+              Ratio(MemoryRatios(links, 2, 3)).c_str(), page_size(), Median(Megabytes(links, 2), "%.1f MB").c_str());
+  time_page("the linked page");
 
   if (!options.Keep && options.Dir.empty()) fs::remove_all(root);
   return 0;

@@ -33,7 +33,8 @@ namespace {
 
 // Measured inside the page, at the end of its body: the time from the
 // start of navigation until the page is laid out, then one filtering
-// (typed words) and "new files only", each with the layout that follows.
+// (typed words), "new files only" and the sort of the largest area by size,
+// each with the layout that follows.
 // The figures land in <pre id="timing">.
 const char kTimingProbe[] = R"js(<script>
 (function () {
@@ -46,10 +47,18 @@ const char kTimingProbe[] = R"js(<script>
   only.checked = true;
   only.dispatchEvent(new Event("change"));
   var fresh = document.body.offsetHeight, t2 = performance.now();
+  only.checked = false;
+  only.dispatchEvent(new Event("change"));
+  var big = document.getElementById("c-files-big");
+  var size = big === null ? null : big.querySelector("thead button.sort[data-key=size]");
+  var shown = document.body.offsetHeight, t3 = performance.now();
+  if (size !== null) size.click();
+  var sorted = document.body.offsetHeight, t4 = performance.now();
   var pre = document.createElement("pre");
   pre.id = "timing";
   pre.textContent = t0.toFixed(0) + " " + (t1 - t0).toFixed(0) + " " + (t2 - t1).toFixed(0) + " " +
-                    (loaded + filtered + fresh > 0 ? "laid-out" : "");
+                    (size === null ? "-1" : (t4 - t3).toFixed(0)) + " " +
+                    (loaded + filtered + fresh + shown + sorted > 0 ? "laid-out" : "");
   document.body.appendChild(pre);
 })();
 </script>
