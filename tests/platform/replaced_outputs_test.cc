@@ -139,6 +139,34 @@ TEST_F(ReplacedOutputsTest, WhatAKilledRunLeftIsClearedByTheNextReplacement) {
                                                         ".Newfiles.Lst.99999.vellumex-new", "Allfiles.Lst"}));
 }
 
+// The private directories a killed archiver left: removed with what is in
+// them, never through a link, and only when they are still the run's own
+// (its user's, mode 0700); a planted tree is left alone.
+TEST_F(ReplacedOutputsTest, WhatAKilledArchiverLeftInItsPrivateDirectoryGoesAPlantedTreeStays) {
+  tree.Write("outside/keep.txt", "outside");
+  const std::string own = "LISTS/.Allfiles.Zip.0123456789abc.vellumex-dir";
+  tree.Write(own + "/ziAbCdEf", "zip's temporary file");
+  tree.Write(own + "/deeper/Allfiles.Zip", "half an archive");
+  ASSERT_EQ(symlink(tree.Path("outside").c_str(), tree.Path(own + "/away").c_str()), 0);
+  ASSERT_EQ(chmod(tree.Path(own).c_str(), 0700), 0);
+  const std::string open_mode = "LISTS/.ALLFILES.ZIP.1.vellumex-dir";
+  tree.Write(open_mode + "/planted", "not ours to clear");
+  ASSERT_EQ(chmod(tree.Path(open_mode).c_str(), 0755), 0);
+  std::vector<std::string> left = {".ALLFILES.ZIP.1.vellumex-dir"};
+  if (geteuid() == 0) {
+    const std::string others = "LISTS/.Allfiles.Zip.2.vellumex-dir";
+    tree.Write(others + "/planted", "another user's");
+    ASSERT_EQ(chmod(tree.Path(others).c_str(), 0700), 0);
+    ASSERT_EQ(chown(tree.Path(others).c_str(), 65534, 65534), 0);
+    left.push_back(".Allfiles.Zip.2.vellumex-dir");
+  }
+  host::ClearLeftovers("C:\\LISTS\\ALLFILES.ZIP");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Entries("LISTS"), left);
+  EXPECT_EQ(tree.Read("outside/keep.txt"), "outside");
+  EXPECT_EQ(tree.Read(open_mode + "/planted"), "not ours to clear");
+}
+
 TEST_F(ReplacedOutputsTest, APreviousOutputWaitsAsideUntilTheNewOnePassed) {
   const std::string archive = "C:\\LISTS\\ALLFILES.ZIP";
   // Passed: the new archive takes the previous one's name and mode.
