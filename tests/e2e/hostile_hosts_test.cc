@@ -365,12 +365,15 @@ TEST_F(HostileHostTest, AnArchiveSwappedForALinkIsNotPublishedAndItsTargetKeepsI
 // stop the next one.
 TEST_F(HostileHostTest, RunsInAPidNamespaceEachAfterAKillOfTheOneBeforeAllSucceed) {
   const std::string unshare = FindOnPath("unshare");
-  if (unshare.empty() || RunProgram({"-pf", "true"}, [&] {
+  // With a /proc of its own, so that tools which read it (the leak checker
+  // of a sanitized build) see the namespace's processes.
+  const std::vector<std::string> in_namespace = {"-pf", "--mount-proc", VELLUMEX_BINARY};
+  if (unshare.empty() || RunProgram({"-pf", "--mount-proc", "true"}, [&] {
                            RunOptions o;
                            o.Program = unshare;
                            return o;
                          }()).ExitCode != 0) {
-    GTEST_SKIP() << "unshare -pf is not available here (it needs root or user namespaces)";
+    GTEST_SKIP() << "unshare -pf --mount-proc is not available here (it needs root or user namespaces)";
   }
   Configure("ARCHIVE ZIP\r\n");
   Program("hang", "touch '" + tree.Path("started") + "'\nexec sleep 60\n");
@@ -378,13 +381,13 @@ TEST_F(HostileHostTest, RunsInAPidNamespaceEachAfterAKillOfTheOneBeforeAllSuccee
     SCOPED_TRACE(round);
     RunOptions options = Options(round % 2 == 0 ? kFirstDay : kNextDay);
     options.Program = unshare;
-    ASSERT_EQ(RunProgram({"-pf", VELLUMEX_BINARY}, options).ExitCode, 0);
+    ASSERT_EQ(RunProgram(in_namespace, options).ExitCode, 0);
 
     // Killed while it archives, in the namespace where it was process 1;
     // and what a process 1 killed while writing its list left.
     options.Env["COMSPEC"] = tree.Path("bin/hang");
     std::filesystem::remove(tree.Path("started"));
-    const int pid = StartProgram({"-pf", VELLUMEX_BINARY}, options, tree.Path("console.txt"));
+    const int pid = StartProgram(in_namespace, options, tree.Path("console.txt"));
     ASSERT_TRUE(AppearsSoon("started"));
     kill(-pid, SIGKILL);
     WaitForProgram(pid);
@@ -393,7 +396,7 @@ TEST_F(HostileHostTest, RunsInAPidNamespaceEachAfterAKillOfTheOneBeforeAllSuccee
     EXPECT_FALSE(tree.Exists("LISTS/Allfiles.Zip"));  // aside while that interpreter ran
 
     options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
-    const RunResult next = RunProgram({"-pf", VELLUMEX_BINARY}, options);
+    const RunResult next = RunProgram(in_namespace, options);
     EXPECT_EQ(next.ExitCode, 0) << next.Output;
     EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
     EXPECT_EQ(RunTool("unzip", {"-p", tree.Path("LISTS/Allfiles.Zip")}).Output, tree.Read("LISTS/Allfiles.Lst"));
