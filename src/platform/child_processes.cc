@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 
 #include "platform/host.h"
@@ -139,29 +140,42 @@ int StartChild(const ChildPlan& plan) {
   // children.
   if (gettid() != getpid()) return -EPERM;
   ConsoleFlush();
-  void* stack = mmap(nullptr, kChildStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-  if (stack == MAP_FAILED) return -errno;
-  ChildStartUp start_up;
-  start_up.Plan = &plan;
-  start_up.Parent = getpid();
+  // The child's stack, and after it one page shared with the child for the
+  // start-up record.
+  const std::size_t size = kChildStack + 4096;
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return -errno;
+  char* const stack_top = static_cast<char*>(memory) + kChildStack;
+  ChildStartUp* start_up = new (stack_top) ChildStartUp;
+  start_up->Plan = &plan;
+  start_up->Parent = getpid();
   pid_t child = 0;
   int error = 0;
   {
     // The child is in the clean-up's list before a signal can be taken.
     SignalsHeld held;
-    child = clone(RunChild, static_cast<char*>(stack) + kChildStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start_up);
+#if defined(__SANITIZE_THREAD__)
+    // The thread checker would take a child in the parent's memory for the
+    // parent itself having forked: this child gets a copy, and the parent
+    // still waits for its exec.
+    child = static_cast<pid_t>(syscall(SYS_clone, CLONE_VFORK | SIGCHLD, 0, 0, 0, 0));
+    if (child == 0) RunChild(start_up);
+#else
+    child = clone(RunChild, stack_top, CLONE_VM | CLONE_VFORK | SIGCHLD, start_up);
+#endif
     if (child < 0) {
       error = errno;
-    } else if (start_up.Error == 0) {
+    } else if (start_up->Error == 0) {
       if (!plan.Limited) setpgid(child, child);
       AddChildGroup(child);
     }
   }
-  munmap(stack, kChildStack);
+  const int start_error = start_up->Error;
+  munmap(memory, size);
   if (child < 0) return -error;
-  if (start_up.Error != 0) {
+  if (start_error != 0) {
     WaitStatus(child);
-    return -start_up.Error;
+    return -start_error;
   }
   return child;
 }
