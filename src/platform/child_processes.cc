@@ -36,6 +36,7 @@ constexpr std::size_t kChildStack = 256 * 1024;
 struct ChildStartUp {
   const ChildPlan* Plan = nullptr;
   pid_t Parent = 0;
+  bool InputIsTerminal = false;
   volatile int Error = 0;
 };
 
@@ -107,9 +108,18 @@ __attribute__((no_sanitize_address, no_sanitize_thread)) int RunChild(void* argu
     for (const int sig : {SIGPIPE, SIGXFSZ, SIGXCPU, SIGINT, SIGTERM, SIGHUP}) {
       Call(SYS_rt_sigaction, sig, reinterpret_cast<long>(&fallback), 0, sizeof fallback.Mask);
     }
-  } else if (plan.DiscardOutput) {
-    const long null_fd = Call(SYS_openat, AT_FDCWD, reinterpret_cast<long>(kNull), O_WRONLY | O_CLOEXEC);
-    if (null_fd < 0 || !Moved(static_cast<int>(null_fd), 1)) Fail(start_up, errno);
+  } else {
+    // In a process group of its own the child is not the terminal's
+    // foreground: reading the terminal would stop it for good, so it reads
+    // nothing there.
+    if (start_up->InputIsTerminal) {
+      const long null_fd = Call(SYS_openat, AT_FDCWD, reinterpret_cast<long>(kNull), O_RDONLY | O_CLOEXEC);
+      if (null_fd < 0 || !Moved(static_cast<int>(null_fd), 0)) Fail(start_up, errno);
+    }
+    if (plan.DiscardOutput) {
+      const long null_fd = Call(SYS_openat, AT_FDCWD, reinterpret_cast<long>(kNull), O_WRONLY | O_CLOEXEC);
+      if (null_fd < 0 || !Moved(static_cast<int>(null_fd), 1)) Fail(start_up, errno);
+    }
   }
   const unsigned long none = 0;
   Call(SYS_rt_sigprocmask, SIG_SETMASK, reinterpret_cast<long>(&none), 0, sizeof none);
@@ -149,6 +159,7 @@ int StartChild(const ChildPlan& plan) {
   ChildStartUp* start_up = new (stack_top) ChildStartUp;
   start_up->Plan = &plan;
   start_up->Parent = getpid();
+  start_up->InputIsTerminal = isatty(0) == 1;
   pid_t child = 0;
   int error = 0;
   {

@@ -240,7 +240,8 @@ struct ProgramLimits {
 // readers) runs in a session of its own under `Limits`, its standard
 // output into `Output`, input and errors on /dev/null; any other in a
 // process group of its own, its standard output on /dev/null with
-// `DiscardOutput`.
+// `DiscardOutput`, its standard input on /dev/null when it was a terminal
+// (which a process group other than the foreground one may not read).
 struct ChildPlan {
   std::string Path;
   std::vector<char*> Args;

@@ -1,6 +1,7 @@
 // Running the command interpreter and host programs.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,24 @@ TEST_F(ProcessesTest, AHostProgramCanRunBesideAFile) {
   EXPECT_EQ(host::RunHostProgramBeside({"where"}, "C:\\MISSING\\LIST.LST", true), 127);
   EXPECT_EQ(host::RunHostProgramBeside({"where"}, "Q:\\LIST.LST", true), 127);  // unmapped
   EXPECT_EQ(host::RunHostProgramBeside({"no-such-program-here"}, "C:\\WORK DIR\\LIST.LST", true), 127);
+}
+
+// A program in a process group of its own may not read the terminal (it
+// would be stopped for good): with a terminal as standard input it reads
+// /dev/null.
+TEST_F(ProcessesTest, AChildNeverWaitsForTheTerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const int saved = dup(0);
+  dup2(slave, 0);
+  const int status = host::RunHostProgram(
+      {"timeout", "10", "sh", "-c", "read line; echo \"read $?\" > '" + tree.Path("read.txt") + "'"}, true);
+  dup2(saved, 0);
+  close(saved);
+  close(slave);
+  close(master);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tree.Read("read.txt"), "read 1\n");
 }
 
 // An archiver run for one archive: fenced in by time, output, memory and
