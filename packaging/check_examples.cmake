@@ -1,8 +1,8 @@
 # check_examples(ROOT PREFIX): the installed crontab and systemd services
 # under ROOT (a DESTDIR, or "" for an install in place) name vellumex and
 # vellumex-comspec as PREFIX/bin/..., and the programs named run there: their
-# --version answers from ROOT + the path named (execute_process gives its
-# CR LF as LF).
+# --version answers exactly "Vellumex 1.50" and LF from ROOT + the path
+# named.
 function(check_examples root prefix)
   set(examples "${root}${prefix}/share/doc/vellumex/examples")
   set(named)
@@ -46,7 +46,7 @@ function(check_examples root prefix)
     COMMAND "${CMAKE_COMMAND}" -E env --unset=VELLUMEX_DRIVES --unset=SOURCE_DATE_EPOCH
       "${root}${prefix}/bin/vellumex" --version
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0 OR NOT output MATCHES "^Vellumex 1\\.50\r?\n$")
+  if(NOT status EQUAL 0 OR NOT output STREQUAL "Vellumex 1.50\n")
     message(FATAL_ERROR "${root}${prefix}/bin/vellumex --version gave ${status}:\n${output}${errors}")
   endif()
   if(NOT EXISTS "${root}${prefix}/bin/vellumex-comspec")

@@ -1,5 +1,5 @@
-// The console: standard output, buffered, CP437 shown as Unicode on a UTF-8
-// terminal, cursor codes on a terminal only.
+// The console: standard output, buffered, lines ending in LF, CP437 shown as
+// Unicode with a UTF-8 locale, cursor codes and the bell on a terminal only.
 #include <unistd.h>
 
 #include <cstdint>
@@ -56,11 +56,12 @@ void Emit(const std::string& bytes) {
   if (pending.size() >= kBufferLimit || ConsoleIsTerminal()) ConsoleFlush();
 }
 
-// Text shown on a terminal: bytes 1 to 31 and 127 never reach it as
-// control codes (a title may hold an escape sequence). With a UTF-8 locale
+// Text as the console shows it, on a terminal or not: bytes 1 to 31 and 127
+// never reach it as control codes (a title may hold an escape sequence, and
+// a journal takes a line holding one for binary data). With a UTF-8 locale
 // they and bytes 128 to 255 show as their CP437 characters; otherwise the
 // control bytes show as "?" and the others are sent as they are.
-std::string ShownOnTerminal(const std::string& bytes) {
+std::string Shown(const std::string& bytes) {
   const bool utf8 = LocaleIsUtf8();
   std::string shown;
   shown.reserve(utf8 ? bytes.size() * 3 : bytes.size());
@@ -80,13 +81,19 @@ std::string ShownOnTerminal(const std::string& bytes) {
 
 }  // namespace
 
-void ConsoleWrite(const std::string& bytes) {
-  Emit(ConsoleIsTerminal() ? ShownOnTerminal(bytes) : bytes);
-}
+void ConsoleWrite(const std::string& bytes) { Emit(Shown(bytes)); }
 
 // The line end is the program's own code, sent as it is.
-void ConsoleWriteLine(const std::string& bytes) {
-  Emit((ConsoleIsTerminal() ? ShownOnTerminal(bytes) : bytes) + "\r\n");
+void ConsoleWriteLine(const std::string& bytes) { Emit(Shown(bytes) + "\n"); }
+
+void ConsoleWriteHostLine(const std::string& bytes) {
+  std::string shown;
+  shown.reserve(bytes.size() + 1);
+  for (char c : bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    shown += (byte >= 1 && byte <= 31) || byte == 127 ? '?' : c;
+  }
+  Emit(shown + "\n");
 }
 
 bool ConsoleIsTerminal() {
@@ -114,7 +121,9 @@ void ConsoleClearToEndOfLine() {
   if (ConsoleIsTerminal()) Emit("\x1b[K");
 }
 
-void ConsoleBell() { Emit("\x07"); }
+void ConsoleBell() {
+  if (ConsoleIsTerminal()) Emit("\x07");
+}
 
 void ConsoleFlush() {
   std::string& pending = Pending();

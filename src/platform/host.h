@@ -490,10 +490,17 @@ void WriteErrorLine(const std::string& line);
 
 // --------------------------------------------------------------- console
 
-// Writes the program's bytes to standard output. On a terminal with a UTF-8
-// locale, bytes 128 to 255 are shown as the CP437 characters they stand for.
+// Writes the program's CP437 text to standard output, a line ending in LF
+// alone, on a terminal or not. With a UTF-8 locale, bytes 128 to 255 and the
+// control bytes 1 to 31 and 127 are shown as the CP437 characters they stand
+// for; otherwise the control bytes show as "?" and the others as they are.
 void ConsoleWrite(const std::string& bytes);
 void ConsoleWriteLine(const std::string& bytes);
+
+// A line of host bytes (a host path, an environment value, a system error
+// text): written as they are, never taken for CP437, but for the control
+// bytes, which show as "?".
+void ConsoleWriteHostLine(const std::string& bytes);
 
 // True when standard output is a terminal (or the seam says so).
 bool ConsoleIsTerminal();
@@ -525,7 +532,8 @@ void AppendCp437AsUtf8(unsigned char byte, std::string* out);
 // 127 are never given: they would be control bytes.
 int Cp437HighByte(std::uint32_t character);
 
-// Byte 7, written as it is.
+// Byte 7, written as it is, on a terminal only: a journal or a mail takes
+// a line holding one for binary data.
 void ConsoleBell();
 
 void ConsoleFlush();

@@ -21,7 +21,7 @@ void ShowAndLog(RunState& run, int mode, const std::string& text);
 // for what the console showed earlier, while the configuration was read.
 void LogOnly(RunState& run, const std::string& text);
 
-// ShowAndLog in mode 1, then the bell on the console only.
+// ShowAndLog in mode 1, then the bell on the console only (a terminal).
 void WarnWithBell(RunState& run, const std::string& text);
 
 // Reports a problem on the console and remembers it in ErrorsSeen.

@@ -100,7 +100,7 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
   run.Settings.ComSpec = host::GetEnvironment("ComSpec");
 
   ShowBanner(run);
-  if (long_option == LongOption::Help) ShowUsage();
+  if (long_option == LongOption::Help) ShowHelp();
   PreScanSwitches(run);
   run.Settings.ConfigFile = ProperCase(ExpandPath(run.Settings.ConfigFile));
   CountSchedules(run);

@@ -126,7 +126,9 @@ void ParseSwitches(RunState& run) {
     NoteError(run, "You MUST Provide an Output FileName following the -N Switch.");
 }
 
-void ShowUsage() {
+namespace {
+
+void ShowUsageLines() {
   static const char* const kUsageLines[] = {
       "Syntax/Usage: Vellumex <Switches>",
       "",
@@ -143,5 +145,41 @@ void ShowUsage() {
       " -V         Causes Vellumex to run off at the mouth, display settings.",
   };
   for (const char* line : kUsageLines) host::ConsoleWriteLine(line);
+}
+
+// The settings a new sysop must make, and what their absence means: each
+// name padded to 20 columns, then the value in quotes or the default.
+void ShowEnvironmentLines() {
+  struct Variable {
+    const char* Name;
+    const char* WhenNotSet;
+  };
+  static const Variable kVariables[] = {
+      {"VELLUMEX_DRIVES", "not set: drive C is /"},
+      {"COMSPEC", "not set: the lists are not archived"},
+      {"VELLUMEX_LOCK_WAIT", "not set: 600 seconds"},
+      {"SOURCE_DATE_EPOCH", "not set: the system clock"},
+  };
+  host::ConsoleWriteLine("");
+  host::ConsoleWriteLine("Environment:");
+  for (const Variable& variable : kVariables) {
+    const std::string value = host::GetEnvironment(variable.Name);
+    const std::string name = variable.Name;
+    const std::string shown = value.empty() ? variable.WhenNotSet : "'" + value + "'";
+    host::ConsoleWriteHostLine("  " + name + std::string(20 - name.size(), ' ') + shown);
+  }
+  host::ConsoleWriteLine("See vellumex(1).");
+}
+
+}  // namespace
+
+void ShowUsage() {
+  ShowUsageLines();
+  throw RunStop{0};
+}
+
+void ShowHelp() {
+  ShowUsageLines();
+  ShowEnvironmentLines();
   throw RunStop{0};
 }

@@ -23,3 +23,8 @@ void ParseSwitches(RunState& run);
 
 // The usage screen; ends the run with exit code 0.
 [[noreturn]] void ShowUsage();
+
+// "--help": the usage screen, then the environment variables the run reads
+// with their values (or what their absence means); ends the run with exit
+// code 0.
+[[noreturn]] void ShowHelp();

@@ -59,15 +59,15 @@ TEST_F(AreaTableTest, AMissingDirectoryIsAnErrorOrWithSkipMissingAnEmptyArea) {
   EXPECT_FALSE(run.ErrorsSeen);
 
   CheckAreaDirectory(run, "C:\\FILES\\GONE\\", "SYSTEM3.BBS File");
-  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Gone' in SYSTEM3.BBS File.\r\n"
-                     "Drive C: is the host directory '" + tree.Root() + "'.\r\n");
+  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Gone' in SYSTEM3.BBS File.\n"
+                     "Drive C: is the host directory '" + tree.Root() + "'.\n");
   EXPECT_TRUE(run.ErrorsSeen);
 
   console.clear();
   run.ErrorsSeen = false;
   run.Settings.SkipMissing = true;
   CheckAreaDirectory(run, "C:\\CDROM", "AREA Statement");
-  EXPECT_EQ(console, "Area Directory 'C:\\Cdrom' is missing: listed as empty.\r\n");
+  EXPECT_EQ(console, "Area Directory 'C:\\Cdrom' is missing: listed as empty.\n");
   EXPECT_FALSE(run.ErrorsSeen);
 }
 

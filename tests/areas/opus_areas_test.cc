@@ -20,7 +20,7 @@ class OpusAreasTest : public SettingsFixture {
 
 TEST_F(OpusAreasTest, SystemBbsCheck) {
   EXPECT_EQ(StopCode([&] { CheckSystemBbs(run); }), 1);
-  EXPECT_EQ(console, "Unable to Find or Read from Opus System.Bbs files.\r\n");
+  EXPECT_EQ(console, "Unable to Find or Read from Opus System.Bbs files.\n");
   console.clear();
   tree.Write("opus/SYSTEM.BBS", "");
   run.Settings.SystemBbsPath = "C:\\OPUS";
@@ -79,10 +79,10 @@ TEST_F(OpusAreasTest, InvalidDirectoryIsReportedAndKept) {
   Opus(4, OpusAreaFile("q:\\dl\\x"));
   ReadOpusAreas(run);
   EXPECT_EQ(console,
-            "Invalid Directory 'C:\\Files\\Gone' in SYSTEM2.BBS File.\r\n"
-            "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
-            "Invalid Directory 'Q:\\Dl\\X' in SYSTEM4.BBS File.\r\n"
-            "Drive Q: is not mapped in VELLUMEX_DRIVES.\r\n");
+            "Invalid Directory 'C:\\Files\\Gone' in SYSTEM2.BBS File.\n"
+            "Drive C: is the host directory '" + tree.Root() + "'.\n"
+            "Invalid Directory 'Q:\\Dl\\X' in SYSTEM4.BBS File.\n"
+            "Drive Q: is not mapped in VELLUMEX_DRIVES.\n");
   ASSERT_EQ(run.Areas.AreaCount, 4);
   EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\FILES\\GONE\\");
   EXPECT_EQ(run.Areas.Entries[2].Path, "D:\\");

@@ -42,7 +42,7 @@ TEST_F(FreeSpaceRunTest, AMasterListOnNoDriveStopsWithExitCode2) {
     const RunResult result = RunWith(std::string("OUTFILE ") + c.OutFile + "\r\nLOGFILE C:\\V.LOG\r\n");
     EXPECT_EQ(result.ExitCode, 2) << result.Output;
     EXPECT_TRUE(EndsWith(result.Output, std::string("Not Enough Disk Space (Less than 250K Free on Drive ") +
-                                            c.Letter + ").\r\n"))
+                                            c.Letter + ").\n"))
         << result.Output;
     EXPECT_FALSE(tree.Exists("V.Log"));
   }
@@ -52,7 +52,7 @@ TEST_F(FreeSpaceRunTest, NoSpaceCheckGoesOnUntilTheListCannotBeWritten) {
   const RunResult result = RunWith("OUTFILE Q:\\ALLFILES.LST\r\nNOSPACECHECK\r\n");
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
   EXPECT_EQ(result.Output.find("Not Enough Disk Space"), std::string::npos);
-  EXPECT_TRUE(EndsWith(result.Output, "Unable to Write to selected Master File List 'Q:\\Allfiles.Lst'.\r\n"))
+  EXPECT_TRUE(EndsWith(result.Output, "Unable to Write to selected Master File List 'Q:\\Allfiles.Lst'.\n"))
       << result.Output;
 }
 
@@ -64,7 +64,9 @@ TEST_F(FreeSpaceRunTest, TheBeginLineShowsTheWholeFreeSpace) {
   const std::string log = tree.Read("V.Log");
   ASSERT_TRUE(std::regex_search(log, match, begin)) << log;
   EXPECT_GE(std::stoll(match[1]), 250001);
-  EXPECT_NE(result.Output.find(match[0].str()), std::string::npos);
+  // The console shows the same line, ending in LF.
+  const std::string line = match[0].str();
+  EXPECT_NE(result.Output.find(line.substr(0, line.size() - 2) + "\n"), std::string::npos);
 }
 
 }  // namespace

@@ -46,14 +46,14 @@ class ArchiveRunTest : public EndToEndRun {
   // The console lines from the empty line before the first archiver line on.
   static std::vector<std::string> ArchivingLines(const std::string& output) {
     std::vector<std::string> lines;
-    std::size_t pos = output.find("\r\n\r\n", output.find("ORGANIZING: "));
+    std::size_t pos = output.find("\n\n", output.find("ORGANIZING: "));
     if (pos == std::string::npos) return lines;
-    pos += 4;
+    pos += 2;
     while (pos < output.size()) {
-      const std::size_t end = output.find("\r\n", pos);
+      const std::size_t end = output.find('\n', pos);
       if (end == std::string::npos) break;
       lines.push_back(output.substr(pos, end - pos));
-      pos = end + 2;
+      pos = end + 1;
       if (lines.back().rfind("* END", 0) == 0) break;
     }
     return lines;
@@ -163,11 +163,11 @@ TEST_F(ArchiveRunTest, DebugShowsTheCommandAndTheArchiveIsStillWritten) {
   Configure("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nARCHIVE\r\n");
   const RunResult result = Run({"-!"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("\r\n"
-                               "LHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (ADD)\r\n"
-                               "\r\n"
-                               ">LHARC a /m C:\\Lists\\Allfiles.Lzh C:\\Lists\\Allfiles.Lst\r\n"
-                               "\r\n"),
+  EXPECT_NE(result.Output.find("\n"
+                               "LHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (ADD)\n"
+                               "\n"
+                               ">LHARC a /m C:\\Lists\\Allfiles.Lzh C:\\Lists\\Allfiles.Lst\n"
+                               "\n"),
             std::string::npos)
       << result.Output;
   EXPECT_EQ(result.Output.find(">Nul"), std::string::npos);
@@ -199,7 +199,7 @@ TEST_F(ArchiveRunTest, AnArchiverThatWritesNothingKeepsTheListAndTheRunGoesOn) {
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(ArchivingLines(result.Output),
               (std::vector<std::string>{
-                  c.Line, "!Archive was not Created.", "\a",
+                  c.Line, "!Archive was not Created.", "",
                   "* END Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - RunTime: 0 Seconds"}));
     EXPECT_NE(tree.Read("LISTS/Allfiles.Lst"), "");
     const std::string log = tree.Read("V.Log");
@@ -226,7 +226,7 @@ TEST_F(ArchiveRunTest, WithoutComspecTheInterpreterCannotBeRun) {
 }
 
 // Without COMSPEC the console names the companion interpreter that lies
-// beside the program, once in a run, after the first message and its bell;
+// beside the program, once in a run, after the first message;
 // a COMSPEC naming a missing file is named by the message itself.
 TEST_F(ArchiveRunTest, AnEmptyComspecNamesTheCompanionOnce) {
   const std::string companion =
@@ -257,9 +257,9 @@ TEST_F(ArchiveRunTest, AnEmptyComspecNamesTheCompanionOnce) {
     const std::vector<std::string> expected =
         c.ComSpec.empty()
             ? std::vector<std::string>{master, unable,
-                                       "\aSet COMSPEC to " + companion + " to archive the lists on this host.",
-                                       new_files, unable, "\a", end}
-            : std::vector<std::string>{master, unable, "\a" + new_files, unable, "\a", end};
+                                       "Set COMSPEC to " + companion + " to archive the lists on this host.",
+                                       new_files, unable, "", end}
+            : std::vector<std::string>{master, unable, new_files, unable, "", end};
     EXPECT_EQ(ArchivingLines(result.Output), expected);
     const std::string log = tree.Read("V.Log");
     EXPECT_NE(log.find(CrLfLines({"", master, unable, new_files, unable, "", end})), std::string::npos) << log;

@@ -130,7 +130,7 @@ TEST_F(DizListingRun, WithDates) {
 
   // The further lines count as nothing: the counters are those of the
   // same area without them.
-  EXPECT_NE(result.Output.find(CrLfLines({
+  EXPECT_NE(result.Output.find(LfLines({
                 "DEBUG-INFO: Directory =   5    Files =   3    Comments  =   0    Incl  =   0",
                 "DEBUG-INFO: OffLine   =   0    Incl  =   0    Orphans   =   2    Incl  =   2",
             })),
@@ -189,7 +189,7 @@ TEST_F(DizListingRun, OutsideArchiversStayOffTheConsole) {
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(result.Errors, "");
   EXPECT_EQ(result.Output.find("ARJ"), std::string::npos) << result.Output;
-  EXPECT_NE(result.Output.find("\r\nPROCESSING: C:\\Files\\Up\\ "), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find("\nPROCESSING: C:\\Files\\Up\\ "), std::string::npos) << result.Output;
   const std::string more = "\r\n" + std::string(31, ' ') + "An outside archiver's member, line 2 of six\r\n";
   for (const char* name : {"D64.ZIP      ", "OLD.ARC      ", "OLD.ARJ      "}) {
     const std::string entry = std::string(name) + Size(std::string(name).substr(0, 7)) +

@@ -24,10 +24,10 @@ class DriverTest : public EndToEndRun {
     tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\n");
   }
 
-  // The console lines after the banner, without their CR LF.
+  // The console lines after the banner, without their line ends.
   static std::vector<std::string> LinesAfterBanner(const std::string& output) {
     const std::size_t start = output.find("Reading Configuration File");
-    return start == std::string::npos ? std::vector<std::string>() : SplitCrLfLines(output.substr(start));
+    return start == std::string::npos ? std::vector<std::string>() : SplitLfLines(output.substr(start));
   }
 };
 
@@ -74,7 +74,9 @@ TEST_F(DriverTest, ConsoleOfOneScheduleInOrder) {
   EXPECT_EQ(lines[6], "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005");
   EXPECT_EQ(lines[7], "");
   EXPECT_EQ(lines[8], "* END Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - RunTime: 0 Seconds");
-  EXPECT_EQ(result.Output.substr(result.Output.size() - 2), "\r\n");
+  // Redirected, every line ends in LF alone.
+  EXPECT_EQ(result.Output.back(), '\n');
+  EXPECT_EQ(result.Output.find('\r'), std::string::npos) << result.Output;
 }
 
 TEST_F(DriverTest, EntriesStartingWithSemicolonAreSkippedWithoutOutput) {
@@ -97,10 +99,10 @@ TEST_F(DriverTest, DebugSwitchShowsTheCountersAfterEachArea) {
   const RunResult result = Run({"-!"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find(
-                "PROCESSING: C:\\Files\\A\\ ........................... Files=00002 Bytes=000000007\r\n"
-                "DEBUG-INFO: Directory =   2    Files =   1    Comments  =   1    Incl  =   1\r\n"
-                "DEBUG-INFO: OffLine   =   1    Incl  =   1    Orphans   =   1    Incl  =   1\r\n"
-                "\r\n"),
+                "PROCESSING: C:\\Files\\A\\ ........................... Files=00002 Bytes=000000007\n"
+                "DEBUG-INFO: Directory =   2    Files =   1    Comments  =   1    Incl  =   1\n"
+                "DEBUG-INFO: OffLine   =   1    Incl  =   1    Orphans   =   1    Incl  =   1\n"
+                "\n"),
             std::string::npos)
       << result.Output;
 }
@@ -122,7 +124,7 @@ TEST_F(DriverTest, ErrorInSecondScheduleStopsAfterTheFirstListsAreComplete) {
   EXPECT_EQ(lines[lines.size() - 3], "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.");
   EXPECT_EQ(lines[lines.size() - 2], "  (line 7 of C:\\Vellumex.Cfg)");
   EXPECT_EQ(lines.back(), "Drive C: is the host directory '" + tree.Root() + "'.");
-  EXPECT_EQ(result.Output.substr(result.Output.size() - 2), "\r\n");
+  EXPECT_EQ(result.Output.back(), '\n');
   EXPECT_EQ(result.Output.find("END Vellumex"), std::string::npos);
 
   // The first schedule's list is finished; the second one was never created.
@@ -183,7 +185,7 @@ TEST_F(DriverTest, MalformedDriveMappingStopsBeforeTheBanner) {
   options.Env["VELLUMEX_DRIVES"] = "C=/tmp;C=/var";
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Output, "Invalid VELLUMEX_DRIVES setting 'C=/tmp;C=/var'.\r\n");
+  EXPECT_EQ(result.Output, "Invalid VELLUMEX_DRIVES setting 'C=/tmp;C=/var'.\n");
 }
 
 }  // namespace

@@ -219,11 +219,11 @@ TEST_F(GoldenListRun, WholeMasterAndNewFilesLists) {
   // The console (redirected, so without titles) carries the progress and
   // ORGANIZING lines, each 79 characters wide.
   for (const char* line : {
-           "\nPROCESSING: C:\\Bbs\\Util\\ .......................... Files=00010 Bytes=001389159\r\n",
-           "\nPROCESSING: C:\\Bbs\\Games\\ ......................... Files=00002 Bytes=000165000\r\n",
-           "\nPROCESSING: C:\\Bbs\\Misc\\ .......................... Files=00001 Bytes=000002048\r\n",
-           "\nORGANIZING: Master Files List ..................... Files=00013 Bytes=001556207\r\n",
-           "\nORGANIZING: New Files List ........................ Files=00007 Bytes=000114103\r\n",
+           "\nPROCESSING: C:\\Bbs\\Util\\ .......................... Files=00010 Bytes=001389159\n",
+           "\nPROCESSING: C:\\Bbs\\Games\\ ......................... Files=00002 Bytes=000165000\n",
+           "\nPROCESSING: C:\\Bbs\\Misc\\ .......................... Files=00001 Bytes=000002048\n",
+           "\nORGANIZING: Master Files List ..................... Files=00013 Bytes=001556207\n",
+           "\nORGANIZING: New Files List ........................ Files=00007 Bytes=000114103\n",
        }) {
     EXPECT_NE(result.Output.find(line), std::string::npos) << line << "\n" << result.Output;
   }

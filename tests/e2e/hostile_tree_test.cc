@@ -233,7 +233,7 @@ TEST_P(HostileInput, ConfigurationFileCannotBeOpened) {
   MakeHostile(tree, "Vellumex.Cfg", GetParam());
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Output.find("Unable to Open Configuration File 'C:\\Vellumex.Cfg'.\r\n"), std::string::npos)
+  EXPECT_NE(result.Output.find("Unable to Open Configuration File 'C:\\Vellumex.Cfg'.\n"), std::string::npos)
       << result.Output;
   ExpectSysopFilesUnchanged();
 }
@@ -243,7 +243,7 @@ TEST_P(HostileInput, OpusSystemBbsCannotBeOpened) {
   Config("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nSYSTEMBBS C:\\OPUS\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Output.find("Unable to Find or Read from Opus System.Bbs files.\r\n"), std::string::npos)
+  EXPECT_NE(result.Output.find("Unable to Find or Read from Opus System.Bbs files.\n"), std::string::npos)
       << result.Output;
   ExpectSysopFilesUnchanged();
 }
@@ -274,7 +274,7 @@ TEST_P(HostileInput, MasterListCannotBeWritten) {
   Config("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Output.find("Unable to Write to selected Master File List 'C:\\Lists\\Allfiles.Lst'.\r\n"),
+  EXPECT_NE(result.Output.find("Unable to Write to selected Master File List 'C:\\Lists\\Allfiles.Lst'.\n"),
             std::string::npos)
       << result.Output;
   ExpectSysopFilesUnchanged();
@@ -285,7 +285,7 @@ TEST_P(HostileInput, LogCannotBeOpenedAndTheRunGoesOn) {
   Config("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nLOGFILE C:\\LISTS\\VELLUMEX.LOG\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("Could not Open LogFile 'C:\\Lists\\Vellumex.Log', continuing\r\n"),
+  EXPECT_NE(result.Output.find("Could not Open LogFile 'C:\\Lists\\Vellumex.Log', continuing\n"),
             std::string::npos)
       << result.Output;
   EXPECT_TRUE(HasLine(Master(), kOneLine));
@@ -305,9 +305,9 @@ TEST_F(HostileTreeRun, AreaDirectoriesLinkedInALoopAreInvalid) {
   Config("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nAREA C:\\FILES\\A\r\nAREA C:\\FILES\\LOOP1\r\nAREA C:\\FILES\\LOOP2\\X\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Output.find("Invalid Directory 'C:\\Files\\Loop1' in AREA Statement.\r\n"), std::string::npos)
+  EXPECT_NE(result.Output.find("Invalid Directory 'C:\\Files\\Loop1' in AREA Statement.\n"), std::string::npos)
       << result.Output;
-  EXPECT_NE(result.Output.find("Invalid Directory 'C:\\Files\\Loop2\\X' in AREA Statement.\r\n"),
+  EXPECT_NE(result.Output.find("Invalid Directory 'C:\\Files\\Loop2\\X' in AREA Statement.\n"),
             std::string::npos)
       << result.Output;
   ExpectSysopFilesUnchanged();
@@ -324,7 +324,7 @@ TEST_F(HostileTreeRun, AreaReachedThroughLinksThatLoopBackIsListedOnce) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find("PROCESSING: C:\\Files\\A\\Self\\Self\\Up\\A\\ ............ Files=00001 "
-                               "Bytes=000000005\r\n"),
+                               "Bytes=000000005\n"),
             std::string::npos)
       << result.Output;
   const std::string master = Master();
@@ -385,7 +385,7 @@ TEST(VanishedArea, IsListedAsAnAreaWithoutFiles) {
   const std::string bar(18, '\xC4');
   EXPECT_EQ(tree.Read("LISTS/ALLFILES.LST"), CrLfLines({"", "\xDA" + bar + "\xBF", "\xB3  C:\\FILES\\GONE\\  \xB3",
                                                         "\xC0" + bar + "\xD9", "", kNoFiles}));
-  EXPECT_EQ(console, "PROCESSING: C:\\Files\\Gone\\ ........................ Files=00000 Bytes=000000000\r\n");
+  EXPECT_EQ(console, "PROCESSING: C:\\Files\\Gone\\ ........................ Files=00000 Bytes=000000000\n");
 }
 
 // ------------------------------------------------------------- Files.Bbs contents
@@ -400,7 +400,7 @@ TEST_F(HostileTreeRun, FilesBbsOf200000LinesIsListedWhole) {
   Config("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nAREA C:\\FILES\\A Area A\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("Files=00002 Bytes=000000008\r\n"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find("Files=00002 Bytes=000000008\n"), std::string::npos) << result.Output;
 
   const std::vector<std::string> lines = SplitCrLfLines(Master());
   std::size_t at = 0;
@@ -493,7 +493,7 @@ TEST_F(FullDevice, MasterListThereEndsTheRunWithTheWriteError) {
   Config("OUTFILE D:\\FULL\r\nNOSPACECHECK\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = RunWithDevices();
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string message = "Unable to Write to selected Master File List 'D:\\Full'.\r\n";
+  const std::string message = "Unable to Write to selected Master File List 'D:\\Full'.\n";
   ASSERT_GE(result.Output.size(), message.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - message.size()), message) << result.Output;
   ExpectDeviceStillThere();
@@ -515,7 +515,7 @@ TEST_F(HostileTreeRun, MasterListInADirectoryThatDoesNotExist) {
   Config("OUTFILE C:\\NOSUCH\\ALLFILES.LST\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Output.find("Unable to Write to selected Master File List 'C:\\Nosuch\\Allfiles.Lst'.\r\n"),
+  EXPECT_NE(result.Output.find("Unable to Write to selected Master File List 'C:\\Nosuch\\Allfiles.Lst'.\n"),
             std::string::npos)
       << result.Output;
   EXPECT_FALSE(tree.Exists("NOSUCH"));
@@ -526,7 +526,7 @@ TEST_F(HostileTreeRun, NewFilesListInADirectoryThatDoesNotExist) {
   Config("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nNEWFILE C:\\NOSUCH\\NEWFILES.LST\r\nFLAGNEW\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Output.find("Unable to Write to selected New File List 'C:\\Nosuch\\Newfiles.Lst'.\r\n"),
+  EXPECT_NE(result.Output.find("Unable to Write to selected New File List 'C:\\Nosuch\\Newfiles.Lst'.\n"),
             std::string::npos)
       << result.Output;
   EXPECT_FALSE(tree.Exists("NOSUCH"));
@@ -538,7 +538,7 @@ TEST_F(HostileTreeRun, LogInADirectoryThatDoesNotExist) {
   Config("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nLOGFILE C:\\NOSUCH\\VELLUMEX.LOG\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("Could not Open LogFile 'C:\\Nosuch\\Vellumex.Log', continuing\r\n"),
+  EXPECT_NE(result.Output.find("Could not Open LogFile 'C:\\Nosuch\\Vellumex.Log', continuing\n"),
             std::string::npos)
       << result.Output;
   EXPECT_TRUE(HasLine(Master(), kOneLine));

@@ -196,9 +196,9 @@ TEST_F(ListingRun, SettingsReportNamesThePageAfterTheMasterList) {
   WriteConfig(kPageLine);
   const RunResult result = Run({"-V"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("Master List:      C:\\Lists\\Allfiles.Lst\r\n"
-                               "Vellumex will create an HTML list (C:\\Lists\\Allfiles.Htm)\r\n"
-                               "NewFile List:     C:\\Lists\\Newfiles.Lst\r\n"),
+  EXPECT_NE(result.Output.find("Master List:      C:\\Lists\\Allfiles.Lst\n"
+                               "Vellumex will create an HTML list (C:\\Lists\\Allfiles.Htm)\n"
+                               "NewFile List:     C:\\Lists\\Newfiles.Lst\n"),
             std::string::npos)
       << result.Output;
 
@@ -220,7 +220,7 @@ TEST_P(PageErrors, EndTheRunWithTheirMessage) {
   tree.Write("LISTS/Allfiles.Lst", "old list");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
-  EXPECT_NE(result.Output.find(GetParam().Message + "\r\n"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find(GetParam().Message + "\n"), std::string::npos) << result.Output;
   EXPECT_EQ(result.Output.find("PROCESSING: "), std::string::npos) << result.Output;
 }
 
@@ -238,7 +238,7 @@ TEST_F(ListingRun, HtmlFileIsNoGlobalKeyword) {
   tree.Write("VELLUMEX.CFG", "HTMLFILE C:\\LISTS\\ALL.HTM\r\nSCHED A\r\nOUTFILE C:\\LISTS\\ALL.LST\r\nAREA C:\\FILES\\OLD\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
-  EXPECT_NE(result.Output.find("'HTMLFILE' is an invalid GLOBAL Configuration File keyword.\r\n"), std::string::npos)
+  EXPECT_NE(result.Output.find("'HTMLFILE' is an invalid GLOBAL Configuration File keyword.\n"), std::string::npos)
       << result.Output;
 }
 
@@ -252,8 +252,8 @@ TEST_F(ListingRun, PageOnAFullDiskEndsTheRun) {
   options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=/dev";
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
-  const std::string ending = "ORGANIZING: New Files List ........................ Files=00007 Bytes=000003257\r\n"
-                             "Unable to Write to selected HTML List 'D:\\Full'.\r\n";
+  const std::string ending = "ORGANIZING: New Files List ........................ Files=00007 Bytes=000003257\n"
+                             "Unable to Write to selected HTML List 'D:\\Full'.\n";
   ASSERT_GE(result.Output.size(), ending.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - ending.size()), ending) << result.Output;
 }
@@ -351,7 +351,7 @@ TEST_F(PageReplacement, ADirectoryKeptByAnotherRunStopsTheScheduleUntouched) {
   const RunResult result = RunProgram({}, options);
   close(held);
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string message = "Another Vellumex Run is using 'C:\\Web\\'.\r\n";
+  const std::string message = "Another Vellumex Run is using 'C:\\Web\\'.\n";
   ASSERT_GE(result.Output.size(), message.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - message.size()), message) << result.Output;
   EXPECT_EQ(Web(), previous);

@@ -36,8 +36,8 @@ TEST_F(FullDiskRun, MasterListOnAFullDiskEndsTheRunBeforeArchiving) {
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
   // No archiver line, no END line: the message is the last thing shown.
   EXPECT_EQ(Ending(result),
-            "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005\r\n"
-            "Unable to Write to selected Master File List 'D:\\Full'.\r\n");
+            "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005\n"
+            "Unable to Write to selected Master File List 'D:\\Full'.\n");
 }
 
 TEST_F(FullDiskRun, NewFilesListOnAFullDiskEndsTheRunAfterTheMasterList) {
@@ -53,9 +53,9 @@ TEST_F(FullDiskRun, NewFilesListOnAFullDiskEndsTheRunAfterTheMasterList) {
   const RunResult result = RunOnFullDisk();
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
   EXPECT_EQ(Ending(result),
-            "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005\r\n"
-            "ORGANIZING: New Files List ........................ Files=00000 Bytes=000000000\r\n"
-            "Unable to Write to selected New File List 'D:\\Full'.\r\n");
+            "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005\n"
+            "ORGANIZING: New Files List ........................ Files=00000 Bytes=000000000\n"
+            "Unable to Write to selected New File List 'D:\\Full'.\n");
   // The master list was finished first, but the schedule's outputs are
   // replaced together: it stays the previous one. Nothing was archived.
   EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous master list\r\n");

@@ -66,12 +66,12 @@ TEST_F(ListDocumentRun, MasterAndNewFilesListsReadAsDesigned) {
 
   // Redirected output carries no area title, only the progress lines.
   EXPECT_NE(result.Output.find(
-                "PROCESSING: C:\\Files\\Util\\ ........................ Files=00002 Bytes=000001234\r\n"
-                "PROCESSING: C:\\Files\\Games\\ ....................... Files=00001 Bytes=000000005\r\n"
-                "PROCESSING: C:\\Files\\Empty\\ ....................... Files=00000 Bytes=000000000\r\n"
-                "\r\n"
-                "ORGANIZING: Master Files List ..................... Files=00003 Bytes=000001239\r\n"
-                "ORGANIZING: New Files List ........................ Files=00001 Bytes=000001000\r\n"),
+                "PROCESSING: C:\\Files\\Util\\ ........................ Files=00002 Bytes=000001234\n"
+                "PROCESSING: C:\\Files\\Games\\ ....................... Files=00001 Bytes=000000005\n"
+                "PROCESSING: C:\\Files\\Empty\\ ....................... Files=00000 Bytes=000000000\n"
+                "\n"
+                "ORGANIZING: Master Files List ..................... Files=00003 Bytes=000001239\n"
+                "ORGANIZING: New Files List ........................ Files=00001 Bytes=000001000\n"),
             std::string::npos)
       << result.Output;
   EXPECT_EQ(result.Output.find("UTILITIES"), std::string::npos);

@@ -65,7 +65,7 @@ TEST_F(ListingRun, MasterAndNewFilesListsWithDates) {
                     Trailer("    7", "     3257")}));
 
   // The progress lines, each followed by the debug report of its counters.
-  EXPECT_NE(result.Output.find(CrLfLines({
+  EXPECT_NE(result.Output.find(LfLines({
                 "PROCESSING: C:\\Files\\Util\\ ........................ Files=00010 Bytes=000009645",
                 "DEBUG-INFO: Directory =   9    Files =   8    Comments  =   3    Incl  =   3",
                 "DEBUG-INFO: OffLine   =   3    Incl  =   3    Orphans   =   1    Incl  =   2",
@@ -180,7 +180,7 @@ TEST_F(ListingRun, NoCommentsKillOfflineAndNoOrphans) {
                     Trailer("    8", "     9634")}));
   EXPECT_FALSE(tree.Exists("LISTS/Newfiles.Lst"));
 
-  EXPECT_NE(result.Output.find(CrLfLines({
+  EXPECT_NE(result.Output.find(LfLines({
                 "PROCESSING: C:\\Files\\Util\\ ........................ Files=00008 Bytes=000009634",
                 "DEBUG-INFO: Directory =   9    Files =   8    Comments  =   3    Incl  =   0",
                 "DEBUG-INFO: OffLine   =   3    Incl  =   0    Orphans   =   1    Incl  =   0",

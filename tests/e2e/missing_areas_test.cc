@@ -114,7 +114,7 @@ TEST_P(SkipMissingPlacement, TheMissingAreaIsListedAsEmptyAndTheRunGoesOn) {
   if (!before) console.push_back("  under 'C:\\Cdrom'");
   console.push_back("");
   console.insert(console.end(), ProgressLines().begin(), ProgressLines().end());
-  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
+  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + LfLines(console));
 
   // The log holds the progress lines, and the missing area's line right
   // before that area's.
@@ -139,7 +139,7 @@ TEST_F(MissingAreasRun, SkipMissingInTheGlobalPartCoversTheSchedulesSection) {
   const RunResult result = Run();
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), ExpectedMaster("FIRST AREA", "CD-ROM DISC ONE", "SECOND AREA"));
-  EXPECT_NE(result.Output.find(CrLfLines({kReading, "", kMissingLine}) + "* BEGIN Vellumex"), std::string::npos)
+  EXPECT_NE(result.Output.find(LfLines({kReading, "", kMissingLine}) + "* BEGIN Vellumex"), std::string::npos)
       << result.Output;
 }
 
@@ -152,7 +152,7 @@ TEST_F(MissingAreasRun, SkipMissingInASectionIsAnError) {
                  std::string(kAreas));
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Output, kBanner + CrLfLines({kReading, "",
+  EXPECT_EQ(result.Output, kBanner + LfLines({kReading, "",
                                                 "'SKIPMISSING' must be a GLOBAL Configuration File keyword.",
                                                 "  (line 4 of C:\\Vellumex.Cfg)",
                                                 "Invalid Directory 'C:\\Cdrom\\Disc1' in AREA Statement.",
@@ -185,7 +185,7 @@ TEST_F(MissingAreasRun, SkipMissingThroughTheOpusAreaFiles) {
   std::vector<std::string> console = {
       kReading, "", kMissingLine, "* BEGIN Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - DiskSpace: Nb", ""};
   console.insert(console.end(), ProgressLines().begin(), ProgressLines().end());
-  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
+  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + LfLines(console));
 }
 
 // ---------------------------------------------------------------- drive hints
@@ -216,14 +216,14 @@ TEST_F(MissingAreasRun, WithoutVellumexDrivesDriveCIsTheHostsRoot) {
     // The configuration file's name holds the host path of the tree; the
     // line hints name it as the reading line does.
     const std::string reading = "Reading Configuration File '";
-    const std::string reading_end = "\\Vellumex.Cfg'...\r\n";
+    const std::string reading_end = "\\Vellumex.Cfg'...\n";
     const std::size_t start = result.Output.find(reading);
     const std::size_t after = result.Output.find(reading_end);
     ASSERT_NE(after, std::string::npos) << result.Output;
     ASSERT_NE(start, std::string::npos) << result.Output;
     const std::string config = result.Output.substr(start + reading.size(), after + 13 - start - reading.size());
     EXPECT_EQ(result.Output.substr(after + reading_end.size()),
-              CrLfLines({"", "Invalid Directory 'C:\\Vxfiles\\Util' in AREA Statement.",
+              LfLines({"", "Invalid Directory 'C:\\Vxfiles\\Util' in AREA Statement.",
                          "  (line 3 of " + config + ")",
                          "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set).",
                          "Invalid Directory 'C:\\Vxfiles\\Cpm' in AREA Statement.",
@@ -239,12 +239,12 @@ TEST_F(MissingAreasRun, TheConfigurationFileOnADriveThatIsNotThere) {
   };
   const std::vector<Case> cases = {
       {"C=/tmp", "-cq:\\bbs\\x.cfg",
-       CrLfLines({"Unable to Open Configuration File 'Q:\\Bbs\\X.Cfg'.", "Drive Q: is not mapped in VELLUMEX_DRIVES."})},
+       LfLines({"Unable to Open Configuration File 'Q:\\Bbs\\X.Cfg'.", "Drive Q: is not mapped in VELLUMEX_DRIVES."})},
       {nullptr, "-C/vxnosuch/bbs/vellumex.cfg",
-       CrLfLines({"Unable to Open Configuration File 'C:\\Vxnosuch\\Bbs\\Vellumex.Cfg'.",
+       LfLines({"Unable to Open Configuration File 'C:\\Vxnosuch\\Bbs\\Vellumex.Cfg'.",
                   "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set)."})},
       {"C=/tmp/./vx//..;Q=.", "-CC:\\VXNOSUCH.CFG",
-       CrLfLines({"Unable to Open Configuration File 'C:\\Vxnosuch.Cfg'.", "Drive C: is the host directory '/tmp'."})},
+       LfLines({"Unable to Open Configuration File 'C:\\Vxnosuch.Cfg'.", "Drive C: is the host directory '/tmp'."})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Switch);

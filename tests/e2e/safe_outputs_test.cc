@@ -274,9 +274,9 @@ TEST_F(SafeOutputsTest, AFailingRunLeavesThePreviousListsAndArchives) {
     std::string Message;
   } cases[] = {
       {"new-files list that cannot be created", "NEWFILE C:\\NOSUCH\\NEWFILES.LST\r\n",
-       "Unable to Write to selected New File List 'C:\\Nosuch\\Newfiles.Lst'.\r\n"},
+       "Unable to Write to selected New File List 'C:\\Nosuch\\Newfiles.Lst'.\n"},
       {"master list on a full device", "OUTFILE D:\\FULL\r\n",
-       "Unable to Write to selected Master File List 'D:\\Full'.\r\n"},
+       "Unable to Write to selected Master File List 'D:\\Full'.\n"},
   };
   Configure("ARCHIVE ZIP\r\n");
   ASSERT_EQ(Run().ExitCode, 0);
@@ -331,8 +331,8 @@ TEST_F(SafeOutputsTest, AFailedArchiverPutsBackThePreviousArchiveAndMoveKeepsThe
   options.Env["COMSPEC"] = tree.Path("fail.sh");
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 0);
-  EXPECT_NE(result.Output.find("PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)\r\n"
-                               "!Archive was not Created.\r\n\a"),
+  EXPECT_NE(result.Output.find("PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)\n"
+                               "!Archive was not Created.\n"),
             std::string::npos)
       << result.Output;
   EXPECT_EQ(ReadHostFile(tree.Path("LISTS/Allfiles.Zip")), "previous archive");
@@ -351,7 +351,7 @@ TEST_F(SafeOutputsTest, TwoRunsAtOnceWithZipAndMoveEachPublishAWholeList) {
   const std::string new_files = ReadHostFile(tree.Path("LISTS/Newfiles.Lst"));
 
   Configure("ARCHIVE ZIP\r\nMOVE\r\n");
-  const std::string busy = "Another Vellumex Run is using 'C:\\Lists\\'.\r\n";
+  const std::string busy = "Another Vellumex Run is using 'C:\\Lists\\'.\n";
   for (const char* wait : {"600", "1", "1"}) {
     SCOPED_TRACE(wait);
     RunOptions options = Options();
@@ -415,7 +415,7 @@ TEST_F(SafeOutputsTest, ADirectoryKeptByAnotherRunStopsTheScheduleUntouched) {
   const RunResult result = RunProgram({}, options);
   close(held);
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string message = "Another Vellumex Run is using 'C:\\Lists\\'.\r\n";
+  const std::string message = "Another Vellumex Run is using 'C:\\Lists\\'.\n";
   EXPECT_TRUE(EndsWith(result.Output, message)) << result.Output;
   EXPECT_EQ(result.Output.find("BEGIN"), std::string::npos);
   EXPECT_EQ(Contents("LISTS"), previous);
@@ -478,7 +478,7 @@ TEST_F(SafeOutputsTest, ListsNamedByLinksAreReplacedAndALinkedLogIsNotOpened) {
   Configure("LOGFILE C:\\LISTS\\VELLUMEX.LOG\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 0);
-  EXPECT_NE(result.Output.find("Could not Open LogFile 'C:\\Lists\\Vellumex.Log', continuing\r\n"),
+  EXPECT_NE(result.Output.find("Could not Open LogFile 'C:\\Lists\\Vellumex.Log', continuing\n"),
             std::string::npos)
       << result.Output;
   EXPECT_EQ(outside.Read("target.txt"), "outside the drive");

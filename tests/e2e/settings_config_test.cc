@@ -98,7 +98,7 @@ TEST_F(SettingsConfig, AcceptedModifiersShowInTheReport) {
   const RunResult result = Run({"-V"});
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(BlockFrom(result.Output, "Vellumex will create"),
-            CrLfLines({"Vellumex will create header blocks using BoxType 1",
+            LfLines({"Vellumex will create header blocks using BoxType 1",
                        "Vellumex will keep a LogFile of activity (C:\\Run.Log).",
                        "Vellumex will NOT create a NewFile list",
                        "Vellumex will use LHARC for archiving",
@@ -162,7 +162,7 @@ TEST_F(SettingsConfig, FaultInTheSecondScheduleStopsTheRunThere) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
   const std::string tail =
-      CrLfLines({"", "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.", LineHint(8)});
+      LfLines({"", "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.", LineHint(8)});
   ASSERT_GE(result.Output.size(), tail.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - tail.size()), tail);
   EXPECT_TRUE(tree.Exists("LISTS/One.Lst"));

@@ -25,7 +25,7 @@ class SettingsOpus : public SettingsRun {
     std::vector<std::string> lines;
     for (std::size_t pos = output.find("PROCESSING: "); pos != std::string::npos;
          pos = output.find("PROCESSING: ", pos + 1))
-      lines.push_back(output.substr(pos, output.find("\r\n", pos) - pos));
+      lines.push_back(output.substr(pos, output.find('\n', pos) - pos));
     return lines;
   }
 };
@@ -69,7 +69,7 @@ TEST_F(SettingsOpus, NoFirstAreaFileLeavesNoArea) {
   Opus(2, OpusFile("C:\\FILES\\A\\"));
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string tail = "No File Area Directories were specified.\r\n";
+  const std::string tail = "No File Area Directories were specified.\n";
   ASSERT_GE(result.Output.size(), tail.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - tail.size()), tail);
   EXPECT_TRUE(ProgressLines(result.Output).empty());

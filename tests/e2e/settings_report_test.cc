@@ -17,14 +17,14 @@ TEST_F(SettingsReport, NewFileWithoutArchive) {
   const RunResult result = Run({"-V"});
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(BlockFrom(result.Output, "RunTime Configuration..."),
-            CrLfLines({"RunTime Configuration...", ""}));
+            LfLines({"RunTime Configuration...", ""}));
   EXPECT_EQ(BlockFrom(result.Output, "Header File:"),
-            CrLfLines({"Header File:      C:\\Vellumex.Hdr",
+            LfLines({"Header File:      C:\\Vellumex.Hdr",
                        "Extra Info File:  C:\\Vellumex.Exi",
                        "Master List:      C:\\Lists\\All.Lst",
                        "NewFile List:     C:\\Lists\\New.Lst", ""}));
   EXPECT_EQ(BlockFrom(result.Output, "Vellumex will create"),
-            CrLfLines({"Vellumex will create header blocks using BoxType 4",
+            LfLines({"Vellumex will create header blocks using BoxType 4",
                        "Vellumex will NOT keep a LogFile of activity.",
                        "Vellumex will NOT archive the finished lists",
                        "Vellumex will include files.bbs comments in master list",
@@ -50,14 +50,14 @@ TEST_F(SettingsReport, ArchiveWithoutMove) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(BlockFrom(result.Output, "Header File:"),
-            CrLfLines({"Header File:      C:\\Lists\\Top.Hdr",
+            LfLines({"Header File:      C:\\Lists\\Top.Hdr",
                        "Extra Info File:  C:\\Vellumex.Exi",
                        "Master List:      C:\\Lists\\All.Lst",
                        "Master Archive:   C:\\Lists\\All.Zip",
                        "NewFile List:     C:\\Lists\\New.Lst",
                        "NewFile Archive:  C:\\Lists\\New.Zip", ""}));
   EXPECT_EQ(BlockFrom(result.Output, "Vellumex will create"),
-            CrLfLines({"Vellumex will create header blocks using BoxType 4",
+            LfLines({"Vellumex will create header blocks using BoxType 4",
                        "Vellumex will NOT keep a LogFile of activity.",
                        "Vellumex will use ZIP for archiving",
                        "Vellumex will NOT delete the original after archiving",
@@ -85,10 +85,10 @@ TEST_F(SettingsReport, LogThatCannotBeOpenedIsReportedAsNoLog) {
       "NOSPACECHECK\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("\r\nCould not Open LogFile 'C:\\Nodir\\Run.Log', continuing\r\n"), std::string::npos)
+  EXPECT_NE(result.Output.find("\nCould not Open LogFile 'C:\\Nodir\\Run.Log', continuing\n"), std::string::npos)
       << result.Output;
   EXPECT_EQ(BlockFrom(result.Output, "Vellumex will create"),
-            CrLfLines({"Vellumex will create header blocks using BoxType 4",
+            LfLines({"Vellumex will create header blocks using BoxType 4",
                        "Vellumex will NOT keep a LogFile of activity.",
                        "Vellumex will NOT create a NewFile list",
                        "Vellumex will NOT archive the finished list",
@@ -122,7 +122,7 @@ TEST_F(SettingsReport, UseDizLineFollowsTheOrphanLine) {
     const RunResult result = Run();
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(BlockFrom(result.Output, "Vellumex will include missing"),
-              CrLfLines({"Vellumex will include missing or offline files in master list",
+              LfLines({"Vellumex will include missing or offline files in master list",
                          "Vellumex will include Orphan files in final lists",
                          "Vellumex will take missing descriptions from FILE_ID.DIZ",
                          "Vellumex will report files/bytes totals for each area",

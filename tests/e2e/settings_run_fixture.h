@@ -21,15 +21,15 @@ class SettingsRun : public EndToEndRun {
 
   void Config(const std::string& text) { tree.Write("Vellumex.Cfg", text); }
 
-  // The banner, then the lines, each ending in CR LF.
-  static std::string Console(const std::vector<std::string>& lines) { return kBanner + CrLfLines(lines); }
+  // The banner, then the lines, each ending in LF.
+  static std::string Console(const std::vector<std::string>& lines) { return kBanner + LfLines(lines); }
 
   // The block of console text from `first` up to and including the next
   // empty line ("" when `first` is not shown).
   static std::string BlockFrom(const std::string& output, const std::string& first) {
     const std::size_t start = output.find(first);
     if (start == std::string::npos) return "";
-    const std::size_t end = output.find("\r\n\r\n", start);
-    return end == std::string::npos ? output.substr(start) : output.substr(start, end + 4 - start);
+    const std::size_t end = output.find("\n\n", start);
+    return end == std::string::npos ? output.substr(start) : output.substr(start, end + 2 - start);
   }
 };

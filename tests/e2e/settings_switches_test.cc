@@ -6,7 +6,7 @@ namespace {
 
 using SettingsSwitches = SettingsRun;
 
-const std::string kUsage = CrLfLines({
+const std::string kUsage = LfLines({
     "Syntax/Usage: Vellumex <Switches>",
     "",
     "Switches:",
@@ -63,7 +63,7 @@ TEST_F(SettingsSwitches, LowerCaseSwitchSelectsTheConfigurationFile) {
   tree.Write("OTHER.CFG", kGoodConfig);
   const RunResult found = Run({"/cother.cfg"});
   EXPECT_EQ(found.ExitCode, 0) << found.Output;
-  EXPECT_NE(found.Output.find("\r\nReading Configuration File 'C:\\Other.Cfg'...\r\n"), std::string::npos);
+  EXPECT_NE(found.Output.find("\nReading Configuration File 'C:\\Other.Cfg'...\n"), std::string::npos);
   EXPECT_TRUE(tree.Exists("LISTS/All.Lst"));
 }
 

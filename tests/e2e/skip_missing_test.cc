@@ -93,7 +93,7 @@ TEST_F(SkipMissingRun, ADriveCoversTheShelfOnly) {
              "AREA C:\\FILES\\GONE Moved away\r\n");
   const RunResult result = RunWithShelf();
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Output, kBanner + CrLfLines({kReading, "", MissingLine("D:\\Disc1"),
+  EXPECT_EQ(result.Output, kBanner + LfLines({kReading, "", MissingLine("D:\\Disc1"),
                                                 "Invalid Directory 'C:\\Files\\Gone' in AREA Statement.",
                                                 "  (line 7 of C:\\Vellumex.Cfg)",
                                                 "Drive C: is the host directory '" + tree.Root() + "'."}));
@@ -171,7 +171,7 @@ TEST_F(SkipMissingRun, TheAreasUnderThePathsAreListedEmptyAndLogged) {
   };
   console.insert(console.end(), progress.begin(), progress.end());
   console.push_back(kEnd);
-  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
+  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + LfLines(console));
 
   EXPECT_EQ(WithoutDiskSpace(tree.Read("LISTS/Run.Log")),
             CrLfLines({"", kSeparator, kBegin, "", progress[0], MissingLine("D:\\Disc1"), progress[1],
@@ -260,7 +260,7 @@ TEST_F(SkipMissingRun, AScheduleOfMissingAreasKeepsItsPreviousOutputs) {
   console.insert(console.end(), {kEveryAreaMissing, "", kBegin, "", kProgressA, "", kOrganizedA, ""});
   console.insert(console.end(), missing.begin(), missing.end());
   console.insert(console.end(), {kEveryAreaMissing, "", kEnd});
-  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + CrLfLines(console));
+  EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + LfLines(console));
 
   EXPECT_EQ(WithoutDiskSpace(tree.Read("LISTS/Run.Log")),
             CrLfLines({"", kSeparator, kBegin, "", kProgressA, "", kOrganizedA, kEveryAreaMissing, "", kEnd,
@@ -294,7 +294,7 @@ TEST_F(SkipMissingRun, TheGuardAfterTheOpusAreaFiles) {
   const RunResult result = RunWithShelf();
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(WithoutDiskSpace(result.Output),
-            kBanner + CrLfLines({kReading, "", MissingLine("D:\\Disc1"), MissingLine("C:\\Cdrom\\Disc2"),
+            kBanner + LfLines({kReading, "", MissingLine("D:\\Disc1"), MissingLine("C:\\Cdrom\\Disc2"),
                                  kEveryAreaMissing, "", kBegin, "", kProgressA, "", kOrganizedA, "", kEnd}));
   ExpectPrevious("LISTS/Opus.Lst");
   EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), ListOfAreaA());
@@ -313,7 +313,7 @@ TEST_F(SkipMissingRun, ARunOfSkippedSchedulesEndsAsACompleteRun) {
     SCOPED_TRACE(args.size());
     const RunResult result = RunWithShelf(args);
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_EQ(result.Output, kBanner + CrLfLines({kReading, "", MissingLine("D:\\Disc1"), kEveryAreaMissing, "",
+    EXPECT_EQ(result.Output, kBanner + LfLines({kReading, "", MissingLine("D:\\Disc1"), kEveryAreaMissing, "",
                                                   kEnd}));
     ExpectPrevious("LISTS/Allfiles.Lst");
     EXPECT_EQ(ListsDirectory(), (std::set<std::string>{"Allfiles.Lst"}));

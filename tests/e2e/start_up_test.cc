@@ -28,22 +28,46 @@ RunResult RunWith(const TempTree& tree, const std::vector<std::string>& args,
 TEST_F(StartUp, HelpIsTheUsageScreenAndVersionTheVersionLineWithoutAConfigurationFile) {
   const RunResult usage = Run({"-?"});
   ASSERT_EQ(usage.ExitCode, 0);
-  ASSERT_EQ(usage.Output.rfind(kBanner + "Syntax/Usage: Vellumex <Switches>\r\n", 0), 0u);
+  ASSERT_EQ(usage.Output.rfind(kBanner + "Syntax/Usage: Vellumex <Switches>\n", 0), 0u);
 
+  // --help adds the environment the run reads.
   const RunResult help = Run({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_EQ(help.Output, usage.Output);
+  const std::string help_text = usage.Output + LfLines({"",
+                                                         "Environment:",
+                                                         "  VELLUMEX_DRIVES     'C=" + tree.Root() + "'",
+                                                         "  COMSPEC             not set: the lists are not archived",
+                                                         "  VELLUMEX_LOCK_WAIT  not set: 600 seconds",
+                                                         "  SOURCE_DATE_EPOCH   '" + std::to_string(now) + "'",
+                                                         "See vellumex(1)."});
+  EXPECT_EQ(help.Output, help_text);
 
   // Each one the whole command line once it is split as DOS splits it.
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"--version\t"}, {" --version", ""}}) {
     const RunResult version = Run(args);
     EXPECT_EQ(version.ExitCode, 0) << args[0];
-    EXPECT_EQ(version.Output, "Vellumex 1.50\r\n") << args[0];
+    EXPECT_EQ(version.Output, "Vellumex 1.50\n") << args[0];
     EXPECT_EQ(version.Errors, "");
   }
-  EXPECT_EQ(Run({" --help\t"}).Output, usage.Output);
+  EXPECT_EQ(Run({" --help\t"}).Output, help_text);
   EXPECT_FALSE(tree.Exists("Vellumex.Log"));
+}
+
+TEST_F(StartUp, HelpShowsAnEmptyVariableAsNotSet) {
+  const RunResult help = RunWith(tree, {"--help"},
+                                 {{"VELLUMEX_DRIVES", ""},
+                                  {"COMSPEC", "/usr/bin/vellumex-comspec"},
+                                  {"VELLUMEX_LOCK_WAIT", "5"}});
+  EXPECT_EQ(help.ExitCode, 0);
+  const std::size_t at = help.Output.find("\nEnvironment:\n");
+  ASSERT_NE(at, std::string::npos) << help.Output;
+  EXPECT_EQ(help.Output.substr(at + 1), LfLines({"Environment:",
+                                                 "  VELLUMEX_DRIVES     not set: drive C is /",
+                                                 "  COMSPEC             '/usr/bin/vellumex-comspec'",
+                                                 "  VELLUMEX_LOCK_WAIT  '5'",
+                                                 "  SOURCE_DATE_EPOCH   not set: the system clock",
+                                                 "See vellumex(1)."}));
 }
 
 TEST_F(StartUp, OtherDoubleDashArgumentsAreSwitchesAsBefore) {
@@ -66,13 +90,13 @@ TEST_F(StartUp, OtherDoubleDashArgumentsAreSwitchesAsBefore) {
 TEST_F(StartUp, VersionComesAfterTheDrivesAndClockChecks) {
   const RunResult drives = RunWith(tree, {"--version"}, {{"VELLUMEX_DRIVES", "C"}, {"SOURCE_DATE_EPOCH", "-1"}});
   EXPECT_EQ(drives.ExitCode, 1);
-  EXPECT_EQ(drives.Output, "Invalid VELLUMEX_DRIVES setting 'C'.\r\n");
+  EXPECT_EQ(drives.Output, "Invalid VELLUMEX_DRIVES setting 'C'.\n");
   const RunResult clock = RunWith(tree, {"--version"}, {{"SOURCE_DATE_EPOCH", "-1"}});
   EXPECT_EQ(clock.ExitCode, 1);
-  EXPECT_EQ(clock.Output, "Invalid SOURCE_DATE_EPOCH setting '-1'.\r\n");
+  EXPECT_EQ(clock.Output, "Invalid SOURCE_DATE_EPOCH setting '-1'.\n");
   const RunResult help = RunWith(tree, {"--help"}, {{"SOURCE_DATE_EPOCH", "99999999999999999999999"}});
   EXPECT_EQ(help.ExitCode, 1);
-  EXPECT_EQ(help.Output, "Invalid SOURCE_DATE_EPOCH setting '99999999999999999999999'.\r\n");
+  EXPECT_EQ(help.Output, "Invalid SOURCE_DATE_EPOCH setting '99999999999999999999999'.\n");
 }
 
 TEST_F(StartUp, AClockOutsideTheListsDatesEndsTheRunBeforeTheBanner) {
@@ -81,7 +105,7 @@ TEST_F(StartUp, AClockOutsideTheListsDatesEndsTheRunBeforeTheBanner) {
                             "9223372036854775808", "-9223372036854775809"}) {
     const RunResult result = RunWith(tree, {}, {{"SOURCE_DATE_EPOCH", value}});
     EXPECT_EQ(result.ExitCode, 1) << value;
-    EXPECT_EQ(result.Output, "Invalid SOURCE_DATE_EPOCH setting '" + std::string(value) + "'.\r\n");
+    EXPECT_EQ(result.Output, "Invalid SOURCE_DATE_EPOCH setting '" + std::string(value) + "'.\n");
   }
   EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
 }

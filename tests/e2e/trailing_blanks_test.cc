@@ -63,7 +63,7 @@ TEST_F(TrailingBlanks, WhatTheProgramShowsKeepsTheTextAsWritten) {
   Config("NOSPACECHECK\r\nOUTFILE C:\\LISTS\\ALL.LST  \r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = Run({"-V"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("\r\nMaster List:      C:\\Lists\\All.Lst  \r\n"), std::string::npos)
+  EXPECT_NE(result.Output.find("\nMaster List:      C:\\Lists\\All.Lst  \n"), std::string::npos)
       << result.Output;
   EXPECT_EQ(Entries(tree, "LISTS"), std::vector<std::string>{"All.Lst"});
 }
@@ -101,7 +101,7 @@ TEST_F(TrailingBlanks, AnArchiveThatIsTheListWithBlanksAfterItsNameIsNotMade) {
   options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("\r\n!Archive was not Created.\r\n"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find("\n!Archive was not Created.\n"), std::string::npos) << result.Output;
   EXPECT_EQ(Entries(tree, "LISTS"), std::vector<std::string>{"All.Zip"});
   EXPECT_NE(tree.Read("LISTS/All.Zip").find("ONE.TXT"), std::string::npos);  // still the list
 }

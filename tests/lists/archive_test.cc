@@ -99,7 +99,7 @@ TEST_F(ArchiveListsTest, EachArchiverGetsItsCommandLineAndConsoleLine) {
     run.Settings.MasterArchive = c.ArchiveFile;
     ArchiveLists(run);
     const std::string archive = std::string("C:\\Lists\\") + c.ArchiveFile;
-    EXPECT_EQ(console, std::string("\r\n") + c.Program + ": Allfiles.Lst -=> " + archive + "  (ADD)\r\n");
+    EXPECT_EQ(console, std::string("\n") + c.Program + ": Allfiles.Lst -=> " + archive + "  (ADD)\n");
     EXPECT_EQ(Calls(), std::vector<std::string>{std::string("1:/c ") + c.Program + " " + c.Verb +
                                                 archive + " C:\\Lists\\Allfiles.Lst >Nul"});
     EXPECT_EQ(run.Settings.MasterArchive, archive);
@@ -113,11 +113,11 @@ TEST_F(ArchiveListsTest, DebugShowsTheCommandBetweenEmptyLinesAndKeepsTheOutput)
   run.Settings.DebugInfo = true;
   ArchiveLists(run);
   EXPECT_EQ(console,
-            "\r\n"
-            "LHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (ADD)\r\n"
-            "\r\n"
-            ">LHARC a /m C:\\Lists\\Allfiles.Lzh C:\\Lists\\Allfiles.Lst\r\n"
-            "\r\n");
+            "\n"
+            "LHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (ADD)\n"
+            "\n"
+            ">LHARC a /m C:\\Lists\\Allfiles.Lzh C:\\Lists\\Allfiles.Lst\n"
+            "\n");
   EXPECT_EQ(Calls(),
             std::vector<std::string>{"1:/c LHARC a /m C:\\Lists\\Allfiles.Lzh C:\\Lists\\Allfiles.Lst"});
 }
@@ -126,7 +126,7 @@ TEST_F(ArchiveListsTest, MoveDeletesTheListOnceItsArchiveIsWritten) {
   UseComspec(Writes("lists/Allfiles.Lzh"));
   run.Settings.Move = true;
   ArchiveLists(run);
-  EXPECT_EQ(console, "\r\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\r\n");
+  EXPECT_EQ(console, "\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\n");
   EXPECT_FALSE(tree.Exists("lists/Allfiles.Lst"));
   EXPECT_TRUE(tree.Exists("lists/Allfiles.Lzh"));
 }
@@ -136,8 +136,8 @@ TEST_F(ArchiveListsTest, AnArchiveNotWrittenIsReportedAndTheListKept) {
   run.Settings.Move = true;
   ArchiveLists(run);
   EXPECT_EQ(console,
-            "\r\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\r\n"
-            "!Archive was not Created.\r\n\a");
+            "\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\n"
+            "!Archive was not Created.\n");
   EXPECT_EQ(Calls().size(), 1u);
   EXPECT_EQ(tree.Read("lists/Allfiles.Lst"), "master\r\n");
 }
@@ -150,7 +150,7 @@ TEST_F(ArchiveListsTest, AnArchiveLeftFromBeforeIsNotTakenForANewOne) {
   UseComspec("exit 0");  // the old archive could not be deleted before the run
   run.Settings.Move = true;
   ArchiveLists(run);
-  EXPECT_NE(console.find("!Archive was not Created.\r\n\a"), std::string::npos) << console;
+  EXPECT_NE(console.find("!Archive was not Created.\n"), std::string::npos) << console;
   EXPECT_TRUE(tree.Exists("lists/Allfiles.Lst"));
 }
 
@@ -160,7 +160,7 @@ TEST_F(ArchiveListsTest, ANewArchiveWithAnOlderTimeIsThisRuns) {
   UseComspec(Writes("lists/Allfiles.Lzh") + "; touch -d @946684800 '" + tree.Path("lists/Allfiles.Lzh") + "'");
   run.Settings.Move = true;
   ArchiveLists(run);
-  EXPECT_EQ(console, "\r\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\r\n");
+  EXPECT_EQ(console, "\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\n");
   EXPECT_FALSE(tree.Exists("lists/Allfiles.Lst"));
 }
 
@@ -171,7 +171,7 @@ TEST_F(ArchiveListsTest, AnInterpreterThatCannotBeStartedIsNamed) {
   // Without COMSPEC the companion interpreter beside the running program is
   // named, once in a run; a COMSPEC that names no program is named itself.
   const std::string hint = "Set COMSPEC to " + std::filesystem::read_symlink("/proc/self/exe").parent_path().string() +
-                           "/vellumex-comspec to archive the lists on this host.\r\n";
+                           "/vellumex-comspec to archive the lists on this host.\n";
   const std::string empty;
   int round = 0;
   for (const std::string& comspec : {missing, empty, not_executable, empty}) {
@@ -183,8 +183,8 @@ TEST_F(ArchiveListsTest, AnInterpreterThatCannotBeStartedIsNamed) {
     run.Settings.MasterArchive = "Allfiles.Lzh";
     run.Settings.Move = true;
     ArchiveLists(run);
-    EXPECT_EQ(console, "\r\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\r\n"
-                       "!Unable to Run the Command Interpreter '" + comspec + "'.\r\n\a" +
+    EXPECT_EQ(console, "\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\n"
+                       "!Unable to Run the Command Interpreter '" + comspec + "'.\n" +
                        (round == 2 ? hint : ""));
     EXPECT_TRUE(tree.Exists("lists/Allfiles.Lst"));
   }
@@ -201,9 +201,9 @@ TEST_F(ArchiveListsTest, TwoListsTwoCommandsEachArchiveBesideItsList) {
   UseComspec(Writes("lists/Allfiles.Zip") + "; " + Writes("new/Newfiles.Zip"));
   ArchiveLists(run);
   EXPECT_EQ(console,
-            "\r\n"
-            "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)\r\n"
-            "PKZIP: Newfiles.Lst -=> C:\\New\\Newfiles.Zip  (MOVE)\r\n");
+            "\n"
+            "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)\n"
+            "PKZIP: Newfiles.Lst -=> C:\\New\\Newfiles.Zip  (MOVE)\n");
   EXPECT_EQ(Calls(), (std::vector<std::string>{
                          "1:/c PKZIP -a -ex C:\\Lists\\Allfiles.Zip C:\\Lists\\Allfiles.Lst >Nul",
                          "1:/c PKZIP -a -ex C:\\New\\Newfiles.Zip C:\\New\\Newfiles.Lst >Nul"}));
@@ -221,10 +221,10 @@ TEST_F(ArchiveListsTest, OnlyTheListWhoseArchiveWasWrittenIsMoved) {
   UseComspec(Writes("new/Newfiles.Lzh"));
   ArchiveLists(run);
   EXPECT_EQ(console,
-            "\r\n"
-            "LHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\r\n"
-            "!Archive was not Created.\r\n\a"
-            "LHARC: Newfiles.Lst -=> C:\\New\\Newfiles.Lzh  (MOVE)\r\n");
+            "\n"
+            "LHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\n"
+            "!Archive was not Created.\n"
+            "LHARC: Newfiles.Lst -=> C:\\New\\Newfiles.Lzh  (MOVE)\n");
   EXPECT_TRUE(tree.Exists("lists/Allfiles.Lst"));
   EXPECT_FALSE(tree.Exists("new/Newfiles.Lst"));
 }
@@ -272,8 +272,8 @@ TEST_F(ArchiveListsTest, AnArchiveThatIsAListIsNeverWritten) {
   UseComspec("rm -f '" + tree.Path("lists/Allfiles.Zip") + "'");
   ArchiveLists(run);
   EXPECT_EQ(console,
-            "\r\nPKZIP: Allfiles.Zip -=> C:\\Lists\\Allfiles.Zip  (MOVE)\r\n"
-            "!Archive was not Created.\r\n\a");
+            "\nPKZIP: Allfiles.Zip -=> C:\\Lists\\Allfiles.Zip  (MOVE)\n"
+            "!Archive was not Created.\n");
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(tree.Read("lists/Allfiles.Zip"), "master\r\n");
 }
@@ -307,7 +307,7 @@ TEST_F(ArchiveListsTest, NoMemoryToStartTheInterpreterIsReported) {
     limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE);
     setrlimit(RLIMIT_AS, &limit);
     ArchiveLists(run);
-    const bool reported = console.find("!Not Enough Memory to Load Archiver.\r\n\a") != std::string::npos;
+    const bool reported = console.find("!Not Enough Memory to Load Archiver.\n") != std::string::npos;
     _exit(reported ? 0 : 1);
   }
   int status = 0;

@@ -64,7 +64,7 @@ TEST_F(FreeSpaceTest, StopsAtTheThresholdAndGoesOnAboveIt) {
     host::SetFreeSpaceOverride(c.Free);
     EXPECT_EQ(Check(), c.ExitCode);
     if (c.ExitCode == 2) {
-      EXPECT_EQ(console, "Not Enough Disk Space (Less than 250K Free on Drive C).\r\n");
+      EXPECT_EQ(console, "Not Enough Disk Space (Less than 250K Free on Drive C).\n");
       EXPECT_EQ(run.DiskSpaceText, "unset");
     } else {
       EXPECT_EQ(console, "");
@@ -85,7 +85,7 @@ TEST_F(FreeSpaceTest, ADriveThatIsNotMappedHasNoSpace) {
   host::SetFreeSpaceOverride(10000000);
   run.Settings.OutFile = "Q:\\Lists\\Allfiles.Lst";
   EXPECT_EQ(Check(), 2);
-  EXPECT_EQ(console, "Not Enough Disk Space (Less than 250K Free on Drive Q).\r\n");
+  EXPECT_EQ(console, "Not Enough Disk Space (Less than 250K Free on Drive Q).\n");
 
   run.Settings.NoSpaceCheck = true;
   EXPECT_EQ(Check(), -1);
@@ -96,7 +96,7 @@ TEST_F(FreeSpaceTest, APathWithoutADriveLetterHasNoSpace) {
   host::SetFreeSpaceOverride(10000000);
   run.Settings.OutFile = "1:\\Allfiles.Lst";
   EXPECT_EQ(Check(), 2);
-  EXPECT_EQ(console, "Not Enough Disk Space (Less than 250K Free on Drive 1).\r\n");
+  EXPECT_EQ(console, "Not Enough Disk Space (Less than 250K Free on Drive 1).\n");
 
   run.Settings.NoSpaceCheck = true;
   EXPECT_EQ(Check(), -1);

@@ -193,9 +193,9 @@ TEST_F(ListHeader, AListThatCannotBeCreatedEndsTheRunAndLeavesThePreviousOnes) {
     const char* Message;
   } cases[] = {
       {"C:\\Nowhere\\Allfiles.Lst", "C:\\Lists\\Newfiles.Lst",
-       "Unable to Write to selected Master File List 'C:\\Nowhere\\Allfiles.Lst'.\r\n"},
+       "Unable to Write to selected Master File List 'C:\\Nowhere\\Allfiles.Lst'.\n"},
       {"C:\\Lists\\Allfiles.Lst", "C:\\Nowhere\\Newfiles.Lst",
-       "Unable to Write to selected New File List 'C:\\Nowhere\\Newfiles.Lst'.\r\n"},
+       "Unable to Write to selected New File List 'C:\\Nowhere\\Newfiles.Lst'.\n"},
   };
   tree.Write("lists/Allfiles.Lst", "previous master list");
   for (const Case& c : cases) {

@@ -108,7 +108,7 @@ TEST_F(ListTrailer, MasterListGetsTheTotalsBoxAndIsClosed) {
   EXPECT_EQ(kTrailerLine.size(), 79u);
   EXPECT_EQ(tree.Read("lists/Allfiles.Lst"),
             Lines({"listed before", "", kSingleTop, totals, kSingleEmpty, kTrailerLine, kSingleBottom}));
-  EXPECT_EQ(console, "ORGANIZING: Master Files List ..................... Files=00012 Bytes=000345678\r\n");
+  EXPECT_EQ(console, "ORGANIZING: Master Files List ..................... Files=00012 Bytes=000345678\n");
 }
 
 TEST_F(ListTrailer, NewFilesListUsesTheNewTotals) {
@@ -124,7 +124,7 @@ TEST_F(ListTrailer, NewFilesListUsesTheNewTotals) {
             Lines({"", kSingleTop,
                    "\xB3 Total number of files =     3             Total number of bytes =       300 \xB3",
                    kSingleEmpty, kTrailerLine, kSingleBottom}));
-  EXPECT_EQ(console, "ORGANIZING: New Files List ........................ Files=00003 Bytes=000000300\r\n");
+  EXPECT_EQ(console, "ORGANIZING: New Files List ........................ Files=00003 Bytes=000000300\n");
 }
 
 TEST_F(ListTrailer, WideTotalsWidenTheLineAndStayWholeOnTheConsole) {
@@ -136,7 +136,7 @@ TEST_F(ListTrailer, WideTotalsWidenTheLineAndStayWholeOnTheConsole) {
             Lines({"", kSingleTop,
                    "\xB3 Total number of files = 123456             Total number of bytes = 1234567890 \xB3",
                    kSingleEmpty, kTrailerLine, kSingleBottom}));
-  EXPECT_EQ(console, "ORGANIZING: Master Files List ..................... Files=123456 Bytes=1234567890\r\n");
+  EXPECT_EQ(console, "ORGANIZING: Master Files List ..................... Files=123456 Bytes=1234567890\n");
 }
 
 TEST_F(ListTrailer, EmptyListsShowZeros) {
@@ -150,7 +150,7 @@ TEST_F(ListTrailer, EmptyListsShowZeros) {
                    std::string(79, ' '),
                    "  Compiled using Vellumex v1.50 - Freeware for the Sysops of Opus and FidoNet  ",
                    std::string(79, '-')}));
-  EXPECT_EQ(console, "ORGANIZING: Master Files List ..................... Files=00000 Bytes=000000000\r\n");
+  EXPECT_EQ(console, "ORGANIZING: Master Files List ..................... Files=00000 Bytes=000000000\n");
 }
 
 // A list on a full disk is not a finished list: the run ends when it is
@@ -183,8 +183,8 @@ TEST_F(FullDisk, MasterListThatCannotBeWrittenEndsTheRun) {
   EXPECT_EQ(TrailerExitCode(ListKind::Master), 1);
   EXPECT_FALSE(host::IsOpen(run.Lists.Master));
   EXPECT_EQ(console,
-            "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000010\r\n"
-            "Unable to Write to selected Master File List 'D:\\Full'.\r\n");
+            "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000010\n"
+            "Unable to Write to selected Master File List 'D:\\Full'.\n");
 }
 
 TEST_F(FullDisk, NewFilesListThatCannotBeWrittenEndsTheRun) {
@@ -193,14 +193,14 @@ TEST_F(FullDisk, NewFilesListThatCannotBeWrittenEndsTheRun) {
   ASSERT_TRUE(host::CreateText(run.Settings.NewFileName, &run.Lists.NewFiles));
   EXPECT_EQ(TrailerExitCode(ListKind::NewFiles), 1);
   EXPECT_EQ(console,
-            "ORGANIZING: New Files List ........................ Files=00000 Bytes=000000000\r\n"
-            "Unable to Write to selected New File List 'D:\\Full'.\r\n");
+            "ORGANIZING: New Files List ........................ Files=00000 Bytes=000000000\n"
+            "Unable to Write to selected New File List 'D:\\Full'.\n");
 }
 
 TEST_F(FullDisk, ListOnAWorkingDiskIsNotReported) {
   OpenLists();
   EXPECT_EQ(TrailerExitCode(ListKind::Master), 0);
-  EXPECT_EQ(console, "ORGANIZING: Master Files List ..................... Files=00000 Bytes=000000000\r\n");
+  EXPECT_EQ(console, "ORGANIZING: Master Files List ..................... Files=00000 Bytes=000000000\n");
 }
 
 }  // namespace

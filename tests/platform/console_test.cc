@@ -1,5 +1,5 @@
-// The console: bytes as given when redirected, CP437 shown as UTF-8 on a
-// UTF-8 terminal, cursor codes on a terminal only.
+// The console: lines ending in LF, CP437 shown as UTF-8 with a UTF-8 locale
+// on a terminal or not, cursor codes and the bell on a terminal only.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,14 +41,15 @@ class ConsoleTest : public HostTest {
   }
 };
 
-TEST_F(ConsoleTest, RedirectedOutputKeepsTheBytesAndWritesNoCursorCodes) {
+TEST_F(ConsoleTest, RedirectedOutputGetsNoCursorCodesAndNoBell) {
   EXPECT_FALSE(host::ConsoleIsTerminal());
+  setenv("LANG", "C", 1);
   host::ConsoleWrite("PROCESSING: ");
   host::ConsoleGoToColumn(13);
   host::ConsoleClearToEndOfLine();
   host::ConsoleWriteLine("\xC9\xCD\xBB \x84");
   host::ConsoleBell();
-  EXPECT_EQ(console, "PROCESSING: \xC9\xCD\xBB \x84\r\n\x07");
+  EXPECT_EQ(console, "PROCESSING: \xC9\xCD\xBB \x84\n");
 }
 
 TEST_F(ConsoleTest, ATerminalGetsTheCursorCodes) {
@@ -111,11 +112,32 @@ TEST_F(ConsoleTest, TheLocaleDecidesTheCharacterSet) {
   unsetenv("LC_CTYPE");
 }
 
-TEST_F(ConsoleTest, RedirectedOutputIsNeverTranslated) {
+TEST_F(ConsoleTest, RedirectedOutputIsShownAsOnATerminal) {
   host::SetConsoleTerminal(false);
   host::ConsoleWrite("\xC4\xC4\x1B[2J\x7F");
   host::ConsoleWriteLine("\x07");
-  EXPECT_EQ(console, "\xC4\xC4\x1B[2J\x7F\x07\r\n");
+  EXPECT_EQ(console,
+            "\xE2\x94\x80\xE2\x94\x80"  // U+2500 twice
+            "\xE2\x86\x90[2J"          // U+2190 for ESC
+            "\xE2\x8C\x82"             // U+2302 for DEL
+            "\xE2\x80\xA2\n");         // U+2022 for BEL, then the line end
+
+  setenv("LANG", "C", 1);
+  console.clear();
+  host::ConsoleWrite("\xC4\xC4\x1B[2J\x7F");
+  host::ConsoleWriteLine("\x07");
+  EXPECT_EQ(console, "\xC4\xC4?[2J?" "?\n");
+}
+
+TEST_F(ConsoleTest, HostTextKeepsItsBytesButNotItsControlBytes) {
+  // A host path in UTF-8 is no CP437 text: its bytes go out as they are,
+  // in any locale and on a terminal too.
+  for (const bool terminal : {false, true}) {
+    host::SetConsoleTerminal(terminal);
+    console.clear();
+    host::ConsoleWriteHostLine("/srv/caf\xC3\xA9/\x1B[2J\x7F.lst");
+    EXPECT_EQ(console, "/srv/caf\xC3\xA9/?[2J?.lst\n") << terminal;
+  }
 }
 
 TEST_F(ConsoleTest, ControlBytesInTextNeverReachATerminalAsCodes) {
@@ -136,13 +158,13 @@ TEST_F(ConsoleTest, ControlBytesInTextNeverReachATerminalAsCodes) {
             "\xE2\x8C\x82"         // U+2302 for DEL
             "\xE2\x98\xBA"         // U+263A for byte 1
             "\xE2\x96\xBC"         // U+25BC for byte 31
-            "\r\n\r\x1B[12C\x1B[K\x07");
+            "\n\r\x1B[12C\x1B[K\x07");
 
   setenv("LANG", "C", 1);
   console.clear();
   host::ConsoleWrite(title + "\x84");
   host::ConsoleWriteLine("\t");
-  EXPECT_EQ(console, "?[2JNew?]0;owned???\x84?\r\n");
+  EXPECT_EQ(console, "?[2JNew?]0;owned???\x84?\n");
 }
 
 TEST_F(ConsoleTest, EveryControlByteHasItsPicture) {

@@ -71,7 +71,7 @@ TEST_F(ActivityLogTest, ConsoleGetsTheSameLinesAndErrorsStayOutOfTheLog) {
   WarnWithBell(run, "!Not Enough Memory to Load Archiver.");
   EXPECT_THROW(FatalError("Fatal problem.", 2), RunStop);
   host::CloseTextWrite(&run.Log.File);
-  EXPECT_EQ(console, "Something is wrong.\r\n!Not Enough Memory to Load Archiver.\r\n\x07" "Fatal problem.\r\n");
+  EXPECT_EQ(console, "Something is wrong.\n!Not Enough Memory to Load Archiver.\n" "Fatal problem.\n");
   EXPECT_EQ(tree.Read("Run.Log"), CrLfLines({"", kDashes, "!Not Enough Memory to Load Archiver."}));
 }
 
@@ -80,13 +80,13 @@ TEST_F(ActivityLogTest, LogThatCannotBeCreatedIsReportedOnce) {
   run.Settings.LogActivity = true;
   run.Settings.LogFile = "nodir\\x.log";
   OpenActivityLog(run);
-  EXPECT_EQ(console, "Could not Open LogFile 'C:\\Nodir\\X.Log', continuing\r\n");
+  EXPECT_EQ(console, "Could not Open LogFile 'C:\\Nodir\\X.Log', continuing\n");
   EXPECT_EQ(run.Log.State, LogState::Unavailable);
   EXPECT_FALSE(run.Settings.LogActivity);  // logging is off from here on
   console.clear();
   OpenActivityLog(run);  // never tried again
   ShowAndLog(run, 1, "line");
-  EXPECT_EQ(console, "line\r\n");
+  EXPECT_EQ(console, "line\n");
 }
 
 TEST_F(ActivityLogTest, ScheduleWithoutLoggingWritesNothingToTheLog) {

@@ -31,7 +31,7 @@ TEST_F(AreaLoopTest, TerminalShowsTheTitleThenWipesItWithTheProgressLine) {
   ProcessArea(run);
   EXPECT_EQ(console,
             "PROCESSING: UTILITIES\r\x1b[12C\x1b[K"
-            "C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\r\n");
+            "C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\n");
   EXPECT_EQ(run.Area.FilesBbsPath.str(), "C:\\FILES\\UTIL\\Files.Bbs");
   EXPECT_EQ(run.Area.DirBbsPath.str(), "C:\\FILES\\UTIL\\Dir.Bbs");
   EXPECT_EQ(run.Area.AreaDirectory.str(), "C:\\Files\\Util\\");
@@ -41,7 +41,7 @@ TEST_F(AreaLoopTest, RedirectedConsoleCarriesOnlyTheProgressLine) {
   host::SetConsoleTerminal(false);
   run.Areas.AreaIndex = 1;
   ProcessArea(run);
-  EXPECT_EQ(console, "PROCESSING: C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\r\n");
+  EXPECT_EQ(console, "PROCESSING: C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\n");
 }
 
 // "/" separates like "\": a path written with a trailing "/" ends in exactly
@@ -64,7 +64,7 @@ TEST_F(AreaLoopTest, TrailingSlashOfTheAreaPathCountsAsItsBackslash) {
     run.Areas.Entries[0].Path = c.Path;
     run.Areas.AreaIndex = 1;
     ProcessArea(run);
-    EXPECT_EQ(console, "PROCESSING: C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\r\n")
+    EXPECT_EQ(console, "PROCESSING: C:\\Files\\Util\\ ........................ Files=00001 Bytes=000000010\n")
         << c.Path;
     EXPECT_EQ(run.Area.FilesBbsPath.str(), c.FilesBbs) << c.Path;
     EXPECT_EQ(run.Area.DirBbsPath.str(), c.DirBbs) << c.Path;
@@ -85,7 +85,7 @@ TEST_F(AreaLoopTest, EmptyPathIsSkippedButItsCountersArePreset) {
 TEST_F(AreaLoopTest, NoAreaAtAllIsFatal) {
   run.Areas.AreaCount = 0;
   EXPECT_THROW(ProcessEveryArea(run), RunStop);
-  EXPECT_EQ(console, "No File Area Directories were specified.\r\n");
+  EXPECT_EQ(console, "No File Area Directories were specified.\n");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(BannerTest, BannerLinesEndInTheSameColumn) {
   ShowBanner(run);
   const std::string line2 = std::string("Vellumex v1.50") + kBannerCredit;
   const std::string line3 = std::string(kBannerNotice) + kBannerNoticeEnd;
-  EXPECT_EQ(console, "\r\n" + line2 + "\r\n" + line3 + "\r\n\r\n");
+  EXPECT_EQ(console, "\n" + line2 + "\n" + line3 + "\n\n");
   EXPECT_EQ(line2.size(), 66u);
   EXPECT_EQ(line3.size(), 66u);
 }
@@ -28,8 +28,8 @@ TEST_F(BannerTest, BannerLinesEndInTheSameColumn) {
 TEST_F(BannerTest, LongerVersionPushesTheNoticeEndRight) {
   run.Settings.VersionSuffix = "-beta3";  // 4 + 6 characters: 6 blanks
   ShowBanner(run);
-  EXPECT_EQ(console, std::string("\r\nVellumex v1.50-beta3") + kBannerCredit + "\r\n" + kBannerNotice + "      " +
-                         kBannerNoticeEnd + "\r\n\r\n");
+  EXPECT_EQ(console, std::string("\nVellumex v1.50-beta3") + kBannerCredit + "\n" + kBannerNotice + "      " +
+                         kBannerNoticeEnd + "\n\n");
 }
 
 class SettingsReportTest : public SettingsFixture {
@@ -49,11 +49,11 @@ class SettingsReportTest : public SettingsFixture {
   }
   static const std::string& Head() {
     static const std::string head =
-        "RunTime Configuration...\r\n"
-        "\r\n"
-        "Header File:      C:\\Bbs\\Vellumex.Hdr\r\n"
-        "Extra Info File:  C:\\Bbs\\Vellumex.Exi\r\n"
-        "Master List:      C:\\Lists\\Allfiles.Lst\r\n";
+        "RunTime Configuration...\n"
+        "\n"
+        "Header File:      C:\\Bbs\\Vellumex.Hdr\n"
+        "Extra Info File:  C:\\Bbs\\Vellumex.Exi\n"
+        "Master List:      C:\\Lists\\Allfiles.Lst\n";
     return head;
   }
 };
@@ -68,18 +68,18 @@ TEST_F(SettingsReportTest, NothingWithoutVerbose) {
 TEST_F(SettingsReportTest, DefaultsGiveTheSingularArchiveLine) {
   ShowSettingsReport(run);
   EXPECT_EQ(console, Head() +
-                         "\r\n"
-                         "Vellumex will create header blocks using BoxType 4\r\n"
-                         "Vellumex will NOT keep a LogFile of activity.\r\n"
-                         "Vellumex will NOT create a NewFile list\r\n"
-                         "Vellumex will NOT archive the finished list\r\n"
-                         "Vellumex will include files.bbs comments in master list\r\n"
-                         "Vellumex will include file dates in master list\r\n"
-                         "Vellumex will NOT flag new files\r\n"
-                         "Vellumex will include missing or offline files in master list\r\n"
-                         "Vellumex will NOT include Orphan files in final lists\r\n"
-                         "Vellumex will report files/bytes totals for each area\r\n"
-                         "\r\n");
+                         "\n"
+                         "Vellumex will create header blocks using BoxType 4\n"
+                         "Vellumex will NOT keep a LogFile of activity.\n"
+                         "Vellumex will NOT create a NewFile list\n"
+                         "Vellumex will NOT archive the finished list\n"
+                         "Vellumex will include files.bbs comments in master list\n"
+                         "Vellumex will include file dates in master list\n"
+                         "Vellumex will NOT flag new files\n"
+                         "Vellumex will include missing or offline files in master list\n"
+                         "Vellumex will NOT include Orphan files in final lists\n"
+                         "Vellumex will report files/bytes totals for each area\n"
+                         "\n");
 }
 
 TEST_F(SettingsReportTest, NewFileWithoutArchive) {
@@ -91,19 +91,19 @@ TEST_F(SettingsReportTest, NewFileWithoutArchive) {
   s.Move = true;  // without ARCHIVE no MOVE line
   ShowSettingsReport(run);
   EXPECT_EQ(console, Head() +
-                         "NewFile List:     D:\\New\\Newfiles.Lst\r\n"
-                         "\r\n"
-                         "Vellumex will create header blocks using BoxType 4\r\n"
-                         "Vellumex will NOT keep a LogFile of activity.\r\n"
-                         "Vellumex will NOT archive the finished lists\r\n"
-                         "Vellumex will include files.bbs comments in master list\r\n"
-                         "Vellumex will include file dates in master list\r\n"
-                         "Vellumex will flag files less than 14 days old\r\n"
-                         "Vellumex will use the '+' character to mark New Files\r\n"
-                         "Vellumex will include missing or offline files in master list\r\n"
-                         "Vellumex will NOT include Orphan files in final lists\r\n"
-                         "Vellumex will report files/bytes totals for each area\r\n"
-                         "\r\n");
+                         "NewFile List:     D:\\New\\Newfiles.Lst\n"
+                         "\n"
+                         "Vellumex will create header blocks using BoxType 4\n"
+                         "Vellumex will NOT keep a LogFile of activity.\n"
+                         "Vellumex will NOT archive the finished lists\n"
+                         "Vellumex will include files.bbs comments in master list\n"
+                         "Vellumex will include file dates in master list\n"
+                         "Vellumex will flag files less than 14 days old\n"
+                         "Vellumex will use the '+' character to mark New Files\n"
+                         "Vellumex will include missing or offline files in master list\n"
+                         "Vellumex will NOT include Orphan files in final lists\n"
+                         "Vellumex will report files/bytes totals for each area\n"
+                         "\n");
 }
 
 TEST_F(SettingsReportTest, ArchiveWithoutMoveAndEveryOtherFlagTurned) {
@@ -128,29 +128,29 @@ TEST_F(SettingsReportTest, ArchiveWithoutMoveAndEveryOtherFlagTurned) {
   s.SkipMissing = true;
   ShowSettingsReport(run);
   EXPECT_EQ(console,
-            "RunTime Configuration...\r\n"
-            "\r\n"
-            "Header File:      C:\\Bbs\\Vellumex.Hdr\r\n"
-            "Extra Info File:  C:\\Bbs\\Vellumex.Exi\r\n"
-            "Master List:      C:\\LISTS\\Allfiles.Lst\r\n"
-            "Master Archive:   C:\\Lists\\Allfiles.Zip\r\n"
-            "NewFile List:     D:\\New\\Newfiles.Lst\r\n"
-            "NewFile Archive:  D:\\New\\Newfiles.Zip\r\n"
-            "\r\n"
-            "Vellumex will create header blocks using BoxType 0\r\n"
-            "Vellumex will use Opus System.Bbs files for Path Information\r\n"
-            "Vellumex will keep a LogFile of activity (C:\\Vellumex.Log).\r\n"
-            "Vellumex will use ZIP for archiving\r\n"
-            "Vellumex will NOT delete the original after archiving\r\n"
-            "Vellumex will NOT include files.bbs comments in master list\r\n"
-            "Vellumex will NOT include file dates in master list\r\n"
-            "Vellumex will flag files less than -3 days old\r\n"
-            "Vellumex will use the '*' character to mark New Files\r\n"
-            "Vellumex will NOT include missing or offline files in master list\r\n"
-            "Vellumex will include Orphan files in final lists\r\n"
-            "Vellumex will NOT report files/bytes totals for each area\r\n"
-            "Vellumex will list missing area directories as empty\r\n"
-            "\r\n");
+            "RunTime Configuration...\n"
+            "\n"
+            "Header File:      C:\\Bbs\\Vellumex.Hdr\n"
+            "Extra Info File:  C:\\Bbs\\Vellumex.Exi\n"
+            "Master List:      C:\\LISTS\\Allfiles.Lst\n"
+            "Master Archive:   C:\\Lists\\Allfiles.Zip\n"
+            "NewFile List:     D:\\New\\Newfiles.Lst\n"
+            "NewFile Archive:  D:\\New\\Newfiles.Zip\n"
+            "\n"
+            "Vellumex will create header blocks using BoxType 0\n"
+            "Vellumex will use Opus System.Bbs files for Path Information\n"
+            "Vellumex will keep a LogFile of activity (C:\\Vellumex.Log).\n"
+            "Vellumex will use ZIP for archiving\n"
+            "Vellumex will NOT delete the original after archiving\n"
+            "Vellumex will NOT include files.bbs comments in master list\n"
+            "Vellumex will NOT include file dates in master list\n"
+            "Vellumex will flag files less than -3 days old\n"
+            "Vellumex will use the '*' character to mark New Files\n"
+            "Vellumex will NOT include missing or offline files in master list\n"
+            "Vellumex will include Orphan files in final lists\n"
+            "Vellumex will NOT report files/bytes totals for each area\n"
+            "Vellumex will list missing area directories as empty\n"
+            "\n");
 }
 
 TEST_F(SettingsReportTest, ArchiveWithMoveAndWithoutNewFile) {
@@ -159,20 +159,20 @@ TEST_F(SettingsReportTest, ArchiveWithMoveAndWithoutNewFile) {
   s.Move = true;
   ShowSettingsReport(run);
   EXPECT_EQ(console, Head() +
-                         "Master Archive:   C:\\Lists\\Allfiles.Lzh\r\n"
-                         "\r\n"
-                         "Vellumex will create header blocks using BoxType 4\r\n"
-                         "Vellumex will NOT keep a LogFile of activity.\r\n"
-                         "Vellumex will NOT create a NewFile list\r\n"
-                         "Vellumex will use LHARC for archiving\r\n"
-                         "Vellumex will delete the original after archiving\r\n"
-                         "Vellumex will include files.bbs comments in master list\r\n"
-                         "Vellumex will include file dates in master list\r\n"
-                         "Vellumex will NOT flag new files\r\n"
-                         "Vellumex will include missing or offline files in master list\r\n"
-                         "Vellumex will NOT include Orphan files in final lists\r\n"
-                         "Vellumex will report files/bytes totals for each area\r\n"
-                         "\r\n");
+                         "Master Archive:   C:\\Lists\\Allfiles.Lzh\n"
+                         "\n"
+                         "Vellumex will create header blocks using BoxType 4\n"
+                         "Vellumex will NOT keep a LogFile of activity.\n"
+                         "Vellumex will NOT create a NewFile list\n"
+                         "Vellumex will use LHARC for archiving\n"
+                         "Vellumex will delete the original after archiving\n"
+                         "Vellumex will include files.bbs comments in master list\n"
+                         "Vellumex will include file dates in master list\n"
+                         "Vellumex will NOT flag new files\n"
+                         "Vellumex will include missing or offline files in master list\n"
+                         "Vellumex will NOT include Orphan files in final lists\n"
+                         "Vellumex will report files/bytes totals for each area\n"
+                         "\n");
 }
 
 // MULTILINE's line stands right after the comments line, whichever way

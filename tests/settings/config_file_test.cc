@@ -10,9 +10,9 @@ namespace {
 using ConfigFileTest = SettingsFixture;
 
 // The console line after a message about line `number` of the file.
-std::string LineHint(int number) { return "  (line " + std::to_string(number) + " of C:\\Vellumex.Cfg)\r\n"; }
+std::string LineHint(int number) { return "  (line " + std::to_string(number) + " of C:\\Vellumex.Cfg)\n"; }
 
-const std::string kArchiverNamesHint = "  ARCHIVE takes ARC, ARCA, DWC, LHARC, PAK, PKARC, PKPAK, ZIP or ZOO.\r\n";
+const std::string kArchiverNamesHint = "  ARCHIVE takes ARC, ARCA, DWC, LHARC, PAK, PKARC, PKPAK, ZIP or ZOO.\n";
 
 // ------------------------------------------------------------ counting
 
@@ -27,15 +27,15 @@ TEST_F(ConfigFileTest, CountShowsTheReadingLineAndCountsScheduleLinesOnly) {
       "SCHEDULE X\r\n");
   CountSchedules(run);
   EXPECT_EQ(run.ScheduleCount, 2);
-  EXPECT_EQ(console, "Reading Configuration File 'C:\\Vellumex.Cfg'...\r\n");
+  EXPECT_EQ(console, "Reading Configuration File 'C:\\Vellumex.Cfg'...\n");
 }
 
 TEST_F(ConfigFileTest, MissingFileEndsTheRunInEveryReader) {
   run.Settings.ConfigFile = "C:\\Missing.Cfg";
-  const std::string message = "Unable to Open Configuration File 'C:\\Missing.Cfg'.\r\n";
+  const std::string message = "Unable to Open Configuration File 'C:\\Missing.Cfg'.\n";
   // Where drive C points follows the first message of the run only.
   EXPECT_EQ(StopCode([&] { CountSchedules(run); }), 1);
-  EXPECT_EQ(console, message + "Drive C: is the host directory '" + tree.Root() + "'.\r\n");
+  EXPECT_EQ(console, message + "Drive C: is the host directory '" + tree.Root() + "'.\n");
   console.clear();
   EXPECT_EQ(StopCode([&] { ReadGlobalPart(run); }), 1);
   EXPECT_EQ(console, message);
@@ -49,8 +49,8 @@ TEST_F(ConfigFileTest, NamedTagMustFillColumnsSevenToEighteen) {
   run.Settings.ScheduleTag = "WEEKLY";
   EXPECT_EQ(StopCode([&] { CountSchedules(run); }), 1);
   EXPECT_EQ(console,
-            "Reading Configuration File 'C:\\Vellumex.Cfg'...\r\n"
-            "Unable to Locate Schedule 'Weekly' in Configuration File.\r\n");
+            "Reading Configuration File 'C:\\Vellumex.Cfg'...\n"
+            "Unable to Locate Schedule 'Weekly' in Configuration File.\n");
 }
 
 TEST_F(ConfigFileTest, TagTestLooksAtEveryLineButTheSectionSearchDoesNot) {
@@ -62,7 +62,7 @@ TEST_F(ConfigFileTest, TagTestLooksAtEveryLineButTheSectionSearchDoesNot) {
   EXPECT_EQ(run.ScheduleCount, 1);
   console.clear();
   EXPECT_EQ(StopCode([&] { ReadSchedule(1); }), 1);
-  EXPECT_EQ(console, "\r\nUnable to Locate Schedule 'Daily' in Configuration File.\r\n");
+  EXPECT_EQ(console, "\nUnable to Locate Schedule 'Daily' in Configuration File.\n");
 }
 
 // ------------------------------------------------------ finding sections
@@ -139,7 +139,7 @@ TEST_F(ConfigFileTest, FileWithoutScheduleLinesIsOneSectionFromTheFirstLine) {
   EXPECT_TRUE(run.Settings.LogActivity);  // LOGFILE is accepted in such a file
   EXPECT_EQ(run.Settings.LogFile, "C:\\LOGS\\RUN.LOG");
   EXPECT_TRUE(run.Settings.Verbose);
-  EXPECT_EQ(console, "\r\n");
+  EXPECT_EQ(console, "\n");
   EXPECT_FALSE(run.ErrorsSeen);
 }
 
@@ -195,7 +195,7 @@ TEST_F(ConfigFileTest, ScheduleLineAtTheEndGivesAnEmptySection) {
   EXPECT_TRUE(run.Settings.Verbose);
   EXPECT_EQ(run.Settings.OutFile, "");
   EXPECT_EQ(run.Areas.AreaCount, 0);
-  EXPECT_EQ(console, "\r\n");
+  EXPECT_EQ(console, "\n");
 }
 
 TEST_F(ConfigFileTest, EmptyFileIsOneScheduleWithTheDefaults) {
@@ -206,7 +206,7 @@ TEST_F(ConfigFileTest, EmptyFileIsOneScheduleWithTheDefaults) {
   EXPECT_EQ(run.Areas.AreaCount, 0);
   EXPECT_EQ(run.Settings.BoxType, "4");
   EXPECT_EQ(run.Settings.SystemBbsPath, "C:\\");
-  EXPECT_EQ(console, "\r\n");
+  EXPECT_EQ(console, "\n");
   EXPECT_FALSE(run.ErrorsSeen);
 }
 
@@ -260,7 +260,7 @@ TEST_F(ConfigFileTest, EveryKeywordSetsItsField) {
   EXPECT_EQ(s.OutFile, "C:\\LISTS\\ALL.LST");
   EXPECT_TRUE(s.SystemBbs);
   EXPECT_EQ(s.SystemBbsPath, "C:\\OPUS");
-  EXPECT_EQ(console, "\r\n");
+  EXPECT_EQ(console, "\n");
   EXPECT_FALSE(run.ErrorsSeen);
 }
 
@@ -278,15 +278,15 @@ TEST_F(ConfigFileTest, KeywordsInTheWrongPlaceAreReportedAndNotApplied) {
       "NOTOTAL \r\n");
   CountAndRead();
   EXPECT_EQ(console,
-            "'OUTFILE' is an invalid GLOBAL Configuration File keyword.\r\n" + LineHint(1) +
-            "'NEWFILE' is an invalid GLOBAL Configuration File keyword.\r\n" + LineHint(2) +
-            "'SYSTEMBBS' is an invalid GLOBAL Configuration File keyword.\r\n" + LineHint(3) +
-            "'FROBNICATE' is an invalid GLOBAL Configuration File keyword.\r\n" + LineHint(4) +
-            "\r\n"
-            "'LOGFILE' must be a GLOBAL Configuration File keyword.\r\n" + LineHint(6) +
-            "'FROBNICATE' is an invalid Configuration File keyword.\r\n" + LineHint(7) +
-            "';' is an invalid Configuration File keyword.\r\n" + LineHint(8) +
-            "'' is an invalid Configuration File keyword.\r\n" + LineHint(9));
+            "'OUTFILE' is an invalid GLOBAL Configuration File keyword.\n" + LineHint(1) +
+            "'NEWFILE' is an invalid GLOBAL Configuration File keyword.\n" + LineHint(2) +
+            "'SYSTEMBBS' is an invalid GLOBAL Configuration File keyword.\n" + LineHint(3) +
+            "'FROBNICATE' is an invalid GLOBAL Configuration File keyword.\n" + LineHint(4) +
+            "\n"
+            "'LOGFILE' must be a GLOBAL Configuration File keyword.\n" + LineHint(6) +
+            "'FROBNICATE' is an invalid Configuration File keyword.\n" + LineHint(7) +
+            "';' is an invalid Configuration File keyword.\n" + LineHint(8) +
+            "'' is an invalid Configuration File keyword.\n" + LineHint(9));
   const RunSettings& s = run.Settings;
   EXPECT_EQ(s.OutFile, "");
   EXPECT_FALSE(s.NewFile);
@@ -301,7 +301,7 @@ TEST_F(ConfigFileTest, KeywordsInTheWrongPlaceAreReportedAndNotApplied) {
 TEST_F(ConfigFileTest, KeywordInAMessageIsUpperCasedAndCutToThirty) {
   WriteConfig(std::string(45, 'x') + " value\r\n");
   CountAndRead();
-  EXPECT_EQ(console, "\r\n'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\r\n" + LineHint(1));
+  EXPECT_EQ(console, "\n'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\n" + LineHint(1));
 }
 
 TEST_F(ConfigFileTest, ModifiersAreCutToTheirSettings) {
@@ -315,7 +315,7 @@ TEST_F(ConfigFileTest, ModifiersAreCutToTheirSettings) {
   EXPECT_EQ(run.Settings.FlagChar, "A");
   EXPECT_EQ(run.Settings.Archiver, "LHARCXY");
   EXPECT_EQ(run.Settings.OutFile, std::string(110, 'A'));  // a file name is kept whole
-  EXPECT_EQ(console, "\r\nThe ARCHIVE keyword modifier 'LHARCXY' is invalid.\r\n" + LineHint(3) + kArchiverNamesHint);
+  EXPECT_EQ(console, "\nThe ARCHIVE keyword modifier 'LHARCXY' is invalid.\n" + LineHint(3) + kArchiverNamesHint);
 }
 
 TEST_F(ConfigFileTest, ArchiverNames) {
@@ -332,8 +332,8 @@ TEST_F(ConfigFileTest, ArchiverNames) {
     CountAndRead();
     EXPECT_TRUE(run.Settings.Archive);
     const std::string expected =
-        c.Accepted ? "\r\n"
-                   : "\r\nThe ARCHIVE keyword modifier '" + UpperText(c.Modifier) + "' is invalid.\r\n" +
+        c.Accepted ? "\n"
+                   : "\nThe ARCHIVE keyword modifier '" + UpperText(c.Modifier) + "' is invalid.\n" +
                          LineHint(1) + kArchiverNamesHint;
     EXPECT_EQ(console, expected) << "ARCHIVE '" << c.Modifier << "'";
     EXPECT_EQ(run.ErrorsSeen, !c.Accepted);
@@ -374,7 +374,7 @@ TEST_F(ConfigFileTest, FlagNewDaysConversion) {
     CountAndRead();
     EXPECT_TRUE(run.Settings.FlagNew);
     EXPECT_EQ(run.Settings.FlagNewDays, c.Days) << "FLAGNEW '" << c.Modifier << "'";
-    EXPECT_EQ(console, "\r\n" + c.Shown) << "FLAGNEW '" << c.Modifier << "'";
+    EXPECT_EQ(console, "\n" + c.Shown) << "FLAGNEW '" << c.Modifier << "'";
     EXPECT_EQ(run.ErrorsSeen, c.Shown == invalid) << "FLAGNEW '" << c.Modifier << "'";
   }
 }
@@ -402,16 +402,16 @@ TEST_F(ConfigFileTest, ChecksAfterTheSectionRunInOrder) {
       "SYSTEMBBS\r\n");
   CountAndRead();
   EXPECT_EQ(console,
-            "\r\n"
-            "You MUST Provide a FileName following the LOGFILE keyword.\r\n" + LineHint(1) +
-            "You MUST Provide an Input FileName following the EXTRA keyword.\r\n" + LineHint(2) +
-            "You MUST Provide an Input FileName following the HEADER keyword.\r\n" + LineHint(3) +
-            "The ARCHIVE keyword modifier 'PKZIP' is invalid.\r\n" + LineHint(4) + kArchiverNamesHint +
-            "The NEWFILE keyword was selected without the the FLAGNEW keyword.\r\n" + LineHint(8) +
-            "You MUST Provide an Output FileName following the NEWFILE keyword.\r\n" + LineHint(8) +
-            "The BOXTYPE keyword modifier '' is out of range.\r\n" + LineHint(5) +
-            "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.\r\n" + LineHint(6) +
-            "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.\r\n" + LineHint(9));
+            "\n"
+            "You MUST Provide a FileName following the LOGFILE keyword.\n" + LineHint(1) +
+            "You MUST Provide an Input FileName following the EXTRA keyword.\n" + LineHint(2) +
+            "You MUST Provide an Input FileName following the HEADER keyword.\n" + LineHint(3) +
+            "The ARCHIVE keyword modifier 'PKZIP' is invalid.\n" + LineHint(4) + kArchiverNamesHint +
+            "The NEWFILE keyword was selected without the the FLAGNEW keyword.\n" + LineHint(8) +
+            "You MUST Provide an Output FileName following the NEWFILE keyword.\n" + LineHint(8) +
+            "The BOXTYPE keyword modifier '' is out of range.\n" + LineHint(5) +
+            "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.\n" + LineHint(6) +
+            "The SYSTEMBBS keyword MUST be modified with a Drive\\Directory\\Path.\n" + LineHint(9));
   EXPECT_TRUE(run.Settings.LogActivity);
   EXPECT_EQ(run.Settings.SystemBbsPath, "C:\\");  // expanded after the checks
   EXPECT_TRUE(run.ErrorsSeen);
@@ -421,10 +421,10 @@ TEST_F(ConfigFileTest, FlagNewCheckStandsBetweenTheNewFileAndBoxTypeChecks) {
   WriteConfig("SCHED ONE\r\nFLAGNEW x\r\nNEWFILE\r\nBOXTYPE 9\r\n");
   CountAndRead();
   EXPECT_EQ(console,
-            "\r\n"
-            "You MUST Provide an Output FileName following the NEWFILE keyword.\r\n" + LineHint(3) +
-            "The FLAGNEW keyword was modified, but not with a valid interger.\r\n" + LineHint(2) +
-            "The BOXTYPE keyword modifier '9' is out of range.\r\n" + LineHint(4));
+            "\n"
+            "You MUST Provide an Output FileName following the NEWFILE keyword.\n" + LineHint(3) +
+            "The FLAGNEW keyword was modified, but not with a valid interger.\n" + LineHint(2) +
+            "The BOXTYPE keyword modifier '9' is out of range.\n" + LineHint(4));
   EXPECT_EQ(run.Settings.FlagNewDays, 0);
 }
 
@@ -458,8 +458,8 @@ TEST_F(ConfigFileTest, AreaStatementsKeepTheirCaseAndAreTested) {
       "AREA Q:\\ On a drive that is not mapped\r\n"
       "AREA files\\util " + long_description + "\r\n");
   CountAndRead();
-  EXPECT_EQ(console, "\r\nInvalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n" + LineHint(3) +
-                     "Drive C: is the host directory '" + tree.Root() + "'.\r\n");
+  EXPECT_EQ(console, "\nInvalid Directory 'C:\\Files\\Missing' in AREA Statement.\n" + LineHint(3) +
+                     "Drive C: is the host directory '" + tree.Root() + "'.\n");
   ASSERT_EQ(run.Areas.AreaCount, 6);
   EXPECT_EQ(run.Areas.AreaIndex, 0);
   const auto& e = run.Areas.Entries;
@@ -482,7 +482,7 @@ TEST_F(ConfigFileTest, AreaPathIsKeptWhole) {
   CountAndRead();
   ASSERT_EQ(run.Areas.AreaCount, 1);
   EXPECT_EQ(run.Areas.Entries[0].Path, "C:\\" + deep);
-  EXPECT_EQ(console, "\r\n");
+  EXPECT_EQ(console, "\n");
 }
 
 TEST_F(ConfigFileTest, MoreThanThreeHundredAreasAreReportedOnce) {
@@ -491,7 +491,7 @@ TEST_F(ConfigFileTest, MoreThanThreeHundredAreasAreReportedOnce) {
   for (int i = 1; i <= 302; ++i) config += "AREA C:\\FILES Area " + std::to_string(i) + "\r\n";
   WriteConfig(config);
   CountAndRead();
-  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n" + LineHint(302));
+  EXPECT_EQ(console, "\nToo Many AREA Statements (the Limit is 300).\n" + LineHint(302));
   EXPECT_EQ(run.Areas.AreaCount, 300);
   EXPECT_EQ(run.Areas.Entries[299].Description, "Area 300");
   EXPECT_TRUE(run.ErrorsSeen);
@@ -500,7 +500,7 @@ TEST_F(ConfigFileTest, MoreThanThreeHundredAreasAreReportedOnce) {
   run.ErrorsSeen = false;
   console.clear();
   ReadSchedule(1);
-  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n" + LineHint(302));
+  EXPECT_EQ(console, "\nToo Many AREA Statements (the Limit is 300).\n" + LineHint(302));
 }
 
 TEST_F(ConfigFileTest, GlobalAreaLinesComeFirstInEverySchedule) {
@@ -515,9 +515,9 @@ TEST_F(ConfigFileTest, GlobalAreaLinesComeFirstInEverySchedule) {
       "SCHED TWO\r\n");
   CountAndRead(1);
   // The global part's messages come before the section's empty line.
-  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n" + LineHint(3) +
-                     "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
-                     "\r\n");
+  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\n" + LineHint(3) +
+                     "Drive C: is the host directory '" + tree.Root() + "'.\n"
+                     "\n");
   ASSERT_EQ(run.Areas.AreaCount, 3);
   const auto& e = run.Areas.Entries;
   EXPECT_EQ(e[0].Path, "C:\\files\\util\\");  // the modifier keeps its case
@@ -530,7 +530,7 @@ TEST_F(ConfigFileTest, GlobalAreaLinesComeFirstInEverySchedule) {
   // The second schedule has none of its own; its test runs again.
   console.clear();
   ReadSchedule(2);
-  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\r\n" + LineHint(3) + "\r\n");
+  EXPECT_EQ(console, "Invalid Directory 'C:\\Files\\Missing' in AREA Statement.\n" + LineHint(3) + "\n");
   ASSERT_EQ(run.Areas.AreaCount, 2);
   EXPECT_EQ(e[0].Path, "C:\\files\\util\\");
   EXPECT_EQ(e[1].Path, "c:\\Files\\Missing\\");
@@ -545,10 +545,10 @@ TEST_F(ConfigFileTest, SkipMissingAnywhereInTheGlobalPartCoversItsAreaLines) {
       "SCHED ONE\r\n"
       "AREA C:\\FILES\\UTIL\r\n");
   CountAndRead();
-  EXPECT_EQ(console, "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\r\n"
-                     "Invalid Directory 'D:\\Cd\\Games' in AREA Statement.\r\n" + LineHint(2) +
-                     "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"
-                     "\r\n");
+  EXPECT_EQ(console, "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\n"
+                     "Invalid Directory 'D:\\Cd\\Games' in AREA Statement.\n" + LineHint(2) +
+                     "Drive D: is not mapped in VELLUMEX_DRIVES.\n"
+                     "\n");
   ASSERT_EQ(run.Areas.AreaCount, 3);
   EXPECT_TRUE(run.Areas.Entries[0].Missing);
   EXPECT_FALSE(run.Areas.Entries[2].Missing);
@@ -564,7 +564,7 @@ TEST_F(ConfigFileTest, GlobalAreaLinesCountTowardTheLimitOfEachSchedule) {
   config += "SCHED TWO\r\n";
   WriteConfig(config);
   CountAndRead(1);
-  EXPECT_EQ(console, "\r\nToo Many AREA Statements (the Limit is 300).\r\n" + LineHint(302));
+  EXPECT_EQ(console, "\nToo Many AREA Statements (the Limit is 300).\n" + LineHint(302));
   EXPECT_EQ(run.Areas.AreaCount, 300);
   EXPECT_EQ(run.Areas.Entries[199].Description, "Global 200");
   EXPECT_EQ(run.Areas.Entries[299].Description, "Own 100");
@@ -572,7 +572,7 @@ TEST_F(ConfigFileTest, GlobalAreaLinesCountTowardTheLimitOfEachSchedule) {
   run.ErrorsSeen = false;
   console.clear();
   ReadSchedule(2);
-  EXPECT_EQ(console, "\r\n");
+  EXPECT_EQ(console, "\n");
   EXPECT_EQ(run.Areas.AreaCount, 200);
   EXPECT_FALSE(run.ErrorsSeen);
 }
@@ -592,9 +592,9 @@ TEST_F(ConfigFileTest, ACheckNamesTheLastLineThatSetItsValue) {
       "SCHED TWO\r\n"      // 9
       "NOTOTAL\r\n");      // 10
   CountAndRead(1);
-  EXPECT_EQ(console, "\r\n"
-                     "The ARCHIVE keyword modifier 'LZH' is invalid.\r\n" + LineHint(6) + kArchiverNamesHint +
-                     "The BOXTYPE keyword modifier '7' is out of range.\r\n" + LineHint(7));
+  EXPECT_EQ(console, "\n"
+                     "The ARCHIVE keyword modifier 'LZH' is invalid.\n" + LineHint(6) + kArchiverNamesHint +
+                     "The BOXTYPE keyword modifier '7' is out of range.\n" + LineHint(7));
   console.clear();
   ReadSchedule(2);
   const std::string second = "\r\n"
@@ -614,9 +614,9 @@ TEST_F(ConfigFileTest, EachHtmlLinkNamesItsOwnLine) {
       "HTMLLINK C:\\DOCS http://bbs.example/docs/\r\n"
       "HTMLLINK C:\\CD\r\n");
   CountAndRead();
-  EXPECT_EQ(console, "\r\n"
-                     "The HTMLLINK keyword modifier 'C:\\FILES http://x/a b' is invalid.\r\n" + LineHint(1) +
-                     "The HTMLLINK keyword modifier 'C:\\CD' is invalid.\r\n" + LineHint(4));
+  EXPECT_EQ(console, "\n"
+                     "The HTMLLINK keyword modifier 'C:\\FILES http://x/a b' is invalid.\n" + LineHint(1) +
+                     "The HTMLLINK keyword modifier 'C:\\CD' is invalid.\n" + LineHint(4));
 }
 
 TEST_F(ConfigFileTest, ACheckOfAValueNoKeywordSetHasNoLineHint) {
@@ -628,13 +628,13 @@ TEST_F(ConfigFileTest, ACheckOfAValueNoKeywordSetHasNoLineHint) {
   console.clear();
   ReadGlobalPart(run);
   ReadScheduleSection(run);
-  EXPECT_EQ(console, "\r\nThe FLAGCHAR keyword MUST be modified with a vaild ASCII character.\r\n");
+  EXPECT_EQ(console, "\nThe FLAGCHAR keyword MUST be modified with a vaild ASCII character.\n");
 }
 
 TEST_F(ConfigFileTest, LinesOfAUtf8FileAreCountedFromItsMark) {
   WriteConfig("\xEF\xBB\xBF" "SCHED ONE\r\nCAF\xC3\x89\r\n");
   CountAndRead();
-  EXPECT_EQ(console, "\r\n'CAF\x90' is an invalid Configuration File keyword.\r\n" + LineHint(2));
+  EXPECT_EQ(console, "\n'CAF\x90' is an invalid Configuration File keyword.\n" + LineHint(2));
 }
 
 // ------------------------------------------------------------- bad input
@@ -648,9 +648,9 @@ TEST_F(ConfigFileTest, BinaryAndOverlongLinesAreReadByTheSameRules) {
   config += "NOTOTAL\x1aNODATE\r\nVERBOSE\r\n";          // Ctrl-Z ends the text
   WriteConfig(config);
   CountAndRead();
-  EXPECT_EQ(console, std::string("\r\n'VER\0BOSE' is an invalid Configuration File keyword.\r\n", 56) + LineHint(2) +
-                         "'\xff\xfe\x01\x02' is an invalid Configuration File keyword.\r\n" + LineHint(3) +
-                         "'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\r\n" + LineHint(4));
+  EXPECT_EQ(console, std::string("\n'VER\0BOSE' is an invalid Configuration File keyword.\n", 56) + LineHint(2) +
+                         "'\xff\xfe\x01\x02' is an invalid Configuration File keyword.\n" + LineHint(3) +
+                         "'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\n" + LineHint(4));
   EXPECT_EQ(run.Settings.OutFile, std::string(119, 'A'));
   EXPECT_TRUE(run.Settings.NoTotal);
   EXPECT_FALSE(run.Settings.NoDate);

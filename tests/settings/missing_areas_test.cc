@@ -33,7 +33,7 @@ class MissingAreasTest : public SettingsFixture {
   // The console line after a message about line `number` of the file that
   // ReadFresh reads, named as the drive mapping in force expands it.
   static std::string LineHint(int number) {
-    return "  (line " + std::to_string(number) + " of " + ExpandPath("Vellumex.Cfg") + ")\r\n";
+    return "  (line " + std::to_string(number) + " of " + ExpandPath("Vellumex.Cfg") + ")\n";
   }
 };
 
@@ -51,16 +51,16 @@ TEST_F(MissingAreasTest, OneDriveHintPerLetterAfterItsFirstMessage) {
       "AREA e:\\also\\gone\r\n");
   ReadFresh();
   EXPECT_EQ(console,
-            "\r\n"
-            "Invalid Directory 'C:\\No\\One' in AREA Statement.\r\n" + LineHint(1) +
-            "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
-            "Invalid Directory 'C:\\No\\Two' in AREA Statement.\r\n" + LineHint(2) +
-            "Invalid Directory 'D:\\Cpm' in AREA Statement.\r\n" + LineHint(3) +
-            "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"
-            "Invalid Directory 'E:\\Gone' in AREA Statement.\r\n" + LineHint(4) +
-            "Drive E: is the host directory '" + tree.Root() + "/sub'.\r\n"
-            "Invalid Directory 'C:\\No\\Three' in AREA Statement.\r\n" + LineHint(5) +
-            "Invalid Directory 'E:\\Also\\Gone' in AREA Statement.\r\n" + LineHint(6));
+            "\n"
+            "Invalid Directory 'C:\\No\\One' in AREA Statement.\n" + LineHint(1) +
+            "Drive C: is the host directory '" + tree.Root() + "'.\n"
+            "Invalid Directory 'C:\\No\\Two' in AREA Statement.\n" + LineHint(2) +
+            "Invalid Directory 'D:\\Cpm' in AREA Statement.\n" + LineHint(3) +
+            "Drive D: is not mapped in VELLUMEX_DRIVES.\n"
+            "Invalid Directory 'E:\\Gone' in AREA Statement.\n" + LineHint(4) +
+            "Drive E: is the host directory '" + tree.Root() + "/sub'.\n"
+            "Invalid Directory 'C:\\No\\Three' in AREA Statement.\n" + LineHint(5) +
+            "Invalid Directory 'E:\\Also\\Gone' in AREA Statement.\n" + LineHint(6));
   EXPECT_TRUE(run.ErrorsSeen);
 }
 
@@ -76,10 +76,10 @@ TEST_F(MissingAreasTest, TheDefaultMappingSaysSo) {
     console.clear();
     ReadFresh();
     EXPECT_EQ(console,
-              "\r\n"
-              "Invalid Directory 'C:\\Vxnosuch\\Files' in AREA Statement.\r\n" + LineHint(1) +
-              "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set).\r\n"
-              "Invalid Directory 'C:\\Vxnosuch\\More' in AREA Statement.\r\n" + LineHint(2));
+              "\n"
+              "Invalid Directory 'C:\\Vxnosuch\\Files' in AREA Statement.\n" + LineHint(1) +
+              "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set).\n"
+              "Invalid Directory 'C:\\Vxnosuch\\More' in AREA Statement.\n" + LineHint(2));
   }
 }
 
@@ -99,11 +99,11 @@ TEST_F(MissingAreasTest, SkipMissingListsEveryKindOfMissingDirectoryAsEmpty) {
       "AREA C:\\FILES\\PLAIN.TXT\r\n");
   ReadFresh();
   EXPECT_EQ(console,
-            "\r\n"
-            "Area Directory 'C:\\Files\\Cdrom\\Disc1' is missing: listed as empty.\r\n"
-            "Area Directory 'D:\\Cpm' is missing: listed as empty.\r\n"
-            "Area Directory 'C:\\Files\\Fifo' is missing: listed as empty.\r\n"
-            "Area Directory 'C:\\Files\\Dangling' is missing: listed as empty.\r\n");
+            "\n"
+            "Area Directory 'C:\\Files\\Cdrom\\Disc1' is missing: listed as empty.\n"
+            "Area Directory 'D:\\Cpm' is missing: listed as empty.\n"
+            "Area Directory 'C:\\Files\\Fifo' is missing: listed as empty.\n"
+            "Area Directory 'C:\\Files\\Dangling' is missing: listed as empty.\n");
   EXPECT_FALSE(run.ErrorsSeen);
   EXPECT_TRUE(run.Settings.SkipMissing);
   EXPECT_EQ(run.Areas.AreaCount, 6);
@@ -112,11 +112,11 @@ TEST_F(MissingAreasTest, SkipMissingListsEveryKindOfMissingDirectoryAsEmpty) {
 }
 
 TEST_F(MissingAreasTest, WhereSkipMissingIsAccepted) {
-  const std::string kMissingLine = "Area Directory 'C:\\Cdrom' is missing: listed as empty.\r\n";
+  const std::string kMissingLine = "Area Directory 'C:\\Cdrom' is missing: listed as empty.\n";
   // The message about an AREA line `line`, its line hint and the drive hint.
   const auto invalid_lines = [&](int line) {
-    return "Invalid Directory 'C:\\Cdrom' in AREA Statement.\r\n" + LineHint(line) +
-           "Drive C: is the host directory '" + tree.Root() + "'.\r\n";
+    return "Invalid Directory 'C:\\Cdrom' in AREA Statement.\n" + LineHint(line) +
+           "Drive C: is the host directory '" + tree.Root() + "'.\n";
   };
   struct Case {
     const char* Name;
@@ -130,17 +130,17 @@ TEST_F(MissingAreasTest, WhereSkipMissingIsAccepted) {
       // for the AREA lines above it too, with its modifier (drive C, its
       // trailing blanks no part of it).
       {"after the areas of a file without schedules", "AREA C:\\CDROM\r\nskipmissing  c:  \r\n", 1,
-       "\r\n" + kMissingLine, true},
+       "\n" + kMissingLine, true},
       {"global part, first schedule", "SKIPMISSING\r\nSCHED A\r\nAREA C:\\CDROM\r\nSCHED B\r\nAREA C:\\CDROM\r\n", 1,
-       "\r\n" + kMissingLine, true},
+       "\n" + kMissingLine, true},
       {"global part, second schedule", "SKIPMISSING\r\nSCHED A\r\nAREA C:\\CDROM\r\nSCHED B\r\nAREA C:\\CDROM\r\n", 2,
-       "\r\n" + kMissingLine, true},
+       "\n" + kMissingLine, true},
       {"a section of a file with schedules", "SCHED A\r\nSKIPMISSING\r\nAREA C:\\CDROM\r\n", 1,
-       "\r\n'SKIPMISSING' must be a GLOBAL Configuration File keyword.\r\n" + LineHint(2) + invalid_lines(3), false},
+       "\n'SKIPMISSING' must be a GLOBAL Configuration File keyword.\n" + LineHint(2) + invalid_lines(3), false},
       // A SCHED keyword that is no schedule line ends the only section:
       // what follows it is never read.
-      {"after the end of the only section", "AREA C:\\CDROM\r\n SCHED X\r\nSKIPMISSING\r\n", 1,
-       "\r\n" + invalid_lines(1), false},
+      {"after the end of the only section", "AREA C:\\CDROM\n SCHED X\nSKIPMISSING\n", 1,
+       "\n" + invalid_lines(1), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -173,16 +173,16 @@ TEST_F(MissingAreasTest, SkipMissingPathsCoverTheirDrivesAndDirectoriesOnly) {
       "AREA E:\\CD\r\n");
   ReadFresh();
   EXPECT_EQ(console,
-            "\r\n"
-            "Area Directory 'D:\\Cdrom\\Disc1' is missing: listed as empty.\r\n"
-            "Area Directory 'C:\\Cd\\Disc2' is missing: listed as empty.\r\n"
-            "Area Directory 'C:\\Cd\\Deeper\\Still' is missing: listed as empty.\r\n"
-            "Invalid Directory 'C:\\Cdx' in AREA Statement.\r\n" + LineHint(10) +
-            "Drive C: is the host directory '" + tree.Root() + "'.\r\n"
-            "Invalid Directory 'C:\\Cd.Old' in AREA Statement.\r\n" + LineHint(11) +
-            "Invalid Directory 'C:\\Files\\Cd' in AREA Statement.\r\n" + LineHint(12) +
-            "Invalid Directory 'E:\\Cd' in AREA Statement.\r\n" + LineHint(13) +
-            "Drive E: is not mapped in VELLUMEX_DRIVES.\r\n");
+            "\n"
+            "Area Directory 'D:\\Cdrom\\Disc1' is missing: listed as empty.\n"
+            "Area Directory 'C:\\Cd\\Disc2' is missing: listed as empty.\n"
+            "Area Directory 'C:\\Cd\\Deeper\\Still' is missing: listed as empty.\n"
+            "Invalid Directory 'C:\\Cdx' in AREA Statement.\n" + LineHint(10) +
+            "Drive C: is the host directory '" + tree.Root() + "'.\n"
+            "Invalid Directory 'C:\\Cd.Old' in AREA Statement.\n" + LineHint(11) +
+            "Invalid Directory 'C:\\Files\\Cd' in AREA Statement.\n" + LineHint(12) +
+            "Invalid Directory 'E:\\Cd' in AREA Statement.\n" + LineHint(13) +
+            "Drive E: is not mapped in VELLUMEX_DRIVES.\n");
   EXPECT_TRUE(run.ErrorsSeen);
   // The same directory twice is one path; a drive is its root.
   EXPECT_EQ(run.Settings.SkipMissingUnder, (std::vector<std::string>{"D:\\", "C:\\Cd"}));
@@ -197,7 +197,7 @@ TEST_F(MissingAreasTest, TheFormWithoutAPathCoversEveryAreaWhateverTheOthersSay)
     WriteConfig(std::string(order) + "SCHED NIGHT\r\nAREA C:\\FILES\\GONE\r\n");
     console.clear();
     ReadFresh();
-    EXPECT_EQ(console, "\r\nArea Directory 'C:\\Files\\Gone' is missing: listed as empty.\r\n");
+    EXPECT_EQ(console, "\nArea Directory 'C:\\Files\\Gone' is missing: listed as empty.\n");
     EXPECT_FALSE(run.ErrorsSeen);
   }
 }
@@ -248,8 +248,8 @@ TEST_F(MissingAreasTest, SkipMissingCoversTheOpusAreaFiles) {
   run.Settings.SkipMissing = true;
   ReadOpusAreas(run);
   EXPECT_EQ(console,
-            "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\r\n"
-            "Area Directory 'Q:\\Dl\\X' is missing: listed as empty.\r\n");
+            "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\n"
+            "Area Directory 'Q:\\Dl\\X' is missing: listed as empty.\n");
   EXPECT_FALSE(run.ErrorsSeen);
   ASSERT_EQ(run.Areas.AreaCount, 3);
   EXPECT_EQ(run.Areas.Entries[1].Path, "C:\\FILES\\GONE\\");

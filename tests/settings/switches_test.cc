@@ -17,19 +17,19 @@ class SwitchesTest : public SettingsFixture {
 };
 
 const std::string kUsage =
-    "Syntax/Usage: Vellumex <Switches>\r\n"
-    "\r\n"
-    "Switches:\r\n"
-    "\r\n"
-    " -?         Display this Syntax Screen, then Exit with nothing done.\r\n"
-    " -Cconfig   Use this Configuration File instead of VELLUMEX.CFG.\r\n"
-    " -Efilespec Use this 'Extra Info' file instead of VELLUMEX.EXI.\r\n"
-    " -Hfilespec Use this 'Header' file instead of VELLUMEX.HDR.\r\n"
-    " -Llogfile  Log Activity to this LogFile. Overrides Config File.\r\n"
-    " -Noutfile  Override NewFile list from the Configuration File.\r\n"
-    " -Ooutfile  Override Master list from the Configuration File.\r\n"
-    " -Stag      Schedule Tag to execute.  If not specified, all Tags execute.\r\n"
-    " -V         Causes Vellumex to run off at the mouth, display settings.\r\n";
+    "Syntax/Usage: Vellumex <Switches>\n"
+    "\n"
+    "Switches:\n"
+    "\n"
+    " -?         Display this Syntax Screen, then Exit with nothing done.\n"
+    " -Cconfig   Use this Configuration File instead of VELLUMEX.CFG.\n"
+    " -Efilespec Use this 'Extra Info' file instead of VELLUMEX.EXI.\n"
+    " -Hfilespec Use this 'Header' file instead of VELLUMEX.HDR.\n"
+    " -Llogfile  Log Activity to this LogFile. Overrides Config File.\n"
+    " -Noutfile  Override NewFile list from the Configuration File.\n"
+    " -Ooutfile  Override Master list from the Configuration File.\n"
+    " -Stag      Schedule Tag to execute.  If not specified, all Tags execute.\n"
+    " -V         Causes Vellumex to run off at the mouth, display settings.\n";
 
 TEST_F(SwitchesTest, UsageScreenEndsTheRunWithCodeZero) {
   Args({"-X", "/?"});
@@ -37,7 +37,7 @@ TEST_F(SwitchesTest, UsageScreenEndsTheRunWithCodeZero) {
   EXPECT_EQ(console, kUsage);
   console.clear();
   EXPECT_EQ(StopCode([&] { ParseSwitches(run); }), 0);
-  EXPECT_EQ(console, "'-X' is an invalid Command Line Option.\r\n" + kUsage);
+  EXPECT_EQ(console, "'-X' is an invalid Command Line Option.\n" + kUsage);
 }
 
 TEST_F(SwitchesTest, UsageLinesPutEveryDescriptionInColumnThirteen) {
@@ -45,7 +45,7 @@ TEST_F(SwitchesTest, UsageLinesPutEveryDescriptionInColumnThirteen) {
   StopCode([&] { PreScanSwitches(run); });
   std::size_t start = 0;
   int switch_lines = 0;
-  for (std::size_t end; (end = console.find("\r\n", start)) != std::string::npos; start = end + 2) {
+  for (std::size_t end; (end = console.find("\n", start)) != std::string::npos; start = end + 1) {
     const std::string line = console.substr(start, end - start);
     if (line.size() < 2 || line[0] != ' ') continue;
     ++switch_lines;
@@ -60,10 +60,10 @@ TEST_F(SwitchesTest, UsageLinesPutEveryDescriptionInColumnThirteen) {
 TEST_F(SwitchesTest, MoreThanEightArgumentsEndTheRun) {
   Args({"-V", "-V", "-V", "-V", "-V", "-V", "-V", "-V", "-V"});
   EXPECT_EQ(StopCode([&] { PreScanSwitches(run); }), 1);
-  EXPECT_EQ(console, "Too Many Command Line Options were used.\r\n");
+  EXPECT_EQ(console, "Too Many Command Line Options were used.\n");
   console.clear();
   EXPECT_EQ(StopCode([&] { ParseSwitches(run); }), 1);
-  EXPECT_EQ(console, "Too Many Command Line Options were used.\r\n");
+  EXPECT_EQ(console, "Too Many Command Line Options were used.\n");
 
   Args({"-V", "-V", "-V", "-V", "-V", "-V", "-V", "-V"});
   console.clear();
@@ -76,11 +76,11 @@ TEST_F(SwitchesTest, ArgumentWithoutPrefixEndsTheRunAfterTheOnesBeforeIt) {
   // A blank between letter and value: "-O" gets nothing, "ALL.LST" has no prefix.
   Args({"-Sdaily", "-O", "all.lst", "-?"});
   EXPECT_EQ(StopCode([&] { PreScanSwitches(run); }), 1);
-  EXPECT_EQ(console, "Command Line Options MUST be preceded with / or -.\r\n");
+  EXPECT_EQ(console, "Command Line Options MUST be preceded with / or -.\n");
   EXPECT_EQ(run.Settings.ScheduleTag, "DAILY");
   console.clear();
   EXPECT_EQ(StopCode([&] { ParseSwitches(run); }), 1);
-  EXPECT_EQ(console, "Command Line Options MUST be preceded with / or -.\r\n");
+  EXPECT_EQ(console, "Command Line Options MUST be preceded with / or -.\n");
 }
 
 TEST_F(SwitchesTest, PreScanTakesOnlyConfigFileAndScheduleTag) {
@@ -97,8 +97,8 @@ TEST_F(SwitchesTest, PreScanReportsEmptyConfigFileAndTag) {
   Args({"-C", "-S"});
   PreScanSwitches(run);
   EXPECT_EQ(console,
-            "You MUST provide a Config FileName following the -R switch.\r\n"
-            "You MUST provide a Schedule Tag following the -S switch.\r\n");
+            "You MUST provide a Config FileName following the -R switch.\n"
+            "You MUST provide a Schedule Tag following the -S switch.\n");
   EXPECT_TRUE(run.ErrorsSeen);
 }
 
@@ -135,11 +135,11 @@ TEST_F(SwitchesTest, InvalidLettersShowTheDashAndTheUpperCasedLetter) {
   EXPECT_EQ(console, "");
   ParseSwitches(run);
   EXPECT_EQ(console,
-            "'-R' is an invalid Command Line Option.\r\n"
-            "'-X' is an invalid Command Line Option.\r\n"
-            "'-' is an invalid Command Line Option.\r\n"
-            "'-' is an invalid Command Line Option.\r\n"
-            "'-1' is an invalid Command Line Option.\r\n");
+            "'-R' is an invalid Command Line Option.\n"
+            "'-X' is an invalid Command Line Option.\n"
+            "'-' is an invalid Command Line Option.\n"
+            "'-' is an invalid Command Line Option.\n"
+            "'-1' is an invalid Command Line Option.\n");
   EXPECT_TRUE(run.ErrorsSeen);
 }
 
@@ -147,13 +147,13 @@ TEST_F(SwitchesTest, SevenChecksRunInOrder) {
   Args({"-C", "-O", "-L", "-E", "-H", "-N"});
   ParseSwitches(run);
   EXPECT_EQ(console,
-            "You MUST provide a Config FileName following the -R switch.\r\n"
-            "The -O switch MUST be followed by a Legal FileName.\r\n"
-            "The -L switch MUST be followed by a Legal FileName.\r\n"
-            "You MUST Provide an Input FileName following the -E switch.\r\n"
-            "You MUST Provide an Input FileName following the -H switch.\r\n"
-            "The -N Parameter was selected without the presence of the FLAGNEW keyword.\r\n"
-            "You MUST Provide an Output FileName following the -N Switch.\r\n");
+            "You MUST provide a Config FileName following the -R switch.\n"
+            "The -O switch MUST be followed by a Legal FileName.\n"
+            "The -L switch MUST be followed by a Legal FileName.\n"
+            "You MUST Provide an Input FileName following the -E switch.\n"
+            "You MUST Provide an Input FileName following the -H switch.\n"
+            "The -N Parameter was selected without the presence of the FLAGNEW keyword.\n"
+            "You MUST Provide an Output FileName following the -N Switch.\n");
   EXPECT_TRUE(run.Settings.LogActivity);
   EXPECT_TRUE(run.Settings.NewFile);
 }
@@ -170,8 +170,8 @@ TEST_F(SwitchesTest, ChecksLookAtTheConfigurationTooButOnlyWithArguments) {
   Args({"-V"});
   ParseSwitches(run);
   EXPECT_EQ(console,
-            "The -O switch MUST be followed by a Legal FileName.\r\n"
-            "The -N Parameter was selected without the presence of the FLAGNEW keyword.\r\n");
+            "The -O switch MUST be followed by a Legal FileName.\n"
+            "The -N Parameter was selected without the presence of the FLAGNEW keyword.\n");
 }
 
 }  // namespace

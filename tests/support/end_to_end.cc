@@ -14,3 +14,12 @@ std::string CrLfBlocks(const std::vector<std::vector<std::string>>& blocks) {
   for (const std::vector<std::string>& block : blocks) text += CrLfLines(block);
   return text;
 }
+
+std::vector<std::string> SplitLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}

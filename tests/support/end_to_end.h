@@ -1,6 +1,7 @@
 // The support of end-to-end tests: a fresh tree as drive C that the real
 // program runs in under a frozen clock, the console's fixed texts, the box
-// lines of the lists and the CR LF line helpers.
+// lines of the lists, the CR LF line helpers of the lists and the log, and
+// the LF line helpers of the console.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,10 +15,10 @@
 
 // The banner the program shows before anything else.
 inline const std::string kBanner =
-    "\r\n"
-    "Vellumex v1.50 - Master and New-Files List Generator for Opus BBSs\r\n"
-    "Copyright (C) 1989, 1990 The Vellumex Project. All Rights Reserved\r\n"
-    "\r\n";
+    "\n"
+    "Vellumex v1.50 - Master and New-Files List Generator for Opus BBSs\n"
+    "Copyright (C) 1989, 1990 The Vellumex Project. All Rights Reserved\n"
+    "\n";
 
 // The first line after the banner when the configuration file is C:\Vellumex.Cfg.
 inline const std::string kReading = "Reading Configuration File 'C:\\Vellumex.Cfg'...";
@@ -43,6 +44,10 @@ std::vector<std::string> SplitCrLfLines(const std::string& text);
 
 // The blocks of lines one after the other, each line followed by CR LF.
 std::string CrLfBlocks(const std::vector<std::vector<std::string>>& blocks);
+
+// The lines of console text without their LF line ends; what follows the
+// last LF is a line of its own when it is not empty.
+std::vector<std::string> SplitLfLines(const std::string& text);
 
 // The base of end-to-end tests: a fresh temporary tree that is drive C, and
 // the real program started in its root with the clock frozen at `now`.

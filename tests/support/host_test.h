@@ -1,6 +1,6 @@
 // The base of unit tests that run routines on a real tree: drive C mapped to
-// a fresh temporary tree (current directory: its root), TZ=UTC, the console
-// captured and redirected. Every host seam is given back afterwards.
+// a fresh temporary tree (current directory: its root), TZ=UTC, the C locale,
+// the console captured and redirected. Every host seam is given back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,10 @@ class HostTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
+    // The console's character set follows the locale: the tests fix it.
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    setenv("LANG", "C", 1);
     std::string bad;
     ASSERT_TRUE(host::ConfigureDrives("C=" + tree.Root(), true, tree.Root(), &bad)) << bad;
     host::SetConsoleCapture(&console);

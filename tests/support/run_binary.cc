@@ -179,6 +179,12 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string LfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
 std::string FindOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";

@@ -40,5 +40,8 @@ int WaitForProgram(int pid);
 // The host path of a program found on PATH; "" when there is none.
 std::string FindOnPath(const std::string& name);
 
-// The CR LF joined lines, each followed by CR LF.
+// The CR LF joined lines, each followed by CR LF (the lists, the log).
 std::string CrLfLines(const std::vector<std::string>& lines);
+
+// The lines, each followed by LF (the console).
+std::string LfLines(const std::vector<std::string>& lines);
