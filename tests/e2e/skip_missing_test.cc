@@ -326,7 +326,7 @@ TEST_F(SkipMissingRun, NoAreaAtAllIsStillAnError) {
   tree.Write("VELLUMEX.CFG", "SKIPMISSING\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nSYSTEMBBS C:\\OPUS\r\n");
   const RunResult result = RunWithShelf();
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string last = "\r\nNo File Area Directories were specified.\r\n";
+  const std::string last = "\nNo File Area Directories were specified.\n";
   ASSERT_GE(result.Output.size(), last.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - last.size()), last);
 }

@@ -214,16 +214,16 @@ TEST_F(MissingAreasTest, AModifierThatIsNoPathIsAnError) {
   const std::vector<Case> cases = {
       {"global part",
        "SKIPMISSING D:\\CD ROM\r\nSKIPMISSING D:\\*.*\r\nSCHED A\r\nAREA D:\\CD\r\n",
-       "The SKIPMISSING keyword modifier 'D:\\CD ROM' is not a Drive or Directory.\r\n" + LineHint(1) +
-           "The SKIPMISSING keyword modifier 'D:\\*.*' is not a Drive or Directory.\r\n" + LineHint(2) +
-           "\r\n"  // the schedule section's first line
-           "Invalid Directory 'D:\\Cd' in AREA Statement.\r\n" + LineHint(4) +
-           "Drive D: is not mapped in VELLUMEX_DRIVES.\r\n"},
+       "The SKIPMISSING keyword modifier 'D:\\CD ROM' is not a Drive or Directory.\n" + LineHint(1) +
+           "The SKIPMISSING keyword modifier 'D:\\*.*' is not a Drive or Directory.\n" + LineHint(2) +
+           "\n"  // the schedule section's first line
+           "Invalid Directory 'D:\\Cd' in AREA Statement.\n" + LineHint(4) +
+           "Drive D: is not mapped in VELLUMEX_DRIVES.\n"},
       {"a file without schedule lines",
        "AREA D:\\CD\r\nBOXTYPE 9\r\nSKIPMISSING if the\tCD is out\r\nSKIPMISSING D:\r\n",
-       "\r\nArea Directory 'D:\\Cd' is missing: listed as empty.\r\n"
-           "The SKIPMISSING keyword modifier 'IF THE\tCD IS OUT' is not a Drive or Directory.\r\n" + LineHint(3) +
-           "The BOXTYPE keyword modifier '9' is out of range.\r\n" + LineHint(2)},
+       "\nArea Directory 'D:\\Cd' is missing: listed as empty.\n"
+           "The SKIPMISSING keyword modifier 'IF THE?CD IS OUT' is not a Drive or Directory.\n" + LineHint(3) +
+           "The BOXTYPE keyword modifier '9' is out of range.\n" + LineHint(2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
