@@ -145,7 +145,7 @@ TEST_F(SettingsReport, MultiLineLineFollowsTheCommentsLine) {
     const RunResult result = Run();
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(BlockFrom(result.Output, "Vellumex will NOT include files.bbs"),
-              CrLfLines({"Vellumex will NOT include files.bbs comments in master list",
+              LfLines({"Vellumex will NOT include files.bbs comments in master list",
                          "Vellumex will keep indented Files.Bbs lines with the file above them",
                          "Vellumex will include file dates in master list",
                          "Vellumex will NOT flag new files",

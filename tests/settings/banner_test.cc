@@ -183,11 +183,11 @@ TEST_F(SettingsReportTest, MultiLineLineFollowsTheCommentsLine) {
     run.Settings.NoComments = no_comments;
     console.clear();
     ShowSettingsReport(run);
-    const std::string comments = no_comments ? "Vellumex will NOT include files.bbs comments in master list\r\n"
-                                             : "Vellumex will include files.bbs comments in master list\r\n";
-    EXPECT_NE(console.find("Vellumex will NOT archive the finished list\r\n" + comments +
-                           "Vellumex will keep indented Files.Bbs lines with the file above them\r\n"
-                           "Vellumex will include file dates in master list\r\n"),
+    const std::string comments = no_comments ? "Vellumex will NOT include files.bbs comments in master list\n"
+                                             : "Vellumex will include files.bbs comments in master list\n";
+    EXPECT_NE(console.find("Vellumex will NOT archive the finished list\n" + comments +
+                           "Vellumex will keep indented Files.Bbs lines with the file above them\n"
+                           "Vellumex will include file dates in master list\n"),
               std::string::npos)
         << console;
   }
