@@ -25,7 +25,7 @@ TEST_F(ListingRun, MultiLineTakesTheTabLedLineWithTheOfflineLineAbove) {
   };
   const auto at = std::search(master.begin(), master.end(), body.begin(), body.end());
   EXPECT_NE(at, master.end()) << Master();
-  EXPECT_NE(result.Output.find(CrLfLines({
+  EXPECT_NE(result.Output.find(LfLines({
                 "PROCESSING: C:\\Files\\Util\\ ........................ Files=00010 Bytes=000009645",
                 "DEBUG-INFO: Directory =   9    Files =   8    Comments  =   3    Incl  =   3",
                 "DEBUG-INFO: OffLine   =   2    Incl  =   2    Orphans   =   1    Incl  =   2",
