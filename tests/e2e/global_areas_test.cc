@@ -52,7 +52,7 @@ TEST_F(GlobalAreasRun, AMissingGlobalAreaIsTestedInTheScheduleRun) {
   Config("AREA C:\\FILES\\UTIL Utilities\r\nAREA C:\\FILES\\GONE Gone tonight\r\n");
   RunResult result = Run({"-SWEEKLY"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Output.find("Invalid Directory 'C:\\Files\\Gone' in AREA Statement.\r\n"), std::string::npos)
+  EXPECT_NE(result.Output.find("Invalid Directory 'C:\\Files\\Gone' in AREA Statement.\n"), std::string::npos)
       << result.Output;
   EXPECT_FALSE(tree.Exists("LISTS/Weekly.Lst"));
 
@@ -60,7 +60,7 @@ TEST_F(GlobalAreasRun, AMissingGlobalAreaIsTestedInTheScheduleRun) {
   Config("AREA C:\\FILES\\UTIL Utilities\r\nAREA C:\\FILES\\GONE Gone tonight\r\nSKIPMISSING\r\n");
   result = Run();
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  const std::string skipped = "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\r\n";
+  const std::string skipped = "Area Directory 'C:\\Files\\Gone' is missing: listed as empty.\n";
   const std::size_t first = result.Output.find(skipped);
   ASSERT_NE(first, std::string::npos) << result.Output;
   EXPECT_NE(result.Output.find(skipped, first + 1), std::string::npos) << result.Output;
