@@ -156,8 +156,12 @@ TEST_P(PageLinkErrors, EndTheRunAfterTheChecks) {
   Configure(GetParam().Line + "BOXTYPE 9\r\n");
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
-  const std::string message = "The HTMLLINK keyword modifier '" + GetParam().Modifier + "' is invalid.\r\n";
-  const std::size_t box = result.Output.find("The BOXTYPE keyword modifier '9' is out of range.\r\n");
+  // The console shows a control byte of the modifier as "?" (C locale).
+  std::string shown = GetParam().Modifier;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  const std::string message = "The HTMLLINK keyword modifier '" + shown + "' is invalid.\n";
+  const std::size_t box = result.Output.find("The BOXTYPE keyword modifier '9' is out of range.\n");
   EXPECT_NE(box, std::string::npos) << result.Output;
   EXPECT_GT(result.Output.find(message), box) << result.Output;
   EXPECT_EQ(result.Output.find("PROCESSING: "), std::string::npos) << result.Output;
@@ -210,12 +214,12 @@ TEST_F(PageLinks, SettingsReportNamesTitleAndLinksAfterThePage) {
                                  "NEWFILE C:\\LISTS\\NEWFILES.LST\r\nFLAGNEW\r\nAREA C:\\ELSE\r\n");
   const RunResult result = Run({"-V"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_NE(result.Output.find("Master List:      C:\\Lists\\Allfiles.Lst\r\n"
-                               "Vellumex will create an HTML list (C:\\Lists\\Allfiles.Htm)\r\n"
-                               "Vellumex will title the web page 'The Night Owl'\r\n"
-                               "Vellumex will link files under 'C:\\Files' to 'https://bbs.example/Files/'\r\n"
-                               "Vellumex will link files under 'C:\\' to 'dl'\r\n"
-                               "NewFile List:     C:\\Lists\\Newfiles.Lst\r\n"),
+  EXPECT_NE(result.Output.find("Master List:      C:\\Lists\\Allfiles.Lst\n"
+                               "Vellumex will create an HTML list (C:\\Lists\\Allfiles.Htm)\n"
+                               "Vellumex will title the web page 'The Night Owl'\n"
+                               "Vellumex will link files under 'C:\\Files' to 'https://bbs.example/Files/'\n"
+                               "Vellumex will link files under 'C:\\' to 'dl'\n"
+                               "NewFile List:     C:\\Lists\\Newfiles.Lst\n"),
             std::string::npos)
       << result.Output;
 
@@ -225,9 +229,9 @@ TEST_F(PageLinks, SettingsReportNamesTitleAndLinksAfterThePage) {
                              "HTMLTITLE Name\r\nAREA C:\\ELSE\r\n");
   const RunResult without = Run({"-V"});
   ASSERT_EQ(without.ExitCode, 0) << without.Output;
-  EXPECT_NE(without.Output.find("Master List:      C:\\Lists\\Allfiles.Lst\r\n"
-                                "Vellumex will title the web page 'Name'\r\n"
-                                "Vellumex will link files under 'C:\\Else' to 'http://x'\r\n\r\n"),
+  EXPECT_NE(without.Output.find("Master List:      C:\\Lists\\Allfiles.Lst\n"
+                                "Vellumex will title the web page 'Name'\n"
+                                "Vellumex will link files under 'C:\\Else' to 'http://x'\n\n"),
             std::string::npos)
       << without.Output;
   EXPECT_EQ(Page(), page);
