@@ -221,7 +221,7 @@ TEST_F(HostileHostTest, AScheduleWhoseLaterOutputFailsReplacesNoneOfThem) {
   options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=/dev";
   RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Output.find("Unable to Write to selected New File List 'D:\\Full'.\r\n"), std::string::npos)
+  EXPECT_NE(result.Output.find("Unable to Write to selected New File List 'D:\\Full'.\n"), std::string::npos)
       << result.Output;
   EXPECT_EQ(Contents(tree, "LISTS"), previous);
 
@@ -341,8 +341,8 @@ TEST_F(HostileHostTest, AnArchiveSwappedForALinkIsNotPublishedAndItsTargetKeepsI
     options.Env["COMSPEC"] = tree.Path("bin/swapper");
     const RunResult result = RunProgram({}, options);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_NE(result.Output.find("PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (ADD)\r\n"
-                                 "!Archive was not Created.\r\n"),
+    EXPECT_NE(result.Output.find("PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (ADD)\n"
+                                 "!Archive was not Created.\n"),
               std::string::npos)
         << result.Output;
     struct stat st;
