@@ -214,7 +214,7 @@ TEST_F(SettingsConfig, BinaryConfigurationIsReadByTheSameRules) {
                                     LineHint(4),
                                     "'" + std::string(30, 'Z') + "' is an invalid Configuration File keyword.",
                                     LineHint(5),
-                                    "'\x80\xff\x01' is an invalid Configuration File keyword.",
+                                    "'\x80\xff?' is an invalid Configuration File keyword.",
                                     LineHint(6)}));
   EXPECT_EQ(tree.Read("LISTS/ALL.LST"), "the old list\r\n");
 
