@@ -346,18 +346,18 @@ TEST_F(ConfigFileTest, FlagNewDaysConversion) {
     int Days;
     std::string Shown;  // after the section's empty line
   };
-  const std::string invalid = "The FLAGNEW keyword was modified, but not with a valid interger.\r\n" + LineHint(1);
+  const std::string invalid = "The FLAGNEW keyword was modified, but not with a valid interger.\n" + LineHint(1);
   const Case cases[] = {
       {"", 7, ""},
       {"14", 14, ""},
-      {"100", 10, "  FLAGNEW takes at most two digits: '100' was read as 10.\r\n"},
-      {"140  ", 14, "  FLAGNEW takes at most two digits: '140' was read as 14.\r\n"},
+      {"100", 10, "  FLAGNEW takes at most two digits: '100' was read as 10.\n"},
+      {"140  ", 14, "  FLAGNEW takes at most two digits: '140' was read as 14.\n"},
       {"10 ", 10, ""},  // the blank is cut away with the third character
       {"7 ", 0, invalid},
       {"7 x", 0, invalid},
       {"-3", -3, ""},
       {"+5", 5, ""},
-      {"+50", 5, "  FLAGNEW takes at most two digits: '+50' was read as +5.\r\n"},
+      {"+50", 5, "  FLAGNEW takes at most two digits: '+50' was read as +5.\n"},
       {"$a", 10, ""},
       {"$F", 15, ""},
       {"$G", 0, invalid},
@@ -597,9 +597,9 @@ TEST_F(ConfigFileTest, ACheckNamesTheLastLineThatSetItsValue) {
                      "The BOXTYPE keyword modifier '7' is out of range.\n" + LineHint(7));
   console.clear();
   ReadSchedule(2);
-  const std::string second = "\r\n"
-                             "The ARCHIVE keyword modifier 'PKZIP' is invalid.\r\n" + LineHint(1) + kArchiverNamesHint +
-                             "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.\r\n" + LineHint(4);
+  const std::string second = "\n"
+                             "The ARCHIVE keyword modifier 'PKZIP' is invalid.\n" + LineHint(1) + kArchiverNamesHint +
+                             "The FLAGCHAR keyword MUST be modified with a vaild ASCII character.\n" + LineHint(4);
   EXPECT_EQ(console, second);
   // Found by its tag, the section's lines are counted the same way.
   run.Settings.ScheduleTag = "TWO";
