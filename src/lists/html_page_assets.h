@@ -73,42 +73,53 @@ constexpr char kPageScript[] = R"js(
   var newOnly = document.getElementById("newonly");
   var shown = document.getElementById("shown");
   var sections = document.querySelectorAll("section.area");
-  var areas = null;
   var timer = 0;
   var pageSort = "";  // the sort of every area that the address asked for, while it holds
   var keys = /^-?(name|size|date)$/;
-
-  // Every area's rows, read once, when they are first needed: a row and
-  // the further rows (class "x") after it make one group, which is hidden,
-  // shown and moved as one. The text is in lower case for the filter; the
-  // page puts white space between the cells, and words hold none, so no
-  // word is found across two cells.
-  function collect() {
-    areas = [];
-    for (var s = 0; s < sections.length; s++) {
-      var body = sections[s].querySelector("tbody");
-      var area = { section: sections[s], body: body, groups: [], key: "", dates: false };
-      areas.push(area);
-      if (body === null) continue;
-      area.dates = sections[s].querySelector("thead th.date") !== null;
-      var rows = body.rows, group = null;
-      for (var r = 0; r < rows.length; r++) {
-        var row = rows[r];
-        if (row.classList.contains("x") && group !== null) {
-          group.rows.push(row);
-          group.text += "\n" + row.textContent.toLowerCase();
-          continue;
-        }
-        var kind = row.classList.contains("f") ? "f" : row.classList.contains("o") ? "o" : "c";
-        group = { rows: [row], text: row.textContent.toLowerCase(), kind: kind, fresh: row.classList.contains("n"),
-                  hidden: false, index: area.groups.length, name: null, size: 0, date: "" };
-        area.groups.push(group);
-      }
-    }
+  var areas = [];
+  for (var s = 0; s < sections.length; s++) {
+    var body = sections[s].querySelector("tbody");
+    areas.push({ section: sections[s], body: body, groups: null, key: "",
+                 dates: body !== null && sections[s].querySelector("thead th.date") !== null });
   }
 
-  function ready() {
-    if (areas === null) collect();
+  // An area's rows, read when they are first needed: a row and the further
+  // rows (class "x") after it make one group, which is hidden, shown and
+  // moved as one.
+  function groupsOf(area) {
+    if (area.groups !== null) return area.groups;
+    area.groups = [];
+    if (area.body === null) return area.groups;
+    var rows = area.body.rows, group = null;
+    for (var r = 0; r < rows.length; r++) {
+      var row = rows[r];
+      if (row.classList.contains("x") && group !== null) {
+        group.rows.push(row);
+        continue;
+      }
+      var kind = row.classList.contains("f") ? "f" : row.classList.contains("o") ? "o" : "c";
+      group = { rows: [row], text: null, kind: kind, fresh: row.classList.contains("n"), hidden: false,
+                index: area.groups.length, name: null, size: 0, date: "" };
+      area.groups.push(group);
+    }
+    return area.groups;
+  }
+
+  // A group's text in lower case, for the filter, read once. The page puts
+  // white space between the cells, and words hold none, so no word is
+  // found across two cells.
+  function textOf(group) {
+    if (group.text === null) {
+      var parts = [];
+      for (var r = 0; r < group.rows.length; r++) parts.push(group.rows[r].textContent);
+      group.text = parts.join("\n").toLowerCase();
+    }
+    return group.text;
+  }
+
+  // Reads every row's text before the first word is typed.
+  function readAll() {
+    for (var a = 0; a < areas.length; a++) groupsOf(areas[a]).forEach(textOf);
   }
 
   function words() {
@@ -116,18 +127,17 @@ constexpr char kPageScript[] = R"js(
   }
 
   function apply() {
-    ready();
     var wanted = words();
     var onlyNew = newOnly !== null && newOnly.checked;
     document.body.classList.toggle("newonly", onlyNew);
     var files = 0;
     var narrowed = wanted.length > 0 || onlyNew;
     for (var a = 0; a < areas.length; a++) {
-      var area = areas[a], seen = false;
-      for (var g = 0; g < area.groups.length; g++) {
-        var group = area.groups[g];
+      var area = areas[a], groups = groupsOf(area), seen = false;
+      for (var g = 0; g < groups.length; g++) {
+        var group = groups[g];
         var hide = false;
-        for (var w = 0; w < wanted.length && !hide; w++) hide = group.text.indexOf(wanted[w]) < 0;
+        for (var w = 0; w < wanted.length && !hide; w++) hide = textOf(group).indexOf(wanted[w]) < 0;
         if (hide !== group.hidden) {
           group.hidden = hide;
           for (var r = 0; r < group.rows.length; r++) group.rows[r].hidden = hide;
@@ -173,7 +183,7 @@ constexpr char kPageScript[] = R"js(
     if (area.body === null) return;
     var key = sort.replace(/^-/, "");
     if (key === "date" && !area.dates) return;
-    var groups = area.groups, placed = groups;
+    var groups = groupsOf(area), placed = groups;
     if (key !== "") {
       placed = groups.filter(function (g) { return g.kind !== "c"; });
       placed.forEach(readKeys);
@@ -251,7 +261,6 @@ constexpr char kPageScript[] = R"js(
   function takeFragment() {
     var state = readFragment();
     if (!state.asked) return;
-    ready();
     filter.value = state.words;
     if (newOnly !== null) newOnly.checked = state.fresh;
     if (state.sort !== "" || pageSort !== "")
@@ -297,7 +306,6 @@ constexpr char kPageScript[] = R"js(
   document.addEventListener("click", function (event) {
     var button = event.target.closest("section.area thead button");
     if (button === null) return;
-    ready();
     var area = areaOf(button);
     if (area === null) return;
     var sort = "";
@@ -312,7 +320,7 @@ constexpr char kPageScript[] = R"js(
     }
     if (filter.value.trim() !== "" || (newOnly !== null && newOnly.checked)) apply();
   });
-  filter.addEventListener("focus", ready);
+  filter.addEventListener("focus", readAll);
   filter.addEventListener("input", function () {
     clearTimeout(timer);
     timer = setTimeout(function () {
