@@ -287,6 +287,21 @@ TEST_F(HostileHostTest, AKilledGroupLeavesTheOldOrTheNewArchiveAtItsName) {
   EXPECT_EQ(ZipMember(tree.Path("LISTS/Allfiles.Zip")), next_day);
 }
 
+// zip fails (out of space, say) after it made its temporary file: that
+// file was in the private directory, which goes; the list directory holds
+// no orphan-to-be, and the previous archive stays.
+TEST_F(HostileHostTest, AFailingArchiversTemporaryFilesGoWithItsPrivateDirectory) {
+  tree.Write("LISTS/Allfiles.Zip", "previous archive");
+  Program("zip", "echo half > ziAbCdEf\necho half > \"$3\"\nexit 12\n");  // zip -j -nw ARCHIVE LIST
+  Configure("ARCHIVE ZIP\r\nMOVE\r\n");
+  const RunResult result = RunProgram({}, Options());
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_NE(result.Output.find("!Archive was not Created."), std::string::npos) << result.Output;
+  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst", "Allfiles.Zip", "Newfiles.Lst"}));
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Zip"), "previous archive");
+  EXPECT_NE(tree.Read("LISTS/Allfiles.Lst").find("Master List of ALL files"), std::string::npos);
+}
+
 // Vellumex alone is killed while it archives: the interpreter and the
 // archiver die with it, so none of them can undo the next run's work.
 TEST_F(HostileHostTest, NoArchiverOutlivesAKilledRun) {
