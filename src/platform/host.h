@@ -542,9 +542,10 @@ void ConsoleFlush();
 
 // Called first: opens any of descriptors 0, 1 and 2 that is closed on
 // /dev/null, so no console text can land in a file opened later, and makes
-// SIGTERM, SIGINT and SIGHUP end the program being waited for (and wait
-// for it), remove the run's temporary outputs (putting back what was set
-// aside) and end the process with exit code 1.
+// SIGTERM, SIGINT and SIGHUP end the process groups of the programs the run
+// started (and wait for them), remove the run's temporary outputs and
+// private directories (putting back what was set aside) and end the
+// process with exit code 1.
 void PrepareProcess();
 
 }  // namespace host

@@ -2,7 +2,6 @@
 // run (hidden files, previous outputs set aside, private directories, the
 // process groups of the programs it started), and the one routine that
 // clears it, for a signal as for the end of the process.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
