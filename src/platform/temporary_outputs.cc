@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,15 +26,18 @@ constexpr std::size_t kPathRoom = 4096;
 
 enum SlotKind : int { kFile = 1, kDirectory = 2 };
 
+// Used is set only after a slot's paths are written and cleared before it
+// is taken again, with release and acquire order: a signal handler, or a
+// thread that takes the signals, reads whole entries only.
 struct Slot {
-  volatile sig_atomic_t Used = 0;
+  std::atomic<int> Used{0};
   int Kind = kFile;
   char Path[kPathRoom];
   char RestoreTo[kPathRoom];
 };
 
 Slot g_slots[kSlots];
-volatile sig_atomic_t g_groups[kGroupSlots];
+std::atomic<int> g_groups[kGroupSlots];
 
 const int kCleanUpSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -41,11 +45,11 @@ bool AddSlot(const std::string& host_path, const std::string& restore_to, int ki
   if (host_path.size() >= kPathRoom || restore_to.size() >= kPathRoom) return false;
   SignalsHeld held;
   for (Slot& slot : g_slots) {
-    if (slot.Used) continue;
+    if (slot.Used.load(std::memory_order_acquire) != 0) continue;
     std::memcpy(slot.Path, host_path.c_str(), host_path.size() + 1);
     std::memcpy(slot.RestoreTo, restore_to.c_str(), restore_to.size() + 1);
     slot.Kind = kind;
-    slot.Used = 1;
+    slot.Used.store(1, std::memory_order_release);
     return true;
   }
   return false;
@@ -65,14 +69,14 @@ bool Ended(pid_t child) {
 // seconds after SIGTERM is killed; what else is left in a group is killed
 // once the leader ended. Only async-signal-safe calls.
 void EndGroups() {
-  for (volatile sig_atomic_t& group : g_groups) {
-    const pid_t leader = static_cast<pid_t>(group);
+  for (std::atomic<int>& group : g_groups) {
+    const pid_t leader = static_cast<pid_t>(group.load());
     if (leader <= 0) continue;
     kill(-leader, SIGTERM);
     kill(leader, SIGTERM);
   }
-  for (volatile sig_atomic_t& group : g_groups) {
-    const pid_t leader = static_cast<pid_t>(group);
+  for (std::atomic<int>& group : g_groups) {
+    const pid_t leader = static_cast<pid_t>(group.load());
     if (leader <= 0) continue;
     for (int tick = 0; tick < 1000 && !Ended(leader); ++tick) {
       struct timespec pause = {0, 10 * 1000 * 1000};
@@ -80,7 +84,7 @@ void EndGroups() {
     }
     kill(-leader, SIGKILL);
     kill(leader, SIGKILL);
-    group = 0;
+    group.store(0);
   }
 }
 
@@ -95,37 +99,37 @@ bool AddTemporaryDirectory(const std::string& host_path) { return AddSlot(host_p
 void ForgetTemporary(const std::string& host_path) {
   SignalsHeld held;
   for (Slot& slot : g_slots) {
-    if (slot.Used && host_path == slot.Path) slot.Used = 0;
+    if (slot.Used.load(std::memory_order_acquire) != 0 && host_path == slot.Path) slot.Used.store(0);
   }
 }
 
 bool IsTemporary(const std::string& host_path) {
   SignalsHeld held;
   for (const Slot& slot : g_slots) {
-    if (slot.Used && host_path == slot.Path) return true;
+    if (slot.Used.load(std::memory_order_acquire) != 0 && host_path == slot.Path) return true;
   }
   return false;
 }
 
 bool AddChildGroup(int leader) {
-  for (volatile sig_atomic_t& group : g_groups) {
-    if (group != 0) continue;
-    group = leader;
-    return true;
+  for (std::atomic<int>& group : g_groups) {
+    int empty = 0;
+    if (group.compare_exchange_strong(empty, leader)) return true;
   }
   return false;
 }
 
 void ForgetChildGroup(int leader) {
-  for (volatile sig_atomic_t& group : g_groups) {
-    if (group == leader) group = 0;
+  for (std::atomic<int>& group : g_groups) {
+    int known = leader;
+    group.compare_exchange_strong(known, 0);
   }
 }
 
 void ClearTemporaryOutputs() {
   EndGroups();
   for (Slot& slot : g_slots) {
-    if (!slot.Used) continue;
+    if (slot.Used.load(std::memory_order_acquire) == 0) continue;
     if (slot.Kind == kDirectory) {
       RemovePrivateTreeNow(slot.Path);
     } else if (slot.RestoreTo[0] != '\0') {
@@ -133,7 +137,7 @@ void ClearTemporaryOutputs() {
     } else {
       unlink(slot.Path);
     }
-    slot.Used = 0;
+    slot.Used.store(0);
   }
 }
 
