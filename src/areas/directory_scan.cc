@@ -22,13 +22,16 @@ void ScanDirectory(RunState& run) {
   table.DirCount = 0;
   table.Entries.clear();
   table.Directory.clear();
+  table.Prepared.reset();
 
   // One search per area; the reading is kept whole, since a Files.Bbs line
   // may name a file that the table leaves out.
-  const int result = host::SearchDirectory(run.Area.AreaDirectory + "*.*",
-                                           host::kAttrReadOnly | host::kAttrArchive, &table.Directory);
+  const int result = host::SearchDirectoryPrepared(run.Area.AreaDirectory + "*.*",
+                                                   host::kAttrReadOnly | host::kAttrArchive, &table.Directory,
+                                                   &table.Prepared);
   if (result != host::kDosOk) {
     table.Directory.clear();
+    if (result != host::kDosNoMoreFiles) table.Prepared.reset();
     return;
   }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/host.h"
@@ -20,6 +21,9 @@ struct FileTable {
   // The whole reading of the area's directory (ordinary files, search
   // order), against which every Files.Bbs name is matched in memory.
   std::vector<host::DirEntry> Directory;
+  // What the pool made ahead of that reading for the listing (its Files.Bbs
+  // read and matched), when it did.
+  std::shared_ptr<const host::PreparedWork> Prepared;
 };
 
 // Counters of one area's listing, shown by the debug report.

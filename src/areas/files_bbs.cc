@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "areas/diz_description.h"
 #include "areas/entry_line.h"
 #include "areas/files_bbs_line.h"
-#include "areas/name_match.h"
+#include "areas/files_bbs_reading.h"
 #include "lists/list_outputs.h"
 #include "platform/host.h"
 #include "platform/letters.h"
@@ -20,56 +21,6 @@
 namespace {
 
 const char kOrphanDescription[] = "Orphan";
-
-// The lines of Files.Bbs kept for the second pass, in one buffer: a
-// comment or a file line as read, a continuation line as its text.
-struct KeptLines {
-  struct Line {
-    std::size_t Offset = 0;  // in Bytes
-    std::uint32_t Length = 0;
-    FilesBbsLineKind Kind = FilesBbsLineKind::Comment;
-  };
-  std::string Bytes;
-  std::vector<Line> Lines;
-
-  // The text of line `at`, put in *text (whose room is reused).
-  void TextOf(std::size_t at, std::string* text) const {
-    text->assign(Bytes, Lines[at].Offset, Lines[at].Length);
-  }
-};
-
-// The first pass: every line of Files.Bbs (its first 79 characters), each
-// classified as it is read, the comment lines counted and, with NOCOMMENTS,
-// dropped; a dropped comment still ends a run of continuation lines. At
-// least one line is read, so an empty file gives one empty line.
-KeptLines ReadFilesBbs(host::TextReader* reader, bool multi_line, bool no_comments, long* comment_count) {
-  KeptLines kept;
-  // The kept lines take at most about the file's bytes: room for them at
-  // once, not grown by doubling (untouched room costs no memory).
-  kept.Bytes.reserve(host::TextSizeHint(*reader));
-  std::string line;
-  FilesBbsLineKind previous = FilesBbsLineKind::Comment;
-  do {
-    host::ReadTextLine(reader, kFilesBbsLineLength, &line);
-    const FilesBbsLineKind kind = ClassifyLine(line, multi_line, previous);
-    previous = kind;
-    if (kind == FilesBbsLineKind::Comment) {
-      ++*comment_count;
-      if (no_comments) continue;
-    }
-    KeptLines::Line kept_line;
-    kept_line.Offset = kept.Bytes.size();
-    kept_line.Kind = kind;
-    if (kind == FilesBbsLineKind::Continuation) {
-      kept.Bytes += ContinuationText(line);
-    } else {
-      kept.Bytes += line;
-    }
-    kept_line.Length = static_cast<std::uint32_t>(kept.Bytes.size() - kept_line.Offset);
-    kept.Lines.push_back(kept_line);
-  } while (!host::TextAtEnd(reader));
-  return kept;
-}
 
 // The file line lines[at] split, with the texts of the continuation lines
 // that follow it in `more_lines`; returns the position after the last of
@@ -94,19 +45,17 @@ std::size_t TakeFileLine(const KeptLines& lines, std::size_t at, bool no_date, s
 }
 
 // The second pass: each comment line, and each file line as the entry lines
-// of the files its name matches or else as an offline line, with the
-// continuation lines that follow it. Every name is matched against the one
-// reading of the directory taken by the scan, never by a new search; none
-// comes before the first file line. Marks in `listed` the positions of the
-// reading it listed.
-void ListFileLines(RunState& run, const KeptLines& lines, std::vector<bool>* listed) {
+// of the files its name matched or else as an offline line, with the
+// continuation lines that follow it; none comes before the first file line.
+// Marks in `listed` the positions of the reading it listed.
+void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* listed) {
   const RunSettings& settings = run.Settings;
   ListingCounters& counters = run.Listing;
-  DirectoryIndex index = IndexDirectory(run.Files.Directory);
-  std::vector<std::size_t> found;
+  const KeptLines& lines = work.Lines;
   FileLineParts parts;
   std::string text;
   std::vector<std::string> more_lines;
+  std::size_t file_line = 0;
   for (std::size_t at = 0; at < lines.Lines.size();) {
     const FilesBbsLineKind kind = lines.Lines[at].Kind;
     if (kind != FilesBbsLineKind::File) {
@@ -119,8 +68,9 @@ void ListFileLines(RunState& run, const KeptLines& lines, std::vector<bool>* lis
       continue;
     }
     at = TakeFileLine(lines, at, settings.NoDate, &text, &parts, &more_lines);
-    MatchName(index, parts.Name, &found);
-    if (found.empty()) {
+    const std::size_t from = file_line == 0 ? 0 : work.FoundEnd[file_line - 1];
+    const std::size_t to = work.FoundEnd[file_line++];
+    if (from == to) {
       ++counters.OfflineCount;
       if (!settings.KillOffline) {
         ++counters.OfflineWritten;
@@ -129,7 +79,8 @@ void ListFileLines(RunState& run, const KeptLines& lines, std::vector<bool>* lis
       }
       continue;
     }
-    for (const std::size_t position : found) {
+    for (std::size_t i = from; i < to; ++i) {
+      const std::size_t position = work.Found[i];
       const host::DirEntry& file = run.Files.Directory[position];
       ++counters.ListedCount;
       (*listed)[position] = true;
@@ -171,17 +122,30 @@ void ListFilesBbs(RunState& run) {
     return;
   }
 
-  host::TextReader reader;
-  if (!host::OpenTextRead(run.Area.FilesBbsPath, &reader)) {
+  // Read and matched ahead by the pool, or else here and now.
+  const FilesBbsReading reading = FilesBbsReadingOf(run.Area.FilesBbsPath, run.Settings);
+  std::shared_ptr<const FilesBbsWork> work = std::dynamic_pointer_cast<const FilesBbsWork>(run.Files.Prepared);
+  run.Files.Prepared.reset();
+  if (work == nullptr || !(work->Reading == reading)) work = ReadAndMatchFilesBbs(reading, run.Files.Directory);
+  if (!work->Opened) {
     ListNoFiles(run);
     return;
   }
   run.Counts.AreaNewFiles = 0;
-  const RunSettings& settings = run.Settings;
-  const KeptLines lines = ReadFilesBbs(&reader, settings.MultiLine, settings.NoComments, &run.Listing.CommentCount);
-  host::CloseTextRead(&reader);
+  run.Listing.CommentCount = work->CommentCount;
 
   std::vector<bool> listed(run.Files.Directory.size(), false);
-  ListFileLines(run, lines, &listed);
+  ListFileLines(run, *work, &listed);
   ListOrphans(run, listed);
+}
+
+std::string FilesBbsPathOf(const std::string& area_directory) { return area_directory + "\\Files.Bbs"; }
+
+FilesBbsReading FilesBbsReadingOf(const std::string& files_bbs_path, const RunSettings& settings) {
+  FilesBbsReading reading;
+  reading.Path = files_bbs_path;
+  reading.MultiLine = settings.MultiLine;
+  reading.NoComments = settings.NoComments;
+  reading.NoDate = settings.NoDate;
+  return reading;
 }

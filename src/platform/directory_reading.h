@@ -105,10 +105,11 @@ void HelpAndWait(MetaJob& job);
 // planned and is no output directory, otherwise read now. With `every_file`
 // (wanted is then every visible slot), the entries of a search of every
 // name without directories are moved into it when the read-ahead made them
-// too, and *made is set.
+// too, and *made is set, with what the area's preparation made of them in
+// *prepared.
 std::shared_ptr<MetaJob> MetadataForSearch(const std::shared_ptr<const DirectoryReading>& reading,
                                            std::vector<std::uint32_t> wanted, std::vector<DirEntry>* every_file,
-                                           bool* made);
+                                           bool* made, std::shared_ptr<const PreparedWork>* prepared);
 
 // Appends the entries a search returns, in order, from the job's slots of
 // the reading: those whose 8.3 form matches `pattern_form` (nullptr: every

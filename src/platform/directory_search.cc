@@ -50,7 +50,14 @@ void CollectEntries(const DirectoryReading& reading, const MetaJob& job, const c
 }  // namespace internal
 
 int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found) {
+  std::shared_ptr<const PreparedWork> prepared;
+  return SearchDirectoryPrepared(pattern, mask, found, &prepared);
+}
+
+int SearchDirectoryPrepared(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found,
+                            std::shared_ptr<const PreparedWork>* prepared) {
   found->clear();
+  prepared->reset();
   if (pattern.find('\0') != std::string::npos) return kDosPathNotFound;
 
   // The last component is the name pattern; the rest names the directory.
@@ -95,7 +102,7 @@ int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<D
   const bool every_file = every_name && (mask & kAttrDirectory) == 0;
   bool made = false;
   const std::shared_ptr<internal::MetaJob> job =
-      internal::MetadataForSearch(reading, std::move(wanted), every_file ? found : nullptr, &made);
+      internal::MetadataForSearch(reading, std::move(wanted), every_file ? found : nullptr, &made, prepared);
   if (!made) internal::CollectEntries(*reading, *job, every_name ? nullptr : pattern_form, mask, found);
   return found->empty() ? kDosNoMoreFiles : kDosOk;
 }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,8 +130,28 @@ bool DirectoryOrFileExists(const std::string& dos_path);
 // order) the run lists next, so their metadata is read ahead, and which
 // files are the run's own outputs (lists, archives, page, log): a
 // directory holding one is never read ahead, but when it is searched.
+//
+// With `preparations` (one per area directory, or none), the pool also does
+// what the listing of each area needs done before it (reading its
+// Files.Bbs, matching its names), beside the area's read-ahead: a
+// preparation gets the entries of the listing's search of the directory
+// (every name, no directories) and returns what the listing takes back
+// with them (SearchDirectoryPrepared). It runs on a pool thread: it touches
+// only its own data and the host services safe from any thread (paths,
+// reading text files).
+struct PreparedWork {
+  virtual ~PreparedWork() = default;
+};
+using AreaPreparation = std::function<std::shared_ptr<const PreparedWork>(const std::vector<DirEntry>& files)>;
 void PlanDirectorySearches(const std::vector<std::string>& area_directories,
-                           const std::vector<std::string>& output_paths);
+                           const std::vector<std::string>& output_paths,
+                           const std::vector<AreaPreparation>& preparations = {});
+
+// SearchDirectory, which also gives (in *prepared) what the preparation of
+// a planned area made of exactly the entries it returns, when this is the
+// listing's search of that area and the pool made them; nullptr otherwise.
+int SearchDirectoryPrepared(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found,
+                            std::shared_ptr<const PreparedWork>* prepared);
 
 // Turns the directory cache on (kept readings, reading ahead) or off (every
 // search and path reads the host afresh). Off until this or

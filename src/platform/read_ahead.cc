@@ -26,15 +26,18 @@ struct Prefetch {
   std::shared_ptr<const DirectoryReading> Reading;
   std::shared_ptr<MetaJob> Job;
   // The entries of the listing's search (every name, no directories),
-  // made once the metadata is read.
+  // made once the metadata is read, and what the area's preparation made
+  // of them.
   bool FilesMade = false;
   std::vector<DirEntry> Files;
+  std::shared_ptr<const PreparedWork> Prepared;
 };
 
 struct PlannedArea {
   std::string HostDir;
   DirectoryId Id;
   std::uint64_t Bytes = 0;  // of the directory itself: grows with its names
+  AreaPreparation Preparation;  // may be empty
 };
 
 // The plan and what was handed to the pool: the main thread's only (the
@@ -68,7 +71,8 @@ std::vector<std::uint32_t> VisibleSlots(const DirectoryReading& reading) {
 }
 
 // On a pool worker: the names and the metadata of one planned area.
-void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& host_dir) {
+void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& host_dir,
+                 const AreaPreparation& preparation) {
   {
     std::lock_guard<std::mutex> hold(prefetch->Lock);
     if (prefetch->State != Prefetch::kQueued) return;
@@ -85,9 +89,12 @@ void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& h
   HelpAndWait(*job);
   std::vector<DirEntry> files;
   CollectEntries(*reading, *job, nullptr, 0, &files);
+  std::shared_ptr<const PreparedWork> prepared;
+  if (preparation) prepared = preparation(files);
   {
     std::lock_guard<std::mutex> hold(prefetch->Lock);
     prefetch->Files = std::move(files);
+    prefetch->Prepared = std::move(prepared);
     prefetch->FilesMade = true;
   }
   prefetch->Started.notify_all();
@@ -114,7 +121,8 @@ void QueueAhead(MainThreadPlan& plan) {
     auto prefetch = std::make_shared<Prefetch>();
     plan.Ahead[area.HostDir] = prefetch;
     const std::string host_dir = area.HostDir;
-    SubmitToPool([prefetch, host_dir] { RunPrefetch(prefetch, host_dir); });
+    const AreaPreparation preparation = area.Preparation;
+    SubmitToPool([prefetch, host_dir, preparation] { RunPrefetch(prefetch, host_dir, preparation); });
   }
 }
 
@@ -135,7 +143,8 @@ bool Prefetching() { return DirectoryCacheOn() && SearchThreads() > 1; }
 // read, and with `files` the entries it made of it (waited for; *made
 // set); nullptr when none was started (it never will be then).
 std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryReading& reading,
-                                       std::vector<DirEntry>* files, bool* made) {
+                                       std::vector<DirEntry>* files, bool* made,
+                                       std::shared_ptr<const PreparedWork>* prepared) {
   const auto found = plan.Ahead.find(reading.HostDir);
   if (found == plan.Ahead.end()) return nullptr;
   const std::shared_ptr<Prefetch> prefetch = found->second;
@@ -158,6 +167,7 @@ std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryRead
     std::unique_lock<std::mutex> hold(prefetch->Lock);
     prefetch->Started.wait(hold, [&prefetch] { return prefetch->FilesMade; });
     *files = std::move(prefetch->Files);
+    *prepared = std::move(prefetch->Prepared);
     *made = true;
   }
   return job;
@@ -167,14 +177,14 @@ std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryRead
 
 std::shared_ptr<MetaJob> MetadataForSearch(const std::shared_ptr<const DirectoryReading>& reading,
                                            std::vector<std::uint32_t> wanted, std::vector<DirEntry>* every_file,
-                                           bool* made) {
+                                           bool* made, std::shared_ptr<const PreparedWork>* prepared) {
   *made = false;
   MainThreadPlan& plan = ThePlan();
   if (Prefetching()) {
     AdvancePlan(plan, reading->HostDir);
     // Only what was read of this very reading, of no output directory.
     const bool output = IsOutputDir(plan, *reading);
-    std::shared_ptr<MetaJob> job = TakeReadAhead(plan, *reading, output ? nullptr : every_file, made);
+    std::shared_ptr<MetaJob> job = TakeReadAhead(plan, *reading, output ? nullptr : every_file, made, prepared);
     if (job != nullptr && !output) return job;
   }
   std::shared_ptr<MetaJob> job = StartMetaJob(reading, std::move(wanted));
@@ -206,7 +216,8 @@ void ClearReadAhead() {
 }  // namespace internal
 
 void PlanDirectorySearches(const std::vector<std::string>& area_directories,
-                           const std::vector<std::string>& output_paths) {
+                           const std::vector<std::string>& output_paths,
+                           const std::vector<AreaPreparation>& preparations) {
   internal::MainThreadPlan& plan = internal::ThePlan();
   for (const std::string& output : output_paths) {
     std::string host_path;
@@ -218,9 +229,11 @@ void PlanDirectorySearches(const std::vector<std::string>& area_directories,
   plan.QueuedUpTo = 0;
   if (!internal::Prefetching()) return;
   internal::RefreshZoneCache();
-  for (const std::string& directory : area_directories) {
+  for (std::size_t i = 0; i < area_directories.size(); ++i) {
+    const std::string& directory = area_directories[i];
     internal::DosPathParts parts;
     internal::PlannedArea area;
+    if (i < preparations.size()) area.Preparation = preparations[i];
     if (!internal::SplitDosPath(directory, &parts)) continue;
     const internal::Drive& drive = *internal::DriveFor(parts.Letter);
     if (!internal::ResolveDirectory(drive, parts.Components, parts.Components.size(), &area.HostDir)) continue;

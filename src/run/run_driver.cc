@@ -219,7 +219,7 @@ void ProcessArea(RunState& run) {
   area.AreaDirectory = AreaDirectoryAsWritten(area.AreaDirectory);
 
   // Built before the expansion: a relative area path gives relative paths.
-  area.FilesBbsPath = area.AreaDirectory + "\\Files.Bbs";
+  area.FilesBbsPath = FilesBbsPathOf(area.AreaDirectory);
   area.DirBbsPath = area.AreaDirectory + "\\Dir.Bbs";
 
   area.AreaDirectory = ProperCase(AreaSearchDirectory(area.AreaDirectory));

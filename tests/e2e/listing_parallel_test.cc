@@ -130,4 +130,28 @@ TEST_F(ParallelListingTest, ListsAreTheSameWithThePoolAndTheCacheOnOrOff) {
   }
 }
 
+// The pool reads and matches each area's Files.Bbs ahead, with the
+// settings that say how it is read: further lines of a description
+// (MULTILINE), comments dropped (NOCOMMENTS), no date column (NODATE) give
+// the same lists as one thread reading it when the area is listed.
+TEST_F(ParallelListingTest, FilesBbsReadAheadKeepsTheSettingsThatReadIt) {
+  for (int a = 1; a <= 9; a += 2) {
+    const std::string path = "FILES/A" + std::to_string(a) + "/FILES.BBS";
+    tree.Write(path, "--- A comment first ---\r\nF000001.ARJ\r\n    | a further line\r\n"
+                     "   and one more\r\nGONE2.ZIP Gone\r\n  | its further line\r\n" +
+                         tree.Read(path) + "F000002.ARJ Described\r\n\t+ tab-led further line\r\n");
+  }
+  const std::string config = tree.Read("VELLUMEX.CFG");
+  for (const char* settings : {"MULTILINE\r\n", "MULTILINE\r\nNOCOMMENTS\r\nNODATE\r\n", "NOCOMMENTS\r\n"}) {
+    tree.Write("VELLUMEX.CFG", settings + config);
+    const Outputs plain = Run("0", "1");
+    for (const char* threads : {"3", "8"}) {
+      const Outputs other = Run("1", threads);
+      EXPECT_TRUE(other.Lists == plain.Lists) << settings << threads << " threads";
+      EXPECT_TRUE(other.Console == plain.Console) << settings << threads << " threads";
+      EXPECT_TRUE(other.Log == plain.Log) << settings << threads << " threads";
+    }
+  }
+}
+
 }  // namespace
