@@ -6,6 +6,7 @@
 #include "run/console_log.h"
 #include "run/dos_path.h"
 #include "run/hints.h"
+#include "run/output_names.h"
 #include "run/run_state.h"
 #include "run/text.h"
 
@@ -77,14 +78,15 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
   }
 
   // A command cut at its limit would name other files; an archive that is
-  // one of the lists (or the web page) would be written over it. Neither is
-  // run.
+  // one of the lists (or the web page) would be written over it; a name no
+  // DOS name can hold is not made. None of them is run.
   const bool cut = whole.size() > kCommandLimit;
   const bool is_a_list = host::SameFile(archive, settings.OutFile) ||
                          (settings.NewFile && host::SameFile(archive, settings.NewFileName)) ||
                          (settings.HtmlPage && host::SameFile(archive, settings.HtmlFile));
-  if (cut || is_a_list) {
+  if (cut || is_a_list || OutputNameRefused(archive)) {
     WarnWithBell(run, "!Archive was not Created.");
+    ShowRefusedNameHint(archive);
     return;
   }
 
@@ -108,6 +110,9 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
   if (start_code == host::kStartOk) {
     if (!created) {
       WarnWithBell(run, "!Archive was not Created.");
+      // Why, when the interpreter said so; the console only.
+      if (exit_status != 0)
+        host::ConsoleWriteLine("  the command interpreter ended with exit code " + NumberText(exit_status) + ".");
     } else if (settings.Move) {
       host::DeleteFile(list_path);
     }

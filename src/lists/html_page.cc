@@ -10,6 +10,7 @@
 #include "lists/totals_trailer.h"
 #include "run/clock_texts.h"
 #include "run/console_log.h"
+#include "run/output_names.h"
 #include "settings/run_settings.h"
 
 namespace {
@@ -71,7 +72,8 @@ std::string HtmlListMessage(const std::string& path) {
 std::unique_ptr<HtmlPage> CreateHtmlPage(const std::string& path) {
   std::unique_ptr<HtmlPage> page = std::make_unique<HtmlPage>();
   page->Path = path;
-  if (!host::CreateText(path, &page->File)) FatalError(HtmlListMessage(path), 1);
+  if (OutputNameRefused(path)) FatalNameError(HtmlListMessage(path), path);
+  if (!host::CreateText(path, &page->File)) FatalFileError(HtmlListMessage(path), page->File.Error);
   return page;
 }
 
@@ -238,5 +240,5 @@ void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t tot
   Write(page, "<p>Compiled using Vellumex v" + HtmlText(version) + HtmlText(MakerNotice) +
                   "</p>\n</footer>\n<script>" + kPageScript + "</script>\n</body>\n</html>\n");
   page.Active = false;
-  if (!host::FinishTextWrite(&page.File)) FatalError(HtmlListMessage(page.Path), 1);
+  if (!host::FinishTextWrite(&page.File)) FatalFileError(HtmlListMessage(page.Path), page.File.Error);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/host.h"
 #include "run/console_log.h"
+#include "run/output_names.h"
 #include "run/run_state.h"
 
 host::TextWriter& ListFile(ListOutputs& outputs, ListKind kind) {
@@ -15,8 +16,10 @@ const std::string& ListPath(const RunSettings& settings, ListKind kind) {
 }
 
 void CreateList(RunState& run, ListKind kind) {
-  if (!host::CreateText(ListPath(run.Settings, kind), &ListFile(run.Lists, kind)))
-    FatalError(UnableToWriteMessage(run.Settings, kind), 1);
+  const std::string& path = ListPath(run.Settings, kind);
+  if (OutputNameRefused(path)) FatalNameError(UnableToWriteMessage(run.Settings, kind), path);
+  host::TextWriter& list = ListFile(run.Lists, kind);
+  if (!host::CreateText(path, &list)) FatalFileError(UnableToWriteMessage(run.Settings, kind), list.Error);
 }
 
 }  // namespace
@@ -32,5 +35,6 @@ void CreateLists(RunState& run) {
 }
 
 void FinishList(RunState& run, ListKind kind) {
-  if (!host::FinishTextWrite(&ListFile(run.Lists, kind))) FatalError(UnableToWriteMessage(run.Settings, kind), 1);
+  host::TextWriter& list = ListFile(run.Lists, kind);
+  if (!host::FinishTextWrite(&list)) FatalFileError(UnableToWriteMessage(run.Settings, kind), list.Error);
 }

@@ -99,12 +99,27 @@ bool Fill(TextReader* reader) {
   return true;
 }
 
+// Remembers the first error the host gave for the open file.
+void Failed(TextWriter* writer, int code) {
+  writer->Failed = true;
+  if (writer->Error.Code == 0) writer->Error.Code = code != 0 ? code : EIO;
+}
+
 void Flush(TextWriter* writer, std::size_t size) {
   if (size == 0) return;
-  if (writer->Handle < 0 || !internal::WriteAll(writer->Handle, writer->Buffer.data(), size)) {
+  if (writer->Handle < 0) {
     writer->Failed = true;
+  } else if (!internal::WriteAll(writer->Handle, writer->Buffer.data(), size)) {
+    Failed(writer, errno);
   }
   writer->Buffer.erase(0, size);
+}
+
+// The host's refusal of `host_path`, with the error it gave (0 for none).
+void Refused(FileError* error, const std::string& host_path, int code) {
+  error->UnmappedDrive = 0;
+  error->HostPath = host_path;
+  error->Code = code;
 }
 
 void FlushAll(TextWriter* writer) { Flush(writer, writer->Buffer.size()); }
@@ -126,7 +141,10 @@ int OpenDevice(const std::string& host_path, int flags) {
 // on DOS, whoever runs the program.
 bool ReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
-void StartWriter(TextWriter* writer, int handle) {
+// The open file's own host path goes into Error, for a later failure.
+void StartWriter(TextWriter* writer, int handle, const std::string& host_path) {
+  writer->Error = FileError();
+  writer->Error.HostPath = host_path;
   writer->Handle = handle;
   writer->Buffer.clear();
   writer->Failed = false;
@@ -165,9 +183,17 @@ TextReader::~TextReader() { CloseTextRead(this); }
 bool OpenTextRead(const std::string& dos_path, TextReader* reader) {
   CloseTextRead(reader);
   std::string host_path;
-  if (!ResolveExisting(dos_path, &host_path)) return false;
+  if (!ResolveExisting(dos_path, &host_path)) {
+    internal::ExplainUnresolved(dos_path, &reader->Error);
+    return false;
+  }
   int handle = internal::OpenRegularForReading(host_path);
-  if (handle < 0) return false;
+  if (handle < 0) {
+    struct stat st;
+    const bool directory = stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    Refused(&reader->Error, host_path, directory ? EISDIR : errno);
+    return false;
+  }
   reader->Handle = handle;
   StartReading(reader);
   return true;
@@ -224,6 +250,7 @@ void CloseTextRead(TextReader* reader) {
   reader->FromUtf8 = false;
   reader->Pending.clear();
   reader->LinesRead = 0;
+  reader->Error = FileError();
 }
 
 TextWriter::~TextWriter() {
@@ -236,29 +263,49 @@ TextWriter::~TextWriter() {
 
 bool CreateText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
+  writer->Error = FileError();
   std::string target;
-  if (!ResolveForCreate(dos_path, &target)) return false;
+  if (!ResolveForCreate(dos_path, &target)) {
+    internal::ExplainUnresolved(dos_path, &writer->Error);
+    return false;
+  }
   struct stat st;
   const struct stat* previous = nullptr;
   if (lstat(target.c_str(), &st) == 0) {
     if (S_ISCHR(st.st_mode) && DeviceAllowed(dos_path)) {
       const int handle = OpenDevice(target, 0);
-      if (handle < 0) return false;
-      StartWriter(writer, handle);
+      if (handle < 0) {
+        Refused(&writer->Error, target, errno);
+        return false;
+      }
+      StartWriter(writer, handle, target);
       return true;
     }
     // A link is replaced, never written through; it must lead to a file.
-    if (S_ISLNK(st.st_mode) && stat(target.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode) && stat(target.c_str(), &st) != 0) {
+      Refused(&writer->Error, target, errno);
+      return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      Refused(&writer->Error, target, EISDIR);
+      return false;
+    }
+    // A read-only file stays, whoever runs the program.
+    if (ReadOnly(st)) Refused(&writer->Error, target, EACCES);
     if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
     previous = &st;
   } else if (errno != ENOENT) {
+    Refused(&writer->Error, target, errno);
     return false;
   }
   internal::ClearLeftoversAt(target);
   std::string temporary;
   const int handle = CreateStandIn(target, previous != nullptr, &temporary);
-  if (handle < 0) return false;
-  StartWriter(writer, handle);
+  if (handle < 0) {
+    Refused(&writer->Error, target, errno);
+    return false;
+  }
+  StartWriter(writer, handle, target);
   writer->Temporary = temporary;
   writer->Replaces = target;
   return true;
@@ -266,19 +313,30 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
 
 bool AppendText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
+  writer->Error = FileError();
   std::string host_path;
-  if (!ResolveForCreate(dos_path, &host_path)) return false;
+  if (!ResolveForCreate(dos_path, &host_path)) {
+    internal::ExplainUnresolved(dos_path, &writer->Error);
+    return false;
+  }
   struct stat st;
   int handle = -1;
   if (lstat(host_path.c_str(), &st) == 0) {
     if (S_ISCHR(st.st_mode) && DeviceAllowed(dos_path)) {
       handle = OpenDevice(host_path, O_APPEND);
-      if (handle < 0) return false;
-      StartWriter(writer, handle);
+      if (handle < 0) {
+        Refused(&writer->Error, host_path, errno);
+        return false;
+      }
+      StartWriter(writer, handle, host_path);
       writer->LineByLine = true;
       return true;
     }
-    // A link could lead the log anywhere: it is not opened.
+    // A link could lead the log anywhere: it is not opened, as the host
+    // refuses to follow one.
+    if (S_ISLNK(st.st_mode)) Refused(&writer->Error, host_path, ELOOP);
+    if (S_ISDIR(st.st_mode)) Refused(&writer->Error, host_path, EISDIR);
+    if (S_ISREG(st.st_mode) && ReadOnly(st)) Refused(&writer->Error, host_path, EACCES);
     if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
     handle = internal::OpenOfType(host_path, O_WRONLY | O_APPEND | O_NOFOLLOW, S_IFREG);
   } else if (errno == ENOENT) {
@@ -289,6 +347,7 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
     }
   }
   if (handle < 0 || fstat(handle, &st) != 0) {
+    Refused(&writer->Error, host_path, errno);
     if (handle >= 0) close(handle);
     return false;
   }
@@ -305,6 +364,7 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
       for (ssize_t i = 0; i < got; ++i) {
         if (bytes[i] == kCtrlZ) {
           if (ftruncate(handle, from + i) != 0) {
+            Refused(&writer->Error, host_path, errno);
             close(handle);
             return false;
           }
@@ -313,7 +373,7 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
       }
     }
   }
-  StartWriter(writer, handle);
+  StartWriter(writer, handle, host_path);
   writer->LineByLine = true;
   return true;
 }
@@ -329,7 +389,7 @@ void WriteText(TextWriter* writer, const std::string& bytes) {
   // a copy.
   if (bytes.size() >= kWriteBuffer && !writer->LineByLine) {
     FlushAll(writer);
-    if (!internal::WriteAll(writer->Handle, bytes.data(), bytes.size())) writer->Failed = true;
+    if (!internal::WriteAll(writer->Handle, bytes.data(), bytes.size())) Failed(writer, errno);
     return;
   }
   writer->Buffer += bytes;
@@ -359,8 +419,8 @@ bool FinishTextWrite(TextWriter* writer) {
   // A file is flushed to disk before it may replace another; a device is
   // written directly and needs no flush.
   const bool replacing = !writer->Temporary.empty();
-  if (replacing && fsync(writer->Handle) != 0) writer->Failed = true;
-  if (close(writer->Handle) != 0) writer->Failed = true;
+  if (replacing && fsync(writer->Handle) != 0) Failed(writer, errno);
+  if (close(writer->Handle) != 0) Failed(writer, errno);
   writer->Handle = -1;
   if (replacing && writer->Failed) DiscardTextWrite(writer);
   return !writer->Failed;
@@ -369,7 +429,7 @@ bool FinishTextWrite(TextWriter* writer) {
 bool PublishTextWrite(TextWriter* writer) {
   if (writer->Temporary.empty()) return !writer->Failed;
   if (writer->Failed || !internal::RenameEntry(writer->Temporary, writer->Replaces)) {
-    writer->Failed = true;
+    Failed(writer, errno);
     DiscardTextWrite(writer);
     return false;
   }

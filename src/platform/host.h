@@ -309,6 +309,19 @@ std::size_t AppendUtf8AsCp437(const char* bytes, std::size_t size, std::string* 
 
 // ------------------------------------------------------------ text files
 
+// Why the host refused a file, for the console line that says so: the drive
+// of its path is not mapped (UnmappedDrive, "A" to "Z"), or the host gave
+// the error Code for it at HostPath (the file's own host name, never a
+// hidden temporary one). Nothing is known when UnmappedDrive and Code are 0.
+struct FileError {
+  char UnmappedDrive = 0;
+  std::string HostPath;
+  int Code = 0;
+};
+
+// The system's text for an error code, such as "Permission denied".
+std::string HostErrorText(int code);
+
 // A text file open for reading: lines end at CR LF, a lone CR or a lone LF;
 // Ctrl-Z (byte 26) ends the text. Read through a buffer. A text whose bytes
 // up to its first Ctrl-Z read as UTF-8 (ReadsAsUtf8) is converted to CP437
@@ -322,6 +335,7 @@ struct TextReader {
   bool FromUtf8 = false;   // the text is converted from UTF-8
   std::string Pending;     // from UTF-8: the start of a character the last piece cut off
   std::size_t LinesRead = 0;  // lines ReadTextLine gave since the file was opened
+  FileError Error;         // why OpenTextRead failed
   TextReader() = default;
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -355,6 +369,7 @@ struct TextWriter {
   bool LineByLine = false;    // each complete line goes out with one write
   std::string Temporary;      // host side: the hidden file being written
   std::string Replaces;       // host side: the entry it is renamed over
+  FileError Error;            // why it could not be opened, written or put in place
   TextWriter() = default;
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;

@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace host {
+
+struct FileError;
+
 namespace internal {
 
 // One mapped drive: its host directory (normalised, no trailing "/" except
@@ -52,6 +55,13 @@ struct DosPathParts {
   bool TrailingSeparator = false;
 };
 bool SplitDosPath(const std::string& dos_path, DosPathParts* parts);
+
+// Why a DOS path that did not resolve (as an existing entry, or as the
+// directory of a new one) fails on the host: its drive is not mapped, or a
+// directory on the way is missing (ENOENT), is no directory (ENOTDIR) or
+// cannot be read; HostPath is the path as far as it resolved, the rest as
+// spelled.
+void ExplainUnresolved(const std::string& dos_path, FileError* error);
 
 // Joins a host directory and an entry name.
 std::string JoinHost(const std::string& dir, const std::string& name);

@@ -2,6 +2,8 @@
 
 #include "platform/host.h"
 #include "run/dos_path.h"
+#include "run/hints.h"
+#include "run/output_names.h"
 #include "run/run_state.h"
 #include "run/text.h"
 
@@ -68,11 +70,24 @@ void FatalError(const std::string& message, int exit_code, const std::string& fo
   throw RunStop{exit_code};
 }
 
+void FatalFileError(const std::string& message, const host::FileError& error) {
+  host::ConsoleWriteLine(CutToTextLimit(message));
+  ShowFileReason(error);
+  throw RunStop{1};
+}
+
+void FatalNameError(const std::string& message, const std::string& path) {
+  host::ConsoleWriteLine(CutToTextLimit(message));
+  ShowRefusedNameHint(path);
+  throw RunStop{1};
+}
+
 void OpenActivityLog(RunState& run) {
   ActivityLog& log = run.Log;
   if (!run.Settings.LogActivity || log.State != LogState::NotOpened) return;
   run.Settings.LogFile = ProperCase(ExpandPath(run.Settings.LogFile));
-  if (host::AppendText(run.Settings.LogFile, &log.File)) {
+  const bool refused = OutputNameRefused(run.Settings.LogFile);
+  if (!refused && host::AppendText(run.Settings.LogFile, &log.File)) {
     log.State = LogState::Open;
     log.Path = run.Settings.LogFile;
     WriteLogLine(log, "");
@@ -83,6 +98,11 @@ void OpenActivityLog(RunState& run) {
     log.State = LogState::Unavailable;
     run.Settings.LogActivity = false;
     host::ConsoleWriteLine("Could not Open LogFile '" + run.Settings.LogFile + "', continuing");
+    if (refused) {
+      ShowRefusedNameHint(run.Settings.LogFile);
+    } else {
+      ShowFileReason(log.File.Error);
+    }
   }
 }
 

@@ -7,6 +7,10 @@
 
 struct RunState;
 
+namespace host {
+struct FileError;
+}
+
 // The figures that end an area's progress line and an ORGANIZING line:
 // "Files=" and 5 digits, " Bytes=" and 9 digits, zero-padded (a longer
 // number is written whole).
@@ -32,6 +36,14 @@ void NoteError(RunState& run, const std::string& message);
 
 // The same with a second console line after the message (none when empty).
 [[noreturn]] void FatalError(const std::string& message, int exit_code, const std::string& follow_up);
+
+// FatalError with exit code 1 about an output the host refused: the
+// message, then the reason line of `error`.
+[[noreturn]] void FatalFileError(const std::string& message, const host::FileError& error);
+
+// The same for an output whose name no DOS name can hold (it is not
+// created): the message, then the remark hint when that is why.
+[[noreturn]] void FatalNameError(const std::string& message, const std::string& path);
 
 // Opens the log once per run, in the first schedule with LogActivity set.
 void OpenActivityLog(RunState& run);

@@ -47,3 +47,14 @@ std::string MissingAreaLine(const std::string& directory) {
 }
 
 void ShowMissingArea(const std::string& directory) { host::ConsoleWriteLine(MissingAreaLine(directory)); }
+
+void ShowFileReason(const host::FileError& error, bool with_drive) {
+  if (error.UnmappedDrive != 0) {
+    if (with_drive)
+      host::ConsoleWriteLine(std::string("  drive ") + error.UnmappedDrive + ": is not mapped in VELLUMEX_DRIVES");
+    return;
+  }
+  // The path is the host's bytes, not CP437 text.
+  if (error.Code != 0)
+    host::ConsoleWriteHostLine("  host file '" + error.HostPath + "': " + host::HostErrorText(error.Code));
+}

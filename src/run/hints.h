@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace host {
+struct FileError;
+}
+
 // Which hints this run has shown: each is shown at most once per run.
 struct HintsShown {
   bool Drive[26] = {};
@@ -29,3 +33,10 @@ void ShowComSpecHint(HintsShown& hints);
 // the same line before the area's progress line.
 std::string MissingAreaLine(const std::string& directory);
 void ShowMissingArea(const std::string& directory);
+
+// Right after a message about a file the host refused: the reason, as
+// "  host file '" + host path + "': " + the system's text, or for a drive
+// that is not mapped "  drive D: is not mapped in VELLUMEX_DRIVES"; nothing
+// when the host gave no reason. `with_drive` false leaves the unmapped
+// drive to the drive hint that follows the message.
+void ShowFileReason(const host::FileError& error, bool with_drive = true);

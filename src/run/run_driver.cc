@@ -68,12 +68,13 @@ void ShowDebugLines(const ListingCounters& c, long dir_count) {
 // together: only once all of them were finished. A rename that fails ends
 // the run with that output's message; the rest are not renamed.
 void PublishOutputs(RunState& run) {
-  if (!host::PublishTextWrite(&ListFile(run.Lists, ListKind::Master)))
-    FatalError(UnableToWriteMessage(run.Settings, ListKind::Master), 1);
-  if (run.Settings.NewFile && !host::PublishTextWrite(&ListFile(run.Lists, ListKind::NewFiles)))
-    FatalError(UnableToWriteMessage(run.Settings, ListKind::NewFiles), 1);
+  host::TextWriter& master = ListFile(run.Lists, ListKind::Master);
+  if (!host::PublishTextWrite(&master)) FatalFileError(UnableToWriteMessage(run.Settings, ListKind::Master), master.Error);
+  host::TextWriter& new_files = ListFile(run.Lists, ListKind::NewFiles);
+  if (run.Settings.NewFile && !host::PublishTextWrite(&new_files))
+    FatalFileError(UnableToWriteMessage(run.Settings, ListKind::NewFiles), new_files.Error);
   if (run.Lists.Page && !host::PublishTextWrite(&run.Lists.Page->File))
-    FatalError(HtmlListMessage(run.Lists.Page->Path), 1);
+    FatalFileError(HtmlListMessage(run.Lists.Page->Path), run.Lists.Page->File.Error);
 }
 
 }  // namespace

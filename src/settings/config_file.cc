@@ -18,9 +18,14 @@ const char kSkipMissing[] = "SKIPMISSING";
 
 const char* const kArchiverNames[] = {"ARC", "ARCA", "DWC", "LHARC", "PAK", "PKARC", "PKPAK", "ZIP", "ZOO"};
 
-[[noreturn]] void CannotOpen(RunState& run) {
-  FatalError("Unable to Open Configuration File '" + run.Settings.ConfigFile + "'.", 1,
-             TakeDriveHint(run.Hints, run.Settings.ConfigFile));
+// The message, why the host refused the file, and where its drive points
+// (which says it too when the drive is not mapped).
+[[noreturn]] void CannotOpen(RunState& run, const host::FileError& error) {
+  host::ConsoleWriteLine(CutToTextLimit("Unable to Open Configuration File '" + run.Settings.ConfigFile + "'."));
+  ShowFileReason(error, false);
+  const std::string hint = TakeDriveHint(run.Hints, run.Settings.ConfigFile);
+  if (!hint.empty()) host::ConsoleWriteLine(hint);
+  throw RunStop{1};
 }
 
 [[noreturn]] void ScheduleNotFound(const RunState& run) {
@@ -28,7 +33,7 @@ const char* const kArchiverNames[] = {"ARC", "ARCA", "DWC", "LHARC", "PAK", "PKA
 }
 
 void OpenConfigFile(RunState& run, host::TextReader* reader) {
-  if (!host::OpenTextRead(run.Settings.ConfigFile, reader)) CannotOpen(run);
+  if (!host::OpenTextRead(run.Settings.ConfigFile, reader)) CannotOpen(run, reader->Error);
 }
 
 // Applies a keyword that the global part and a section both accept (LOGFILE

@@ -52,7 +52,8 @@ TEST_F(FreeSpaceRunTest, NoSpaceCheckGoesOnUntilTheListCannotBeWritten) {
   const RunResult result = RunWith("OUTFILE Q:\\ALLFILES.LST\r\nNOSPACECHECK\r\n");
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
   EXPECT_EQ(result.Output.find("Not Enough Disk Space"), std::string::npos);
-  EXPECT_TRUE(EndsWith(result.Output, "Unable to Write to selected Master File List 'Q:\\Allfiles.Lst'.\n"))
+  EXPECT_TRUE(EndsWith(result.Output, "Unable to Write to selected Master File List 'Q:\\Allfiles.Lst'.\n"
+                                      "  drive Q: is not mapped in VELLUMEX_DRIVES\n"))
       << result.Output;
 }
 

@@ -178,18 +178,26 @@ TEST_F(ArchiveRunTest, DebugShowsTheCommandAndTheArchiveIsStillWritten) {
 TEST_F(ArchiveRunTest, AnArchiverThatWritesNothingKeepsTheListAndTheRunGoesOn) {
   tree.Write("nothing.sh", "#!/bin/sh\nexit 0\n");
   chmod(tree.Path("nothing.sh").c_str(), 0755);
+  tree.Write("fails.sh", "#!/bin/sh\nexit 3\n");
+  chmod(tree.Path("fails.sh").c_str(), 0755);
+  // The companion has no archiver for ZOO and DWC and ends with 127; the
+  // console (never the log) gives an exit status other than 0.
+  const std::string kNoArchiver = "  the command interpreter ended with exit code 127.";
   struct Case {
     const char* Archiver;
     const char* Line;
     std::string ComSpec;
+    std::vector<std::string> Reason;
   };
   const Case cases[] = {
-      {"ZOO", "ZOO: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zoo  (MOVE)", VELLUMEX_COMSPEC_BINARY},
-      {"DWC", "DWC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Dwc  (MOVE)", VELLUMEX_COMSPEC_BINARY},
-      {"ZIP", "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)", tree.Path("nothing.sh")},
+      {"ZOO", "ZOO: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zoo  (MOVE)", VELLUMEX_COMSPEC_BINARY, {kNoArchiver}},
+      {"DWC", "DWC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Dwc  (MOVE)", VELLUMEX_COMSPEC_BINARY, {kNoArchiver}},
+      {"ZIP", "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)", tree.Path("nothing.sh"), {}},
+      {"ZIP", "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)", tree.Path("fails.sh"),
+       {"  the command interpreter ended with exit code 3."}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Archiver);
+    SCOPED_TRACE(std::string(c.Archiver) + " " + c.ComSpec);
     std::filesystem::remove(tree.Path("V.LOG"));
     Configure(std::string("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nMOVE\r\nLOGFILE C:\\V.LOG\r\nARCHIVE ") +
               c.Archiver + "\r\n");
@@ -197,10 +205,10 @@ TEST_F(ArchiveRunTest, AnArchiverThatWritesNothingKeepsTheListAndTheRunGoesOn) {
     options.Env["COMSPEC"] = c.ComSpec;
     const RunResult result = RunProgram({}, options);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_EQ(ArchivingLines(result.Output),
-              (std::vector<std::string>{
-                  c.Line, "!Archive was not Created.", "",
-                  "* END Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - RunTime: 0 Seconds"}));
+    std::vector<std::string> expected = {c.Line, "!Archive was not Created."};
+    expected.insert(expected.end(), c.Reason.begin(), c.Reason.end());
+    expected.insert(expected.end(), {"", "* END Vellumex 1.50 - Sat, Dec 2, 1989  23:05:09 - RunTime: 0 Seconds"});
+    EXPECT_EQ(ArchivingLines(result.Output), expected);
     EXPECT_NE(tree.Read("LISTS/Allfiles.Lst"), "");
     const std::string log = tree.Read("V.Log");
     EXPECT_NE(log.find(std::string("\r\n") + c.Line + "\r\n!Archive was not Created.\r\n\r\n* END"),

@@ -493,7 +493,8 @@ TEST_F(FullDevice, MasterListThereEndsTheRunWithTheWriteError) {
   Config("OUTFILE D:\\FULL\r\nNOSPACECHECK\r\nAREA C:\\FILES\\A\r\n");
   const RunResult result = RunWithDevices();
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string message = "Unable to Write to selected Master File List 'D:\\Full'.\n";
+  const std::string message = "Unable to Write to selected Master File List 'D:\\Full'.\n"
+                              "  host file '/dev/full': No space left on device\n";
   ASSERT_GE(result.Output.size(), message.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - message.size()), message) << result.Output;
   ExpectDeviceStillThere();

@@ -253,7 +253,8 @@ TEST_F(ListingRun, PageOnAFullDiskEndsTheRun) {
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 1) << result.Output;
   const std::string ending = "ORGANIZING: New Files List ........................ Files=00007 Bytes=000003257\n"
-                             "Unable to Write to selected HTML List 'D:\\Full'.\n";
+                             "Unable to Write to selected HTML List 'D:\\Full'.\n"
+                             "  host file '/dev/full': No space left on device\n";
   ASSERT_GE(result.Output.size(), ending.size());
   EXPECT_EQ(result.Output.substr(result.Output.size() - ending.size()), ending) << result.Output;
 }

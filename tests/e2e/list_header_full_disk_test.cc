@@ -37,7 +37,8 @@ TEST_F(FullDiskRun, MasterListOnAFullDiskEndsTheRunBeforeArchiving) {
   // No archiver line, no END line: the message is the last thing shown.
   EXPECT_EQ(Ending(result),
             "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005\n"
-            "Unable to Write to selected Master File List 'D:\\Full'.\n");
+            "Unable to Write to selected Master File List 'D:\\Full'.\n"
+            "  host file '/dev/full': No space left on device\n");
 }
 
 TEST_F(FullDiskRun, NewFilesListOnAFullDiskEndsTheRunAfterTheMasterList) {
@@ -55,7 +56,8 @@ TEST_F(FullDiskRun, NewFilesListOnAFullDiskEndsTheRunAfterTheMasterList) {
   EXPECT_EQ(Ending(result),
             "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000005\n"
             "ORGANIZING: New Files List ........................ Files=00000 Bytes=000000000\n"
-            "Unable to Write to selected New File List 'D:\\Full'.\n");
+            "Unable to Write to selected New File List 'D:\\Full'.\n"
+            "  host file '/dev/full': No space left on device\n");
   // The master list was finished first, but the schedule's outputs are
   // replaced together: it stays the previous one. Nothing was archived.
   EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous master list\r\n");

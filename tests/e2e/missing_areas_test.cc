@@ -242,9 +242,11 @@ TEST_F(MissingAreasRun, TheConfigurationFileOnADriveThatIsNotThere) {
        LfLines({"Unable to Open Configuration File 'Q:\\Bbs\\X.Cfg'.", "Drive Q: is not mapped in VELLUMEX_DRIVES."})},
       {nullptr, "-C/vxnosuch/bbs/vellumex.cfg",
        LfLines({"Unable to Open Configuration File 'C:\\Vxnosuch\\Bbs\\Vellumex.Cfg'.",
-                  "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set)."})},
+                "  host file '/Vxnosuch/Bbs/Vellumex.Cfg': No such file or directory",
+                "Drive C: is the host directory '/' (VELLUMEX_DRIVES is not set)."})},
       {"C=/tmp/./vx//..;Q=.", "-CC:\\VXNOSUCH.CFG",
-       LfLines({"Unable to Open Configuration File 'C:\\Vxnosuch.Cfg'.", "Drive C: is the host directory '/tmp'."})},
+       LfLines({"Unable to Open Configuration File 'C:\\Vxnosuch.Cfg'.",
+                "  host file '/tmp/Vxnosuch.Cfg': No such file or directory", "Drive C: is the host directory '/tmp'."})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Switch);

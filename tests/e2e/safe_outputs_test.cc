@@ -274,9 +274,11 @@ TEST_F(SafeOutputsTest, AFailingRunLeavesThePreviousListsAndArchives) {
     std::string Message;
   } cases[] = {
       {"new-files list that cannot be created", "NEWFILE C:\\NOSUCH\\NEWFILES.LST\r\n",
-       "Unable to Write to selected New File List 'C:\\Nosuch\\Newfiles.Lst'.\n"},
+       "Unable to Write to selected New File List 'C:\\Nosuch\\Newfiles.Lst'.\n"
+       "  host file '" + tree.Root() + "/Nosuch/Newfiles.Lst': No such file or directory\n"},
       {"master list on a full device", "OUTFILE D:\\FULL\r\n",
-       "Unable to Write to selected Master File List 'D:\\Full'.\n"},
+       "Unable to Write to selected Master File List 'D:\\Full'.\n"
+       "  host file '/dev/full': No space left on device\n"},
   };
   Configure("ARCHIVE ZIP\r\n");
   ASSERT_EQ(Run().ExitCode, 0);

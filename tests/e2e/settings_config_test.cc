@@ -15,6 +15,7 @@ TEST_F(SettingsConfig, MissingConfigurationFile) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Output, Console({"Unable to Open Configuration File 'C:\\Vellumex.Cfg'.",
+                                    "  host file '" + tree.Root() + "/Vellumex.Cfg': No such file or directory",
                                     "Drive C: is the host directory '" + tree.Root() + "'."}));
 }
 

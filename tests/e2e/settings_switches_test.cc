@@ -58,6 +58,7 @@ TEST_F(SettingsSwitches, LowerCaseSwitchSelectsTheConfigurationFile) {
   const RunResult missing = Run({"/cother.cfg"});
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_EQ(missing.Output, Console({"Unable to Open Configuration File 'C:\\Other.Cfg'.",
+                                     "  host file '" + tree.Root() + "/Other.Cfg': No such file or directory",
                                      "Drive C: is the host directory '" + tree.Root() + "'."}));
 
   tree.Write("OTHER.CFG", kGoodConfig);

@@ -88,10 +88,13 @@ TEST_F(TrailingBlanks, ListNamesThatDifferOnlyInThemAreTheSameName) {
     EXPECT_EQ(result.Output, Console({kReading, "", "OutFile and NewFile names cannot be the same."}))
         << pair.NewFiles;
   }
-  // A TAB is part of the name: two names, two lists.
+  // A TAB is part of the name, so the names differ; but no DOS name holds
+  // a control byte: that list is not created, nor any other.
   Config("FLAGNEW 7\r\nNOSPACECHECK\r\nOUTFILE C:\\LISTS\\A.B\r\nNEWFILE C:\\LISTS\\A.B\t\r\nAREA C:\\FILES\\A\r\n");
-  EXPECT_EQ(Run().ExitCode, 0);
-  EXPECT_EQ(Entries(tree, "LISTS"), (std::vector<std::string>{"A.B", "A.B\t"}));
+  const RunResult tab = Run();
+  EXPECT_EQ(tab.ExitCode, 1);
+  EXPECT_EQ(tab.Output, Console({kReading, "", "Unable to Write to selected New File List 'C:\\Lists\\A.B?'."}));
+  EXPECT_EQ(Entries(tree, "LISTS"), std::vector<std::string>());
 }
 
 TEST_F(TrailingBlanks, AnArchiveThatIsTheListWithBlanksAfterItsNameIsNotMade) {

@@ -190,16 +190,18 @@ TEST_F(ListHeader, AListThatCannotBeCreatedEndsTheRunAndLeavesThePreviousOnes) {
   struct Case {
     const char* OutFile;
     const char* NewFileName;
-    const char* Message;
+    std::string Message;
   } cases[] = {
       {"C:\\Nowhere\\Allfiles.Lst", "C:\\Lists\\Newfiles.Lst",
-       "Unable to Write to selected Master File List 'C:\\Nowhere\\Allfiles.Lst'.\n"},
+       "Unable to Write to selected Master File List 'C:\\Nowhere\\Allfiles.Lst'.\n"
+       "  host file '" + tree.Root() + "/Nowhere/Allfiles.Lst': No such file or directory\n"},
       {"C:\\Lists\\Allfiles.Lst", "C:\\Nowhere\\Newfiles.Lst",
-       "Unable to Write to selected New File List 'C:\\Nowhere\\Newfiles.Lst'.\n"},
+       "Unable to Write to selected New File List 'C:\\Nowhere\\Newfiles.Lst'.\n"
+       "  host file '" + tree.Root() + "/Nowhere/Newfiles.Lst': No such file or directory\n"},
   };
   tree.Write("lists/Allfiles.Lst", "previous master list");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Message);
+    SCOPED_TRACE(c.OutFile);
     console.clear();
     RunState fresh;
     fresh.Settings = run.Settings;

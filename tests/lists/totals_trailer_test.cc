@@ -184,7 +184,8 @@ TEST_F(FullDisk, MasterListThatCannotBeWrittenEndsTheRun) {
   EXPECT_FALSE(host::IsOpen(run.Lists.Master));
   EXPECT_EQ(console,
             "ORGANIZING: Master Files List ..................... Files=00001 Bytes=000000010\n"
-            "Unable to Write to selected Master File List 'D:\\Full'.\n");
+            "Unable to Write to selected Master File List 'D:\\Full'.\n"
+            "  host file '/dev/full': No space left on device\n");
 }
 
 TEST_F(FullDisk, NewFilesListThatCannotBeWrittenEndsTheRun) {
@@ -194,7 +195,8 @@ TEST_F(FullDisk, NewFilesListThatCannotBeWrittenEndsTheRun) {
   EXPECT_EQ(TrailerExitCode(ListKind::NewFiles), 1);
   EXPECT_EQ(console,
             "ORGANIZING: New Files List ........................ Files=00000 Bytes=000000000\n"
-            "Unable to Write to selected New File List 'D:\\Full'.\n");
+            "Unable to Write to selected New File List 'D:\\Full'.\n"
+            "  host file '/dev/full': No space left on device\n");
 }
 
 TEST_F(FullDisk, ListOnAWorkingDiskIsNotReported) {

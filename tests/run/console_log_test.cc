@@ -80,7 +80,9 @@ TEST_F(ActivityLogTest, LogThatCannotBeCreatedIsReportedOnce) {
   run.Settings.LogActivity = true;
   run.Settings.LogFile = "nodir\\x.log";
   OpenActivityLog(run);
-  EXPECT_EQ(console, "Could not Open LogFile 'C:\\Nodir\\X.Log', continuing\n");
+  // The reason follows: the directory is missing.
+  EXPECT_EQ(console, "Could not Open LogFile 'C:\\Nodir\\X.Log', continuing\n"
+                     "  host file '" + tree.Root() + "/Nodir/X.Log': No such file or directory\n");
   EXPECT_EQ(run.Log.State, LogState::Unavailable);
   EXPECT_FALSE(run.Settings.LogActivity);  // logging is off from here on
   console.clear();

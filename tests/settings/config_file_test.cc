@@ -32,7 +32,9 @@ TEST_F(ConfigFileTest, CountShowsTheReadingLineAndCountsScheduleLinesOnly) {
 
 TEST_F(ConfigFileTest, MissingFileEndsTheRunInEveryReader) {
   run.Settings.ConfigFile = "C:\\Missing.Cfg";
-  const std::string message = "Unable to Open Configuration File 'C:\\Missing.Cfg'.\n";
+  // The reason line follows the message at once.
+  const std::string message = "Unable to Open Configuration File 'C:\\Missing.Cfg'.\n"
+                              "  host file '" + tree.Root() + "/Missing.Cfg': No such file or directory\n";
   // Where drive C points follows the first message of the run only.
   EXPECT_EQ(StopCode([&] { CountSchedules(run); }), 1);
   EXPECT_EQ(console, message + "Drive C: is the host directory '" + tree.Root() + "'.\n");
