@@ -44,4 +44,6 @@ void StartDirectoryServices() {
   SetSearchThreads(count);
 }
 
+void StopDirectoryServices() { SetSearchThreads(1); }
+
 }  // namespace host

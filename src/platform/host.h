@@ -170,6 +170,11 @@ int DefaultSearchThreads();
 // DefaultSearchThreads().
 void StartDirectoryServices();
 
+// The program's end: the pool's threads finish what they are doing and
+// end, so none of them still reads a file or a path while the process
+// takes its own structures down.
+void StopDirectoryServices();
+
 // ------------------------------------------------------- clock and times
 
 struct DosDate {

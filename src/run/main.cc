@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   } catch (const RunStop& stop) {
     exit_code = stop.ExitCode;
   }
+  host::StopDirectoryServices();
   return exit_code;
 }
