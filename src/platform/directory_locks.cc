@@ -74,7 +74,8 @@ void UnlockDirectories(DirectoryLocks* locks) {
   locks->Handles.clear();
 }
 
-int LockDirectories(const std::vector<std::string>& dos_directories, DirectoryLocks* locks) {
+int LockDirectories(const std::vector<std::string>& dos_directories, DirectoryLocks* locks,
+                    const std::function<void(int)>& on_wait) {
   UnlockDirectories(locks);
   std::vector<std::pair<std::string, int>> directories;
   for (std::size_t i = 0; i < dos_directories.size(); ++i) {
@@ -87,9 +88,10 @@ int LockDirectories(const std::vector<std::string>& dos_directories, DirectoryLo
                     directories.end());
 
   const std::int64_t deadline = internal::MonotonicMilliseconds() / 1000 + WaitSeconds();
-  for (;;) {
+  for (bool waited = false;; waited = true) {
     const int busy = TryAll(directories, locks);
     if (busy < 0 || internal::MonotonicMilliseconds() / 1000 >= deadline) return busy;
+    if (!waited && on_wait) on_wait(busy);
     SleepOneSecond();
   }
 }

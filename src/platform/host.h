@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -482,10 +483,12 @@ struct DirectoryLocks {
 // Lets go of the locks held, then locks every distinct host directory of
 // `dos_directories` (those that resolve), all of them, in the order of their
 // host paths. While one is held by another run, lets go of those taken and
-// tries again every second, for 600 seconds or VELLUMEX_LOCK_WAIT seconds.
-// Returns -1 when all are held, else the index in `dos_directories` of the
-// one another run kept.
-int LockDirectories(const std::vector<std::string>& dos_directories, DirectoryLocks* locks);
+// tries again every second, for 600 seconds or VELLUMEX_LOCK_WAIT seconds;
+// `on_wait` (when given) is called once, before the first retry, with the
+// index of the one held. Returns -1 when all are held, else the index in
+// `dos_directories` of the one another run kept.
+int LockDirectories(const std::vector<std::string>& dos_directories, DirectoryLocks* locks,
+                    const std::function<void(int)>& on_wait = nullptr);
 
 void UnlockDirectories(DirectoryLocks* locks);
 

@@ -34,6 +34,10 @@ std::vector<std::string> OutputDirectories(const RunState& run) {
 
 void LockScheduleOutputs(RunState& run) {
   const std::vector<std::string> directories = OutputDirectories(run);
-  const int busy = host::LockDirectories(directories, &run.Locks);
+  // The wait is shown at once, not when the console's buffer fills.
+  const int busy = host::LockDirectories(directories, &run.Locks, [&directories](int waiting) {
+    host::ConsoleWriteLine("Waiting for another Vellumex Run using '" + directories[waiting] + "'...");
+    host::ConsoleFlush();
+  });
   if (busy >= 0) FatalError("Another Vellumex Run is using '" + directories[busy] + "'.", 1);
 }
