@@ -59,6 +59,7 @@ bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const s
   const std::string shown = ProperCase(tested);
   if (MayBeMissing(run.Settings, tested)) {
     ShowMissingArea(shown);
+    run.WarningsSeen = true;
     return true;
   }
   // The line hint when an AREA line is being read, then the drive hint.

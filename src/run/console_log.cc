@@ -53,6 +53,7 @@ void LogOnly(RunState& run, const std::string& text) {
 }
 
 void WarnWithBell(RunState& run, const std::string& text) {
+  run.WarningsSeen = true;
   ShowAndLog(run, 1, text);
   host::ConsoleBell();
 }
@@ -97,6 +98,7 @@ void OpenActivityLog(RunState& run) {
     // say so too.
     log.State = LogState::Unavailable;
     run.Settings.LogActivity = false;
+    run.WarningsSeen = true;
     host::ConsoleWriteLine("Could not Open LogFile '" + run.Settings.LogFile + "', continuing");
     if (refused) {
       ShowRefusedNameHint(run.Settings.LogFile);

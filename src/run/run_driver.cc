@@ -116,7 +116,8 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
   }
 
   LogRunEnd(run);
-  return 0;
+  // A complete run that warned, when EXITWARNINGS asks callers to know.
+  return run.Settings.ExitWarnings && run.WarningsSeen ? 3 : 0;
 }
 
 void RunSchedule(RunState& run) {
@@ -159,6 +160,7 @@ void RunSchedule(RunState& run) {
   // previous outputs stay and the next schedule runs.
   if (EveryAreaMissing(run.Areas)) {
     ShowAndLog(run, 1, kEveryAreaMissing);
+    run.WarningsSeen = true;
     return;
   }
 

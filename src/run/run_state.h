@@ -58,6 +58,11 @@ struct RunState {
   ClockTexts Clock;
   ActivityLog Log;
   bool ErrorsSeen = false;
+  // Set by every warning that EXITWARNINGS turns into exit code 3: an
+  // archive not made, an interpreter that could not run, a log that could
+  // not be opened, a missing area listed as empty, a schedule skipped
+  // because every area is missing.
+  bool WarningsSeen = false;
   HintsShown Hints;
   ConfigReading ConfigLines;  // where the configuration readers stand
 

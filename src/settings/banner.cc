@@ -74,5 +74,6 @@ void ShowSettingsReport(const RunState& run) {
     Line("Vellumex will list missing area directories as empty");
     for (const std::string& path : s.SkipMissingUnder) Line("  under '" + path + "'");
   }
+  if (s.ExitWarnings) Line("Vellumex will end with exit code 3 after a warning");
   Line("");
 }

@@ -16,6 +16,9 @@ namespace {
 // Lets area directories be missing: every one, or those under its path.
 const char kSkipMissing[] = "SKIPMISSING";
 
+// A complete run that warned ends with exit code 3; its modifier is ignored.
+const char kExitWarnings[] = "EXITWARNINGS";
+
 const char* const kArchiverNames[] = {"ARC", "ARCA", "DWC", "LHARC", "PAK", "PKARC", "PKPAK", "ZIP", "ZOO"};
 
 // The message, why the host refused the file, and where its drive points
@@ -358,6 +361,8 @@ void ReadGlobalPart(RunState& run) {
     } else if (keyword == "LOGFILE") {
       ApplyLogFile(s, modifier);
       KeywordApplied(run, keyword, modifier);
+    } else if (keyword == kExitWarnings) {
+      s.ExitWarnings = true;
     } else if (keyword == kSkipMissing) {
       CheckSkipMissingLine(run, modifier);
     } else if (ApplySharedKeyword(s, keyword, modifier)) {
@@ -401,12 +406,14 @@ void ReadScheduleSection(RunState& run) {
       PageKeywordApplied(run, keyword, modifier);
       continue;
     }
-    if (keyword == "LOGFILE" || keyword == kSkipMissing) {
+    if (keyword == "LOGFILE" || keyword == kSkipMissing || keyword == kExitWarnings) {
       if (!run.NoScheduleSections) {
         NoteLineError(run, "'" + keyword + "' must be a GLOBAL Configuration File keyword.");
       } else if (keyword == "LOGFILE") {
         ApplyLogFile(s, modifier);
         KeywordApplied(run, keyword, modifier);
+      } else if (keyword == kExitWarnings) {
+        s.ExitWarnings = true;
       } else {
         CheckSkipMissingLine(run, modifier);
       }

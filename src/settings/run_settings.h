@@ -61,6 +61,7 @@ struct RunSettings {
   std::string HtmlTitle;               // HTMLTITLE, its case kept; "" for the list's title
   std::vector<PageLink> HtmlLinks;     // HTMLLINK lines, global part first
   bool SystemBbs = false;
+  bool ExitWarnings = false;  // EXITWARNINGS: a complete run that warned ends with exit code 3
   // SKIPMISSING in any form: an area whose directory is missing may be
   // listed as empty. Every area with the plain form (or without paths),
   // otherwise those under the paths.
