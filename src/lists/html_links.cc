@@ -1,7 +1,10 @@
 #include "lists/html_links.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
+#include "lists/html_text.h"
 #include "platform/host.h"
 #include "platform/letters.h"
 #include "settings/run_settings.h"
@@ -11,6 +14,32 @@ namespace {
 bool SegmentByte(unsigned char byte) {
   if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) return true;
   return byte != 0 && std::strchr("-._~!$&'()*+,;=:@", byte) != nullptr;
+}
+
+// What a byte of a host name becomes in a link's href: up to 7 bytes and
+// their count, one word of 8 that is stored whole.
+struct HrefByte {
+  char Bytes[7];
+  std::uint8_t Size;
+};
+static_assert(sizeof(HrefByte) == 8, "a byte's text is stored as one word");
+
+using HrefBytes = std::array<HrefByte, 256>;
+
+const HrefBytes& HrefTable() {
+  static const HrefBytes table = [] {
+    HrefBytes t{};
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      std::string segment;
+      AppendPathSegment(std::string(1, byte), &segment);
+      const std::string shown = HtmlText(segment);
+      std::memcpy(t[b].Bytes, shown.data(), shown.size());
+      t[b].Size = static_cast<std::uint8_t>(shown.size());
+    }
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -57,4 +86,14 @@ void AppendPathSegment(const std::string& name, std::string* out) {
       *out += kHex[byte & 15];
     }
   }
+}
+
+char* PutLinkSegmentHtml(std::string_view name, char* out) {
+  const HrefBytes& table = HrefTable();
+  for (const char c : name) {
+    const HrefByte& shown = table[static_cast<unsigned char>(c)];
+    std::memcpy(out, &shown, sizeof shown);
+    out += shown.Size;
+  }
+  return out;
 }

@@ -3,7 +3,9 @@
 // directory, each component as the host spells it, percent-encoded.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PageLink;
@@ -20,3 +22,13 @@ std::string AreaLinkBase(const std::vector<PageLink>& links, const std::string& 
 // segment may not hold as it is (anything but letters, digits, "-._~",
 // "!$&'()*+,;=", ":" and "@") as "%" and two upper-case hex digits.
 void AppendPathSegment(const std::string& name, std::string* out);
+
+// The room PutLinkSegmentHtml needs for a name of `bytes` bytes: a byte
+// becomes at most 5, and each byte is stored as a word of 8.
+constexpr std::size_t LinkSegmentRoom(std::size_t bytes) { return 5 * bytes + 8; }
+
+// Writes a host name as one segment of a URL path, as HTML text for an
+// attribute (AppendPathSegment's bytes with "&" and "'" as references), at
+// `out`, which has LinkSegmentRoom bytes of room; returns the end of what it
+// wrote (bytes past it are scratch).
+char* PutLinkSegmentHtml(std::string_view name, char* out);

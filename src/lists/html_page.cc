@@ -1,5 +1,7 @@
 #include "lists/html_page.h"
 
+#include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "lists/file_row.h"
@@ -52,13 +54,55 @@ std::string& Rows(HtmlPage& page) {
   return rows;
 }
 
+// Room for a row's markup and numbers, besides its texts.
+constexpr std::size_t kRowMarkup = 256;
+
+// The row being laid out: the page's reused room, at least `room` bytes.
+char* RowRoom(HtmlPage& page, std::size_t room) {
+  if (page.Row.size() < room) page.Row.resize(room);
+  return &page.Row[0];
+}
+
+// Adds the row laid out from the start of the room to `end`.
+void AddRow(HtmlPage& page, std::string& rows, const char* end) {
+  const char* start = page.Row.data();
+  rows.append(start, static_cast<std::size_t>(end - start));
+}
+
+template <std::size_t N>
+char* Put(char* out, const char (&markup)[N]) {
+  std::memcpy(out, markup, N - 1);
+  return out + (N - 1);
+}
+
+char* PutBytes(char* out, const std::string& bytes) {
+  std::memcpy(out, bytes.data(), bytes.size());
+  return out + bytes.size();
+}
+
+char* PutNumber(char* out, std::int64_t value) { return std::to_chars(out, out + 24, value).ptr; }
+
+char* PutTwoDigits(char* out, unsigned value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
+}
+
 // A file row's date with its year, as its data-date attribute: "1989-12-30"
 // sorts before "1990-01-01" where the list's "12-30-89" and "01-01-90"
-// would not. A damaged month stays as stored.
-void AppendFullDate(std::uint32_t time, std::string* out) {
+// would not. A damaged month stays as stored. The years 1980 to 2107 all
+// have four digits, months and days at most two.
+char* PutFullDate(std::uint32_t time, char* out) {
   const host::DosDateTime stamp = host::UnpackTime(time);
-  *out += " data-date=\"" + NumberText(stamp.Year) + "-" + TwoDigitText(stamp.Month) + "-" +
-          TwoDigitText(stamp.Day) + "\"";
+  out = Put(out, " data-date=\"");
+  out = PutTwoDigits(out, static_cast<unsigned>(stamp.Year / 100));
+  out = PutTwoDigits(out, static_cast<unsigned>(stamp.Year % 100));
+  *out++ = '-';
+  out = PutTwoDigits(out, static_cast<unsigned>(stamp.Month));
+  *out++ = '-';
+  out = PutTwoDigits(out, static_cast<unsigned>(stamp.Day));
+  *out++ = '"';
+  return out;
 }
 
 void Write(HtmlPage& page, const std::string& text) { host::WriteText(&page.File, text); }
@@ -135,67 +179,78 @@ void AddPageOffLineArea(HtmlPage& page) {
 void AddPageComment(HtmlPage& page, const std::string& line) {
   if (!page.Active) return;
   std::string& rows = Rows(page);
-  rows += "<tr class=\"c\"><td colspan=\"";
-  rows += NumberText(ColumnCount(page));
-  rows += "\">";
-  AppendHtmlText(line, &rows);
-  rows += "</td></tr>\n";
+  char* out = RowRoom(page, kRowMarkup + HtmlTextRoom(line.size()));
+  out = Put(out, "<tr class=\"c\"><td colspan=\"");
+  out = PutNumber(out, ColumnCount(page));
+  out = Put(out, "\">");
+  out = PutHtmlText(line, out);
+  out = Put(out, "</td></tr>\n");
+  AddRow(page, rows, out);
 }
 
 void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description) {
   if (!page.Active) return;
   std::string& rows = Rows(page);
-  rows += "<tr class=\"o\"><td>";
-  AppendHtmlText(name, &rows);
-  rows += page.Dates ? "</td> <td>STORED</td> <td>OFF-LINE</td> " : "</td> <td>OFFLINE</td> ";
-  if (page.Flags) rows += "<td></td> ";
-  rows += "<td>";
-  AppendHtmlText(description, &rows);
-  rows += "</td></tr>\n";
+  char* out = RowRoom(page, kRowMarkup + HtmlTextRoom(name.size()) + HtmlTextRoom(description.size()));
+  out = Put(out, "<tr class=\"o\"><td>");
+  out = PutHtmlText(name, out);
+  out = page.Dates ? Put(out, "</td> <td>STORED</td> <td>OFF-LINE</td> ") : Put(out, "</td> <td>OFFLINE</td> ");
+  if (page.Flags) out = Put(out, "<td></td> ");
+  out = Put(out, "<td>");
+  out = PutHtmlText(description, out);
+  out = Put(out, "</td></tr>\n");
+  AddRow(page, rows, out);
   page.LastFileNew = false;
 }
 
 void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag) {
   if (!page.Active) return;
   std::string& rows = Rows(page);
-  rows += row.IsNew ? "<tr class=\"f n\"" : "<tr class=\"f\"";
-  if (page.Dates) AppendFullDate(row.Time, &rows);
-  rows += "><td>";
-  if (!page.LinkBase.empty() && !row.HostName.empty()) {
-    rows += "<a href=\"" + page.LinkBase;
-    std::string segment;
-    AppendPathSegment(row.HostName, &segment);
-    AppendHtmlText(segment, &rows);
-    rows += "\">";
-    AppendHtmlText(row.Name, &rows);
-    rows += "</a>";
+  const bool link = !page.LinkBase.empty() && !row.HostName.empty();
+  std::size_t room = kRowMarkup + HtmlTextRoom(row.Name.size()) + HtmlTextRoom(row.DateText.size()) +
+                     HtmlTextRoom(flag.size()) + HtmlTextRoom(row.Description.size());
+  if (link) room += page.LinkBase.size() + LinkSegmentRoom(row.HostName.size());
+  char* out = RowRoom(page, room);
+  out = row.IsNew ? Put(out, "<tr class=\"f n\"") : Put(out, "<tr class=\"f\"");
+  if (page.Dates) out = PutFullDate(row.Time, out);
+  out = Put(out, "><td>");
+  if (link) {
+    out = Put(out, "<a href=\"");
+    out = PutBytes(out, page.LinkBase);
+    out = PutLinkSegmentHtml(row.HostName, out);
+    out = Put(out, "\">");
+    out = PutHtmlText(row.Name, out);
+    out = Put(out, "</a>");
   } else {
-    AppendHtmlText(row.Name, &rows);
+    out = PutHtmlText(row.Name, out);
   }
-  rows += "</td> <td>";
-  rows += NumberText(row.Size);
+  out = Put(out, "</td> <td>");
+  out = PutNumber(out, row.Size);
   if (page.Dates) {
-    rows += "</td> <td>";
-    AppendHtmlText(row.DateText, &rows);
+    out = Put(out, "</td> <td>");
+    out = PutHtmlText(row.DateText, out);
   }
   if (page.Flags) {
-    rows += "</td> <td>";
-    if (row.IsNew) AppendHtmlText(flag, &rows);
+    out = Put(out, "</td> <td>");
+    if (row.IsNew) out = PutHtmlText(flag, out);
   }
-  rows += "</td> <td>";
-  AppendHtmlText(row.Description, &rows);
-  rows += "</td></tr>\n";
+  out = Put(out, "</td> <td>");
+  out = PutHtmlText(row.Description, out);
+  out = Put(out, "</td></tr>\n");
+  AddRow(page, rows, out);
   page.LastFileNew = row.IsNew;
 }
 
-void AddPageContinuation(HtmlPage& page, const std::string& text) {
+void AddPageContinuation(HtmlPage& page, std::string_view text) {
   if (!page.Active) return;
   std::string& rows = Rows(page);
-  rows += page.LastFileNew ? "<tr class=\"x n\"><td colspan=\"" : "<tr class=\"x\"><td colspan=\"";
-  rows += NumberText(ColumnCount(page) - 1);
-  rows += "\"></td> <td>";
-  AppendHtmlText(text, &rows);
-  rows += "</td></tr>\n";
+  char* out = RowRoom(page, kRowMarkup + HtmlTextRoom(text.size()));
+  out = page.LastFileNew ? Put(out, "<tr class=\"x n\"><td colspan=\"") : Put(out, "<tr class=\"x\"><td colspan=\"");
+  out = PutNumber(out, ColumnCount(page) - 1);
+  out = Put(out, "\"></td> <td>");
+  out = PutHtmlText(text, out);
+  out = Put(out, "</td></tr>\n");
+  AddRow(page, rows, out);
 }
 
 void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std::int64_t new_files,

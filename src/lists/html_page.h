@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct HtmlPage {
   std::vector<PageLink> Links;  // HTMLLINK
   std::string LinkBase;  // of the area's file links, as HTML text; "" for no links
   std::unordered_set<std::string> Anchors;
+  std::string Row;  // the room a row is laid out in, kept from row to row
 };
 
 // The console line of a page that cannot be created or written.
@@ -62,7 +64,7 @@ void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag);
 
 // A further description line of the file of the last file or offline row: a
 // row of its own, shown and hidden with that file.
-void AddPageContinuation(HtmlPage& page, const std::string& text);
+void AddPageContinuation(HtmlPage& page, std::string_view text);
 
 // Ends the area section with its totals (unless NOTOTAL) and adds it to the
 // contents. `new_files` is -1 for an area whose Files.Bbs was not opened.

@@ -1,6 +1,8 @@
 #include "lists/html_text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/letters.h"
@@ -8,18 +10,22 @@
 
 namespace {
 
-// What each byte becomes in the page.
-struct HtmlBytes {
-  std::array<std::string, 256> Shown;
-  std::array<bool, 256> Plain{};  // written as the byte itself
+// What a byte becomes in the page: up to 7 bytes and their count, one word
+// of 8 that is stored whole.
+struct HtmlByte {
+  char Bytes[7];
+  std::uint8_t Size;
 };
+static_assert(sizeof(HtmlByte) == 8, "a byte's text is stored as one word");
+
+using HtmlBytes = std::array<HtmlByte, 256>;
 
 const HtmlBytes& Table() {
   static const HtmlBytes table = [] {
-    HtmlBytes t;
+    HtmlBytes t{};
     for (int b = 0; b < 256; ++b) {
       const unsigned char byte = static_cast<unsigned char>(b);
-      std::string& shown = t.Shown[byte];
+      std::string shown;
       switch (byte) {
         case '&': shown = "&amp;"; break;
         case '<': shown = "&lt;"; break;
@@ -29,7 +35,8 @@ const HtmlBytes& Table() {
         case '\t': shown = "\t"; break;
         default: host::AppendCp437AsUtf8(byte, &shown);
       }
-      t.Plain[byte] = shown.size() == 1 && shown[0] == static_cast<char>(byte);
+      std::memcpy(t[byte].Bytes, shown.data(), shown.size());
+      t[byte].Size = static_cast<std::uint8_t>(shown.size());
     }
     return t;
   }();
@@ -38,24 +45,25 @@ const HtmlBytes& Table() {
 
 }  // namespace
 
-void AppendHtmlText(const std::string& cp437, std::string* out) {
+char* PutHtmlText(std::string_view cp437, char* out) {
   const HtmlBytes& table = Table();
-  const char* data = cp437.data();
-  const std::size_t size = cp437.size();
-  std::size_t i = 0;
-  while (i < size) {
-    std::size_t run = i;
-    while (run < size && table.Plain[static_cast<unsigned char>(data[run])]) ++run;
-    out->append(data + i, run - i);
-    if (run == size) break;
-    *out += table.Shown[static_cast<unsigned char>(data[run])];
-    i = run + 1;
+  for (const char c : cp437) {
+    const HtmlByte& shown = table[static_cast<unsigned char>(c)];
+    std::memcpy(out, &shown, sizeof shown);
+    out += shown.Size;
   }
+  return out;
+}
+
+void AppendHtmlText(const std::string& cp437, std::string* out) {
+  const std::size_t start = out->size();
+  out->resize(start + HtmlTextRoom(cp437.size()));
+  char* const end = PutHtmlText(cp437, &(*out)[start]);
+  out->resize(static_cast<std::size_t>(end - out->data()));
 }
 
 std::string HtmlText(const std::string& cp437) {
   std::string out;
-  out.reserve(cp437.size() + 16);
   AppendHtmlText(cp437, &out);
   return out;
 }

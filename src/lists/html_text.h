@@ -3,7 +3,9 @@
 // character references. Nothing of a BBS text can become markup.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 // Appends the CP437 text as HTML text: every byte becomes the character it
@@ -12,6 +14,14 @@
 void AppendHtmlText(const std::string& cp437, std::string* out);
 
 std::string HtmlText(const std::string& cp437);
+
+// The room PutHtmlText needs for `bytes` bytes of text: a byte becomes at
+// most 6 (a reference), and each byte is stored as a word of 8.
+constexpr std::size_t HtmlTextRoom(std::size_t bytes) { return 6 * bytes + 8; }
+
+// Writes the HTML text of `cp437` at `out`, which has HtmlTextRoom bytes of
+// room; returns the end of what it wrote (bytes past it are scratch).
+char* PutHtmlText(std::string_view cp437, char* out);
 
 // An anchor for an area that stays the same from run to run: its directory
 // in lower-case letters and digits, every other run of characters one "-"

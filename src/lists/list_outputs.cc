@@ -1,5 +1,7 @@
 #include "lists/list_outputs.h"
 
+#include <string_view>
+
 #include "lists/html_page.h"
 #include "lists/list_rows.h"
 #include "lists/totals_trailer.h"
@@ -84,7 +86,7 @@ void ListContinuation(RunState& run, const std::string& text) {
   host::WriteLine(&out.Master, line);
   if (out.LastRowInNewFiles) host::WriteLine(&out.NewFiles, line);
   // The page shows the text as the lists cut it.
-  if (out.Page) AddPageContinuation(*out.Page, line.size() > indent ? line.substr(indent) : std::string());
+  if (out.Page) AddPageContinuation(*out.Page, line.size() > indent ? std::string_view(line).substr(indent) : "");
 }
 
 void ListAreaEnd(RunState& run) {

@@ -86,6 +86,53 @@ TEST(PageRows, WithoutDatesAndFlagsTheRowsHaveThreeColumns) {
             "<tr class=\"c\"><td colspan=\"3\"> -- remark --</td></tr>\n");
 }
 
+// A linked name: the area's link start as given, then the host's own
+// spelling, percent-encoded and with "&" and "'" as references in the
+// attribute; a row without a host name is not linked.
+TEST(PageRows, ALinkedNameCarriesTheHostSpellingEncoded) {
+  HtmlPage page;
+  OpenArea(&page, false, false);
+  page.LinkBase = "https://x/a&amp;b/";
+  FileRow row = Row("R&D'S.ZIP", 7, "01-02-90", Stamp(1990, 1, 2), false, "Text");
+  row.HostName = std::string("r&d's #1%?\xE9.zip");
+  AddPageFile(page, row, "*");
+  row.HostName.clear();
+  AddPageFile(page, row, "*");
+  EXPECT_EQ(page.Sections.back(),
+            "<tr class=\"f\"><td><a href=\"https://x/a&amp;b/r&amp;d&#39;s%20%231%25%3F%E9.zip\">"
+            "R&amp;D&#39;S.ZIP</a></td> <td>7</td> <td>Text</td></tr>\n"
+            "<tr class=\"f\"><td>R&amp;D&#39;S.ZIP</td> <td>7</td> <td>Text</td></tr>\n");
+}
+
+// Rows whose every byte becomes a reference or three bytes of UTF-8, long
+// ones after short ones, each whole: a row takes what room its texts need.
+TEST(PageRows, RowsOfEveryLengthAreWhole) {
+  HtmlPage page;
+  OpenArea(&page, true, true);
+  std::string expected;
+  for (const std::size_t length : {0u, 1u, 40u, 3000u, 2u, 70000u}) {
+    const std::string quotes(length, '"');
+    const std::string boxes(length, '\xC4');
+    std::string quoted;
+    std::string lines;
+    for (std::size_t i = 0; i < length; ++i) {
+      quoted += "&quot;";
+      lines += "\xE2\x94\x80";
+    }
+    AddPageFile(page, Row("Q.ZIP", -5, "01-02-90", Stamp(1990, 1, 2), true, quotes), "\xC4\"");
+    AddPageContinuation(page, boxes);
+    AddPageComment(page, quotes);
+    AddPageOffline(page, "<.ZIP", boxes);
+    expected += "<tr class=\"f n\" data-date=\"1990-01-02\"><td>Q.ZIP</td> <td>-5</td> <td>01-02-90</td> "
+                "<td>\xE2\x94\x80&quot;</td> <td>" + quoted + "</td></tr>\n"
+                "<tr class=\"x n\"><td colspan=\"4\"></td> <td>" + lines + "</td></tr>\n"
+                "<tr class=\"c\"><td colspan=\"5\">" + quoted + "</td></tr>\n"
+                "<tr class=\"o\"><td>&lt;.ZIP</td> <td>STORED</td> <td>OFF-LINE</td> <td></td> <td>" + lines +
+                "</td></tr>\n";
+  }
+  EXPECT_EQ(page.Sections.back(), expected);
+}
+
 TEST(PageRows, NothingIsKeptWhileNoPageIsWritten) {
   HtmlPage page;
   AddPageFile(page, Row("A.ZIP", 1, "01-02-90", Stamp(1990, 1, 2), true, "Text"), "*");
