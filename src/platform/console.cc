@@ -2,8 +2,10 @@
 // Unicode with a UTF-8 locale, cursor codes and the bell on a terminal only.
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -18,7 +20,15 @@ constexpr std::size_t kBufferLimit = 64 * 1024;
 
 std::string* g_capture = nullptr;
 std::optional<bool> g_terminal_seam;
-int g_is_tty = -1;
+std::atomic<int> g_is_tty{-1};
+
+// Every write to the console, from the run or from the thread that takes
+// the signals, holds this lock; the state it guards is below.
+std::mutex& ConsoleLock() {
+  static std::mutex lock;
+  return lock;
+}
+bool g_line_open = false;  // the last byte written is no line end
 
 // Bytes waiting for standard output; flushed at exit too.
 std::string& Pending() {
@@ -44,7 +54,16 @@ bool LocaleIsUtf8() {
   return false;
 }
 
-void Emit(const std::string& bytes) {
+// A write that fails (a closed pipe) is dropped: the run goes on.
+void FlushLocked() {
+  std::string& pending = Pending();
+  if (pending.empty()) return;
+  internal::WriteAll(1, pending.data(), pending.size());
+  pending.clear();
+}
+
+void EmitLocked(const std::string& bytes) {
+  if (!bytes.empty()) g_line_open = bytes.back() != '\n';
   if (g_capture != nullptr) {
     *g_capture += bytes;
     return;
@@ -53,7 +72,12 @@ void Emit(const std::string& bytes) {
   pending += bytes;
   // A terminal shows each piece at once; a redirected stream is written in
   // blocks.
-  if (pending.size() >= kBufferLimit || ConsoleIsTerminal()) ConsoleFlush();
+  if (pending.size() >= kBufferLimit || ConsoleIsTerminal()) FlushLocked();
+}
+
+void Emit(const std::string& bytes) {
+  std::lock_guard<std::mutex> hold(ConsoleLock());
+  EmitLocked(bytes);
 }
 
 // Text as the console shows it, on a terminal or not: bytes 1 to 31 and 127
@@ -126,10 +150,20 @@ void ConsoleBell() {
 }
 
 void ConsoleFlush() {
-  std::string& pending = Pending();
-  if (pending.empty()) return;
-  internal::WriteAll(1, pending.data(), pending.size());
-  pending.clear();
+  std::lock_guard<std::mutex> hold(ConsoleLock());
+  FlushLocked();
+}
+
+void ConsoleHold() {
+  // Never given back: nothing more reaches the console once the last
+  // lines are out.
+  ConsoleLock().lock();
+  FlushLocked();
+}
+
+void ConsoleEndLine() {
+  std::lock_guard<std::mutex> hold(ConsoleLock());
+  if (g_line_open) EmitLocked("\n");
 }
 
 }  // namespace host

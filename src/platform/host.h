@@ -583,14 +583,28 @@ void ConsoleBell();
 
 void ConsoleFlush();
 
+// Ends the console line left open (text written without its line end).
+void ConsoleEndLine();
+
+// Flushes the console and keeps every later writer out, for good: the
+// process is about to end.
+void ConsoleHold();
+
 // ------------------------------------------------------- process start
 
-// Called first: opens any of descriptors 0, 1 and 2 that is closed on
-// /dev/null, so no console text can land in a file opened later, and makes
-// SIGTERM, SIGINT and SIGHUP end the process groups of the programs the run
-// started (and wait for them), remove the run's temporary outputs and
-// private directories (putting back what was set aside) and end the
-// process with exit code 1.
+// Called first, before any other thread starts: opens any of descriptors
+// 0, 1 and 2 that is closed on /dev/null, so no console text can land in a
+// file opened later, and makes SIGTERM, SIGINT and SIGHUP (taken by one
+// thread of their own, never by a handler) call the stop handler, end the
+// process groups of the programs the run started (and wait for them),
+// remove the run's temporary outputs and private directories (putting back
+// what was set aside), flush the console and end the process with exit
+// code 1. A write to a closed pipe (SIGPIPE) fails and the run goes on.
 void PrepareProcess();
+
+// What the run does first when a signal stops it, on the signal's thread,
+// with the signal's name ("SIGTERM"); nullptr for nothing. Replacing the
+// handler waits for one that is running.
+void SetStopHandler(std::function<void(const char*)> handler);
 
 }  // namespace host

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,8 +175,19 @@ void ClearTemporaryOutputs();
 // The signals that end the run after the clean-up.
 const int* CleanUpSignals(std::size_t* count);
 
-// Keeps the clean-up signals out of this thread for as long as it lives
-// (while the list of temporary outputs or child groups changes); Saved is
+// Blocks the clean-up signals in the calling thread (so in every thread
+// started after it) and starts the one thread that takes them; a write to
+// a closed pipe fails instead of ending the process.
+void StartSignalThread();
+
+// Held while the list of temporary outputs or child groups changes (by
+// SignalsHeld) and by the thread that takes the signals while it clears
+// them, so that it never finds an entry half made.
+std::recursive_mutex& CleanUpLock();
+
+// Keeps the clean-up signals out of this thread and holds CleanUpLock for
+// as long as it lives (while the list of temporary outputs or child groups
+// changes); Saved is
 // the mask from before, which a child started meanwhile is given.
 struct SignalsHeld {
   SignalsHeld();

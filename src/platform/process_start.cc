@@ -6,18 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
 
 namespace host {
 namespace {
-
-void OnSignal(int) {
-  internal::ClearTemporaryOutputs();
-  _exit(1);
-}
 
 void ClearAllAtExit() { internal::ClearTemporaryOutputs(); }
 
@@ -36,19 +30,7 @@ void FillStandardDescriptor(int descriptor) {
 
 void PrepareProcess() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) FillStandardDescriptor(descriptor);
-  std::size_t count = 0;
-  const int* signals = internal::CleanUpSignals(&count);
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < count; ++i) sigaddset(&action.sa_mask, signals[i]);
-  for (std::size_t i = 0; i < count; ++i) {
-    // A signal the caller ignores (nohup) stays ignored.
-    struct sigaction previous;
-    if (sigaction(signals[i], nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-    sigaction(signals[i], &action, nullptr);
-  }
+  internal::StartSignalThread();
   std::atexit(ClearAllAtExit);
 }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/host_internal.h"
@@ -146,14 +147,23 @@ const int* CleanUpSignals(std::size_t* count) {
   return kCleanUpSignals;
 }
 
+std::recursive_mutex& CleanUpLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 SignalsHeld::SignalsHeld() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal_number : kCleanUpSignals) sigaddset(&set, signal_number);
   pthread_sigmask(SIG_BLOCK, &set, &Saved);
+  CleanUpLock().lock();
 }
 
-SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &Saved, nullptr); }
+SignalsHeld::~SignalsHeld() {
+  CleanUpLock().unlock();
+  pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
+}
 
 }  // namespace internal
 }  // namespace host

@@ -22,6 +22,18 @@ void WriteLogLine(ActivityLog& log, const std::string& text) {
   host::WriteLineEnd(&log.File);
 }
 
+// The clock texts as every progress line refreshes them: the time of day,
+// then the date; names cut to 3 letters, day and year without leading
+// zeros.
+void RefreshLineClock(ClockTexts& clock) {
+  RefreshTimeTexts(clock);
+  RefreshDateTexts(clock);
+  clock.MonthName = clock.MonthName.str().substr(0, 3);
+  clock.WeekdayName = clock.WeekdayName.str().substr(0, 3);
+  clock.DayText = NumberText(clock.Day);
+  clock.YearText = NumberText(clock.Year);
+}
+
 }  // namespace
 
 std::string ProgressFigures(std::int64_t files, std::int64_t bytes) {
@@ -29,15 +41,9 @@ std::string ProgressFigures(std::int64_t files, std::int64_t bytes) {
 }
 
 void ShowAndLog(RunState& run, int mode, const std::string& text) {
-  ClockTexts& clock = run.Clock;
-  RefreshTimeTexts(clock);
-  RefreshDateTexts(clock);
-  clock.MonthName = clock.MonthName.str().substr(0, 3);
-  clock.WeekdayName = clock.WeekdayName.str().substr(0, 3);
-  clock.DayText = NumberText(clock.Day);
-  clock.YearText = NumberText(clock.Year);
-
+  RefreshLineClock(run.Clock);
   const std::string line = CutToTextLimit(text);
+  std::lock_guard<std::mutex> hold(run.Log.Writers);
   if (mode == 1)
     host::ConsoleWriteLine(line);
   else
@@ -49,6 +55,7 @@ void ShowAndLog(RunState& run, int mode, const std::string& text) {
 }
 
 void LogOnly(RunState& run, const std::string& text) {
+  std::lock_guard<std::mutex> hold(run.Log.Writers);
   if (run.Log.State == LogState::Open && run.Settings.LogActivity) WriteLogLine(run.Log, CutToTextLimit(text));
 }
 
@@ -88,6 +95,7 @@ void OpenActivityLog(RunState& run) {
   if (!run.Settings.LogActivity || log.State != LogState::NotOpened) return;
   run.Settings.LogFile = ProperCase(ExpandPath(run.Settings.LogFile));
   const bool refused = OutputNameRefused(run.Settings.LogFile);
+  std::lock_guard<std::mutex> hold(log.Writers);
   if (!refused && host::AppendText(run.Settings.LogFile, &log.File)) {
     log.State = LogState::Open;
     log.Path = run.Settings.LogFile;
@@ -135,8 +143,26 @@ void LogRunEnd(RunState& run) {
   ShowAndLog(run, 1, "");
   ShowAndLog(run, 0, "* END Vellumex " + run.Settings.VersionText + " - ");
   ShowAndLog(run, 1, DateAndTime(run.Clock) + " - RunTime: " + run_time_text + " Seconds");
+  std::lock_guard<std::mutex> hold(log.Writers);
   if (log.State == LogState::Open) {
     WriteLogLine(log, kSeparatorLine);
     host::CloseTextWrite(&log.File);
   }
+}
+
+void LogRunStopped(RunState& run, const std::string& signal_name) {
+  // A clock of its own: the run's may be halfway through a refresh.
+  ClockTexts clock;
+  RefreshLineClock(clock);
+  ActivityLog& log = run.Log;
+  // Taken for good: the run writes no line after these.
+  log.Writers.lock();
+  host::ConsoleEndLine();
+  if (log.State == LogState::Open) {
+    if (!log.File.Buffer.empty()) host::WriteLineEnd(&log.File);
+    WriteLogLine(log, "");
+    WriteLogLine(log, "* STOPPED by " + signal_name + " - " + DateAndTime(clock));
+    WriteLogLine(log, kSeparatorLine);
+  }
+  host::ConsoleWriteLine("Stopped by " + signal_name + ".");
 }

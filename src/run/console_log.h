@@ -56,3 +56,11 @@ void LogRunBegin(RunState& run);
 
 // The END line with the run time and the closing separator; closes the log.
 void LogRunEnd(RunState& run);
+
+// A signal stops the run (on the thread that takes the signals): ends the
+// console and log lines left open, writes into an open log an empty line,
+// "* STOPPED by " + the signal's name + " - " + the date and time as the END
+// line gives them, and the separator, then "Stopped by SIGTERM." (with its
+// name) on the console. Keeps the log's writers out from then on: the
+// process is about to end.
+void LogRunStopped(RunState& run, const std::string& signal_name);

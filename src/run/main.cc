@@ -1,5 +1,6 @@
 // vellumex: builds the file lists of a bulletin-board system.
 #include "platform/host.h"
+#include "run/console_log.h"
 #include "run/run_driver.h"
 #include "run/run_state.h"
 
@@ -10,12 +11,15 @@ int main(int argc, char** argv) {
   host::PrepareProcess();
   host::StartDirectoryServices();
   RunState run;
+  host::SetStopHandler([&run](const char* signal_name) { LogRunStopped(run, signal_name); });
   int exit_code = 0;
   try {
     exit_code = RunVellumex(run, host::CommandLineWords(argc, argv));
   } catch (const RunStop& stop) {
     exit_code = stop.ExitCode;
   }
+  // A signal from here on only clears up: `run` is about to go.
+  host::SetStopHandler(nullptr);
   host::StopDirectoryServices();
   return exit_code;
 }

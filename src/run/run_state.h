@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@
 
 enum class LogState { NotOpened, Open, Unavailable };
 
+// The log is written by the run and, when a signal stops it, by the thread
+// that takes the signals: State and File change only under Writers, which
+// every writer of the log holds for its whole line, console part included.
 struct ActivityLog {
+  std::mutex Writers;
   LogState State = LogState::NotOpened;
   host::TextWriter File;
   PathText Path;  // the expanded name it was opened under

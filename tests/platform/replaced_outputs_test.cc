@@ -225,8 +225,10 @@ TEST_F(ReplacedOutputsTest, ASignalRemovesTheTemporaryOutputsAndEndsWithCodeOne)
           host::WriteText(&list, std::string(100000, 'x'));
           host::SetAsidePrevious("C:\\LISTS\\ALLFILES.ZIP", &aside);
           if (!aside.Moved) std::_Exit(9);
-          raise(signal_number);
-          std::_Exit(8);
+          // Sent to the process, as from outside: one thread of its own
+          // takes it, while this one goes on waiting.
+          kill(getpid(), signal_number);
+          for (;;) pause();
         },
         ::testing::ExitedWithCode(kStoppedRunExitCode), "");
     EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst", "Allfiles.Zip"}));

@@ -76,6 +76,13 @@ void Prepare(const std::vector<std::string>& args, const RunOptions& options, La
   dup2(err_fd, 2);
   if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
   if (options.CloseOutput) close(1);
+  if (options.OutputToClosedPipe) {
+    int ends[2];
+    if (pipe(ends) != 0) _exit(126);
+    close(ends[0]);
+    dup2(ends[1], 1);
+    close(ends[1]);
+  }
   if (options.CloseErrors) close(2);
   execve(launch.Argv[0], launch.Argv.data(), launch.Envp.data());
   _exit(127);

@@ -18,6 +18,7 @@ struct RunOptions {
   std::string Program = VELLUMEX_BINARY;
   bool CloseOutput = false;                 // start with standard output closed (>&-)
   bool CloseErrors = false;                 // and standard error (2>&-)
+  bool OutputToClosedPipe = false;          // standard output a pipe nobody reads (| head -n 0)
 };
 
 // Runs the program with `args` (argv[1...]) and a clean environment holding

@@ -1,0 +1,123 @@
+// A run stopped by SIGTERM, SIGINT or SIGHUP: the line left open is ended,
+// the log gets its STOPPED line and closing dashes, the console says which
+// signal it was, and the exit code is 1. A closed pipe on standard output
+// does not stop a run.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "e2e/settings_run_fixture.h"
+
+namespace {
+
+const std::string kDashes(79, '-');
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class StoppedRun : public SettingsRun {
+ protected:
+  bool AppearsSoon(const std::string& name) const {
+    for (int i = 0; i < 1000 && !tree.Exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return tree.Exists(name);
+  }
+
+  // A script that says it started, then waits until it is ended.
+  void WriteHangingScript(const std::string& relative) const {
+    tree.Write(relative, "#!/bin/sh\ntouch '" + tree.Path("started") + "'\nexec sleep 60\n");
+    chmod(tree.Path(relative).c_str(), 0755);
+  }
+
+  // Starts the run, waits for the script to start, sends `signal_number`.
+  int StopWhileTheScriptRuns(const RunOptions& options, int signal_number) const {
+    std::remove(tree.Path("started").c_str());
+    const int pid = StartProgram({}, options, tree.Path("console.txt"));
+    EXPECT_TRUE(AppearsSoon("started"));
+    kill(pid, signal_number);
+    return WaitForProgram(pid);
+  }
+
+  static std::string Stopped(const char* name) {
+    return std::string("* STOPPED by ") + name + " - Sat, Dec 2, 1989  23:05:09";
+  }
+};
+
+struct SignalCase {
+  int Number;
+  const char* Name;
+};
+const SignalCase kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+// Stopped while the interpreter packs the list.
+TEST_F(StoppedRun, DuringArchiving) {
+  WriteHangingScript("hang.sh");
+  Config("OUTFILE C:\\LISTS\\ALL.LST\r\nLOGFILE C:\\LISTS\\RUN.LOG\r\nARCHIVE ZIP\r\nNOSPACECHECK\r\nAREA C:\\FILES\\A\r\n");
+  RunOptions options = Options();
+  options.Env["COMSPEC"] = tree.Path("hang.sh");
+  for (const SignalCase& s : kSignals) {
+    SCOPED_TRACE(s.Name);
+    std::remove(tree.Path("LISTS/Run.Log").c_str());
+    EXPECT_EQ(StopWhileTheScriptRuns(options, s.Number), 1);
+    const std::string console = ReadHostFile(tree.Path("console.txt"));
+    EXPECT_TRUE(EndsWith(console, LfLines({"", "PKZIP: All.Lst -=> C:\\Lists\\All.Zip  (ADD)",
+                                           std::string("Stopped by ") + s.Name + "."})))
+        << console;
+    const std::string log = tree.Read("LISTS/Run.Log");
+    EXPECT_TRUE(EndsWith(log, CrLfLines({"", "PKZIP: All.Lst -=> C:\\Lists\\All.Zip  (ADD)", "", Stopped(s.Name),
+                                         kDashes})))
+        << log;
+    EXPECT_EQ(log.find("* END"), std::string::npos);
+  }
+}
+
+// Stopped while an area is read, "PROCESSING: " still open: a description
+// reader (the host's arj, here a script that waits) is at work.
+TEST_F(StoppedRun, DuringTheAreaLoop) {
+  tree.MakeDir("bin");
+  WriteHangingScript("bin/arj");
+  tree.Write("FILES/A/HANG.ARJ", std::string("\x60\xEA", 2) + std::string(100, '\0'));
+  tree.Write("FILES/A/FILES.BBS", "ONE.TXT Hello\r\nHANG.ARJ\r\n");
+  Config("OUTFILE C:\\LISTS\\ALL.LST\r\nLOGFILE C:\\LISTS\\RUN.LOG\r\nUSEDIZ\r\nNOSPACECHECK\r\nAREA C:\\FILES\\A\r\n");
+  RunOptions options = Options();
+  const char* path = std::getenv("PATH");
+  options.Env["PATH"] = tree.Path("bin") + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+  EXPECT_EQ(StopWhileTheScriptRuns(options, SIGTERM), 1);
+  const std::string console = ReadHostFile(tree.Path("console.txt"));
+  EXPECT_TRUE(EndsWith(console, "\n\nPROCESSING: \nStopped by SIGTERM.\n")) << console;
+  const std::string log = tree.Read("LISTS/Run.Log");
+  EXPECT_TRUE(EndsWith(log, CrLfLines({"", "PROCESSING: ", "", Stopped("SIGTERM"), kDashes}))) << log;
+  EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
+  // No hidden file is left beside the log.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.Path("LISTS")))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Run.Log"});
+}
+
+// Standard output a pipe nobody reads (vellumex | head -n 0): the console
+// lines are dropped and everything else is made as without the pipe.
+TEST_F(StoppedRun, AClosedPipeOnStandardOutputIsNoReasonToStop) {
+  Config("OUTFILE C:\\LISTS\\ALL.LST\r\nLOGFILE C:\\LISTS\\RUN.LOG\r\nVERBOSE\r\nNOSPACECHECK\r\nAREA C:\\FILES\\A\r\n");
+  RunOptions options = Options();
+  ASSERT_EQ(RunProgram({}, options).ExitCode, 0);
+  const std::string list = tree.Read("LISTS/All.Lst");
+  const std::string log = tree.Read("LISTS/Run.Log");
+  options.OutputToClosedPipe = true;
+  const RunResult piped = RunProgram({}, options);
+  EXPECT_EQ(piped.ExitCode, 0);
+  EXPECT_EQ(tree.Read("LISTS/All.Lst"), list);
+  // The second block of the log is the first one again (but for the free
+  // space it names).
+  const auto without_space = [](const std::string& text) {
+    return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");
+  };
+  EXPECT_EQ(without_space(tree.Read("LISTS/Run.Log")), without_space(log + log));
+}
+
+}  // namespace
