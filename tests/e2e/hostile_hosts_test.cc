@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "comspec/unpacked_archive.h"
+#include "e2e/outputs_fixture.h"
 #include "support/archivers.h"
-#include "support/end_to_end.h"
 
 namespace {
 
@@ -32,32 +32,20 @@ namespace fs = std::filesystem;
 const std::int64_t kFirstDay = UtcSeconds(1990, 1, 3, 21, 45, 0);
 const std::int64_t kNextDay = kFirstDay + 86400;
 
-class HostileHostTest : public EndToEndRun {
+class HostileHostTest : public OutputsRun {
  protected:
-  HostileHostTest() : EndToEndRun(kFirstDay) {}
+  HostileHostTest() : OutputsRun(kFirstDay) {}
 
   void SetUp() override {
-    tree.MakeDir("LISTS");
+    MakeArea({{"ONE.TXT", "First"}, {"TWO.TXT", "Second"}});
     tree.MakeDir("bin");
     tree.MakeDir("tmp");
-    for (const char* name : {"ONE.TXT", "TWO.TXT"}) {
-      tree.Write(std::string("FILES/A/") + name, std::string(100, 'x'));
-      tree.SetTime(std::string("FILES/A/") + name, kFirstDay - 86400 * 30);
-    }
-    tree.Write("FILES/A/FILES.BBS", "ONE.TXT First\r\nTWO.TXT Second\r\n");
-  }
-
-  void Configure(const std::string& options, const std::string& areas = "AREA C:\\FILES\\A Files\r\n") {
-    tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nFLAGNEW 7\r\nNEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
-                               "NOSPACECHECK\r\n" + options + areas);
   }
 
   // A run on the day `clock` with the companion as the interpreter, the
   // test's programs first on PATH and TMPDIR in the tree.
   RunOptions Options(std::int64_t clock = kFirstDay) const {
-    RunOptions options = EndToEndRun::Options();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(clock);
-    options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
+    RunOptions options = OptionsOn(clock);
     const char* path = std::getenv("PATH");
     options.Env["PATH"] = tree.Path("bin") + ":" + (path != nullptr ? path : "/usr/bin:/bin");
     options.Env["TMPDIR"] = tree.Path("tmp");
@@ -68,13 +56,6 @@ class HostileHostTest : public EndToEndRun {
   void Program(const std::string& name, const std::string& body) {
     tree.Write("bin/" + name, "#!/bin/sh\n" + body);
     chmod(tree.Path("bin/" + name).c_str(), 0755);
-  }
-
-  // True once the file of the tree exists, waiting up to 10 seconds for a
-  // process of the test to make it.
-  bool AppearsSoon(const std::string& name) {
-    for (int i = 0; i < 1000 && !tree.Exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return tree.Exists(name);
   }
 
   // The process whose id a program of the test wrote into `name` is gone
@@ -90,23 +71,6 @@ class HostileHostTest : public EndToEndRun {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-  }
-
-  std::vector<std::string> Entries(const std::string& relative) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(tree.Path(relative))) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::vector<std::string> Hidden(const std::string& relative) {
-    std::vector<std::string> names;
-    for (const std::string& name : Entries(relative)) {
-      if (name[0] == '.') names.push_back(name);
-    }
-    return names;
   }
 
   // An upload that looks like an ARC archive (a 1A mark, a method, a

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "comspec/unpacked_archive.h"
-#include "support/end_to_end.h"
+#include "e2e/outputs_fixture.h"
 
 namespace {
 
@@ -34,33 +34,14 @@ const std::int64_t kNextDay = kFirstDay + 86400;
 
 const std::string kSeparator(79, '-');
 
-class SafeOutputsTest : public EndToEndRun {
+class SafeOutputsTest : public OutputsRun {
  protected:
-  SafeOutputsTest() : EndToEndRun(kFirstDay) {}
+  SafeOutputsTest() : OutputsRun(kFirstDay) {}
 
-  void SetUp() override {
-    tree.MakeDir("LISTS");
-    for (const char* name : {"ONE.TXT", "TWO.TXT", "THREE.TXT"}) {
-      tree.Write(std::string("FILES/A/") + name, std::string(100, 'x'));
-      tree.SetTime(std::string("FILES/A/") + name, kFirstDay - 86400 * 30);
-    }
-    tree.Write("FILES/A/FILES.BBS", "ONE.TXT First\r\nTWO.TXT Second\r\nTHREE.TXT Third\r\n");
-  }
-
-  // The usual configuration: both lists in C:\LISTS, `options` before the
-  // area.
-  void Configure(const std::string& options, const std::string& areas = "AREA C:\\FILES\\A Files\r\n") {
-    tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nFLAGNEW 7\r\nNEWFILE C:\\LISTS\\NEWFILES.LST\r\n"
-                               "NOSPACECHECK\r\n" + options + areas);
-  }
+  void SetUp() override { MakeArea({{"ONE.TXT", "First"}, {"TWO.TXT", "Second"}, {"THREE.TXT", "Third"}}); }
 
   // A run on the day `clock` that packs with the interpreter companion.
-  RunOptions Options(std::int64_t clock = kFirstDay) const {
-    RunOptions options = EndToEndRun::Options();
-    options.Env["SOURCE_DATE_EPOCH"] = std::to_string(clock);
-    options.Env["COMSPEC"] = VELLUMEX_COMSPEC_BINARY;
-    return options;
-  }
+  RunOptions Options(std::int64_t clock = kFirstDay) const { return OptionsOn(clock); }
 
   RunResult Run(std::int64_t clock = kFirstDay, const std::vector<std::string>& args = {}) {
     return RunProgram(args, Options(clock));
@@ -75,16 +56,6 @@ class SafeOutputsTest : public EndToEndRun {
           entry.is_directory() ? "<dir>" : ReadHostFile(entry.path().string());
     }
     return contents;
-  }
-
-  // The hidden entries of a directory: what must not outlive a run.
-  std::vector<std::string> Hidden(const std::string& relative) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(tree.Path(relative))) {
-      const std::string name = entry.path().filename().string();
-      if (name[0] == '.') names.push_back(name);
-    }
-    return names;
   }
 
   // Fills an area directory with `count` one-byte files F0.ZIP ... and a
@@ -108,13 +79,6 @@ class SafeOutputsTest : public EndToEndRun {
   static std::string ZipMember(const std::string& archive) {
     const RunResult result = RunTool("unzip", {"-p", archive});
     return result.ExitCode == 0 ? result.Output : "";
-  }
-
-  // True once the file of the tree exists, waiting up to 10 seconds for a
-  // process of the test to make it.
-  bool AppearsSoon(const std::string& name) {
-    for (int i = 0; i < 1000 && !tree.Exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return tree.Exists(name);
   }
 };
 

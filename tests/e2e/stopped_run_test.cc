@@ -5,11 +5,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <thread>
 
 #include "e2e/settings_run_fixture.h"
 
@@ -23,11 +21,6 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 class StoppedRun : public SettingsRun {
  protected:
-  bool AppearsSoon(const std::string& name) const {
-    for (int i = 0; i < 1000 && !tree.Exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return tree.Exists(name);
-  }
-
   // A script that says it started, then waits until it is ended.
   void WriteHangingScript(const std::string& relative) const {
     tree.Write(relative, "#!/bin/sh\ntouch '" + tree.Path("started") + "'\nexec sleep 60\n");

@@ -1,5 +1,8 @@
 #include "support/end_to_end.h"
 
+#include <chrono>
+#include <thread>
+
 std::vector<std::string> SplitCrLfLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -22,4 +25,9 @@ std::vector<std::string> SplitLfLines(const std::string& text) {
     lines.push_back(text.substr(start, end - start));
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
+}
+
+bool EndToEndRun::AppearsSoon(const std::string& relative) const {
+  for (int i = 0; i < 1000 && !tree.Exists(relative); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return tree.Exists(relative);
 }

@@ -68,6 +68,10 @@ class EndToEndRun : public ::testing::Test {
 
   RunResult Run(const std::vector<std::string>& args = {}) const { return RunProgram(args, Options()); }
 
+  // True once the file of the tree exists, waiting up to 10 seconds for a
+  // process of the test to make it.
+  bool AppearsSoon(const std::string& relative) const;
+
   std::int64_t now;
   TempTree tree;
 };
