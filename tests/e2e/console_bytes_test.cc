@@ -2,17 +2,12 @@
 // get them: LF line ends, no bell and no cursor codes when redirected, CP437
 // text as UTF-8 under a UTF-8 locale.
 #include <filesystem>
-#include <regex>
 
 #include "e2e/settings_run_fixture.h"
 
 namespace {
 
 using ConsoleBytes = SettingsRun;
-
-std::string WithoutDiskSpace(const std::string& text) {
-  return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");
-}
 
 // One area whose directory and title hold CP437 letters (byte 144 is
 // E acute, byte 130 e acute), and an archive step that warns: COMSPEC is

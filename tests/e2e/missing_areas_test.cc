@@ -2,9 +2,9 @@
 // file: the hints after the messages, and SKIPMISSING, which lists a
 // missing area as empty and lets the run go on.
 #include <filesystem>
-#include <regex>
 
 #include "e2e/listing_fixture.h"
+#include "e2e/missing_area_fixture.h"
 #include "support/opus_area_file.h"
 
 namespace {
@@ -12,15 +12,10 @@ namespace {
 const std::string kMissingLine = "Area Directory 'C:\\Cdrom\\Disc1' is missing: listed as empty.";
 
 // Two areas on the disk and, between them, a CD that is not mounted.
-class MissingAreasRun : public EndToEndRun {
+class MissingAreasRun : public MissingAreaRun {
  protected:
-  MissingAreasRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
-
   void SetUp() override {
-    tree.MakeDir("LISTS");
-    tree.Write("FILES/A/ONE.ZIP", "12345");
-    tree.SetTime("FILES/A/ONE.ZIP", UtcSeconds(1990, 1, 2, 12));  // 1 day old: new
-    tree.Write("FILES/A/FILES.BBS", "ONE.ZIP First file\r\n");
+    MissingAreaRun::SetUp();
     tree.Write("FILES/B/TWO.ZIP", "1234567");
     tree.SetTime("FILES/B/TWO.ZIP", UtcSeconds(1989, 6, 1, 12));
     tree.Write("FILES/B/FILES.BBS", "TWO.ZIP Second file\r\n");
@@ -39,11 +34,6 @@ class MissingAreasRun : public EndToEndRun {
                    {"", "TWO.ZIP      " "      7" " 06-01-89" "  " "Second file", "",
                     "> Total of 1 file (7 bytes) in this Area"},
                    Trailer("    2", "       12")});
-  }
-
-  // The free space in the BEGIN line is the host's: shown here as N.
-  static std::string WithoutDiskSpace(const std::string& text) {
-    return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");
   }
 
   static const std::vector<std::string>& ProgressLines() {
@@ -86,33 +76,11 @@ TEST_P(SkipMissingPlacement, TheMissingAreaIsListedAsEmptyAndTheRunGoesOn) {
 
   EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), ExpectedMaster("FIRST AREA", "CD-ROM DISC ONE", "SECOND AREA"));
 
-  std::vector<std::string> console = {
-      kReading,
-      "",
-      kMissingLine,
-      "* BEGIN Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - DiskSpace: Nb",
-      "",
-      "RunTime Configuration...",
-      "",
-      "Header File:      C:\\Vellumex.Hdr",
-      "Extra Info File:  C:\\Vellumex.Exi",
-      "Master List:      C:\\Lists\\Allfiles.Lst",
-      "",
-      "Vellumex will create header blocks using BoxType 1",
-      "Vellumex will keep a LogFile of activity (C:\\Lists\\Run.Log).",
-      "Vellumex will NOT create a NewFile list",
-      "Vellumex will NOT archive the finished list",
-      "Vellumex will include files.bbs comments in master list",
-      "Vellumex will include file dates in master list",
-      "Vellumex will flag files less than 7 days old",
-      "Vellumex will use the '*' character to mark New Files",
-      "Vellumex will include missing or offline files in master list",
-      "Vellumex will NOT include Orphan files in final lists",
-      "Vellumex will report files/bytes totals for each area",
-      "Vellumex will list missing area directories as empty",
-  };
-  if (!before) console.push_back("  under 'C:\\Cdrom'");
-  console.push_back("");
+  std::vector<std::string> console = {kReading, "", kMissingLine,
+                                      "* BEGIN Vellumex 1.50 - Wed, Jan 3, 1990  21:45:00 - DiskSpace: Nb", ""};
+  const std::vector<std::string> report = SkipMissingReport(before ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{"C:\\Cdrom"});
+  console.insert(console.end(), report.begin(), report.end());
   console.insert(console.end(), ProgressLines().begin(), ProgressLines().end());
   EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + LfLines(console));
 

@@ -4,11 +4,11 @@
 // is missing.
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "e2e/html_page_fixture.h"
 #include "e2e/listing_fixture.h"
+#include "e2e/missing_area_fixture.h"
 #include "support/opus_area_file.h"
 
 namespace {
@@ -22,16 +22,11 @@ std::string MissingLine(const std::string& path) { return "Area Directory '" + p
 
 // One area on the hard disk (drive C) and a CD shelf that is drive D, with
 // no disc in it tonight. The outputs of an earlier night are in LISTS.
-class SkipMissingRun : public EndToEndRun {
+class SkipMissingRun : public MissingAreaRun {
  protected:
-  SkipMissingRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
-
   void SetUp() override {
-    tree.MakeDir("LISTS");
+    MissingAreaRun::SetUp();
     tree.MakeDir("SHELF");
-    tree.Write("FILES/A/ONE.ZIP", "12345");
-    tree.SetTime("FILES/A/ONE.ZIP", UtcSeconds(1990, 1, 2, 12));  // 1 day old: new
-    tree.Write("FILES/A/FILES.BBS", "ONE.ZIP First file\r\n");
   }
 
   RunResult RunWithShelf(const std::vector<std::string>& args = {}) const {
@@ -58,11 +53,6 @@ class SkipMissingRun : public EndToEndRun {
     for (const auto& entry : std::filesystem::directory_iterator(tree.Path("LISTS")))
       names.insert(entry.path().filename().string());
     return names;
-  }
-
-  // The free space in the BEGIN line is the host's: shown here as N.
-  static std::string WithoutDiskSpace(const std::string& text) {
-    return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");
   }
 
   std::map<std::string, std::filesystem::file_time_type> previous_times;
@@ -147,28 +137,9 @@ TEST_F(SkipMissingRun, TheAreasUnderThePathsAreListedEmptyAndLogged) {
       MissingLine("C:\\Cd\\Disc2"),
       kBegin,
       "",
-      "RunTime Configuration...",
-      "",
-      "Header File:      C:\\Vellumex.Hdr",
-      "Extra Info File:  C:\\Vellumex.Exi",
-      "Master List:      C:\\Lists\\Allfiles.Lst",
-      "",
-      "Vellumex will create header blocks using BoxType 1",
-      "Vellumex will keep a LogFile of activity (C:\\Lists\\Run.Log).",
-      "Vellumex will NOT create a NewFile list",
-      "Vellumex will NOT archive the finished list",
-      "Vellumex will include files.bbs comments in master list",
-      "Vellumex will include file dates in master list",
-      "Vellumex will flag files less than 7 days old",
-      "Vellumex will use the '*' character to mark New Files",
-      "Vellumex will include missing or offline files in master list",
-      "Vellumex will NOT include Orphan files in final lists",
-      "Vellumex will report files/bytes totals for each area",
-      "Vellumex will list missing area directories as empty",
-      "  under 'D:\\'",
-      "  under 'C:\\Cd'",
-      "",
   };
+  const std::vector<std::string> report = SkipMissingReport({"D:\\", "C:\\Cd"});
+  console.insert(console.end(), report.begin(), report.end());
   console.insert(console.end(), progress.begin(), progress.end());
   console.push_back(kEnd);
   EXPECT_EQ(WithoutDiskSpace(result.Output), kBanner + LfLines(console));

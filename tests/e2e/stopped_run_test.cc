@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "e2e/settings_run_fixture.h"
 
@@ -107,10 +106,7 @@ TEST_F(StoppedRun, AClosedPipeOnStandardOutputIsNoReasonToStop) {
   EXPECT_EQ(tree.Read("LISTS/All.Lst"), list);
   // The second block of the log is the first one again (but for the free
   // space it names).
-  const auto without_space = [](const std::string& text) {
-    return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");
-  };
-  EXPECT_EQ(without_space(tree.Read("LISTS/Run.Log")), without_space(log + log));
+  EXPECT_EQ(WithoutDiskSpace(tree.Read("LISTS/Run.Log")), WithoutDiskSpace(log + log));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/end_to_end.h"
 
 #include <chrono>
+#include <regex>
 #include <thread>
 
 std::vector<std::string> SplitCrLfLines(const std::string& text) {
@@ -25,6 +26,10 @@ std::vector<std::string> SplitLfLines(const std::string& text) {
     lines.push_back(text.substr(start, end - start));
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
+}
+
+std::string WithoutDiskSpace(const std::string& text) {
+  return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");
 }
 
 bool EndToEndRun::AppearsSoon(const std::string& relative) const {

@@ -49,6 +49,10 @@ std::string CrLfBlocks(const std::vector<std::vector<std::string>>& blocks);
 // last LF is a line of its own when it is not empty.
 std::vector<std::string> SplitLfLines(const std::string& text);
 
+// The text with the free space of each BEGIN line, which is the host's,
+// shown as N ("DiskSpace: Nb").
+std::string WithoutDiskSpace(const std::string& text);
+
 // The base of end-to-end tests: a fresh temporary tree that is drive C, and
 // the real program started in its root with the clock frozen at `now`.
 class EndToEndRun : public ::testing::Test {
