@@ -33,8 +33,19 @@ namespace {
 
 bool g_seam_set = false;
 std::optional<std::int64_t> g_seam;
-bool g_environment_read = false;
-std::optional<std::int64_t> g_environment;
+
+// SOURCE_DATE_EPOCH, read once, by whichever thread asks first (the one
+// that takes the signals dates its last log line too).
+const std::optional<std::int64_t>& EnvironmentClock() {
+  static const std::optional<std::int64_t> clock = [] {
+    std::int64_t seconds = 0;
+    std::optional<std::int64_t> found;
+    if (internal::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"), &seconds) == internal::EpochSetting::Valid)
+      found = seconds;
+    return found;
+  }();
+  return clock;
+}
 
 // The local time, from the zone's table of offsets: the date is asked
 // for at every list line.
@@ -50,15 +61,8 @@ struct tm LocalTime(std::int64_t seconds) {
 std::int64_t ClockNow() {
   if (g_seam_set) {
     if (g_seam) return *g_seam;
-  } else {
-    if (!g_environment_read) {
-      std::int64_t seconds = 0;
-      if (internal::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"), &seconds) ==
-          internal::EpochSetting::Valid)
-        g_environment = seconds;
-      g_environment_read = true;
-    }
-    if (g_environment) return *g_environment;
+  } else if (EnvironmentClock()) {
+    return *EnvironmentClock();
   }
   return static_cast<std::int64_t>(time(nullptr));
 }

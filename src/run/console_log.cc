@@ -41,9 +41,9 @@ std::string ProgressFigures(std::int64_t files, std::int64_t bytes) {
 }
 
 void ShowAndLog(RunState& run, int mode, const std::string& text) {
-  RefreshLineClock(run.Clock);
   const std::string line = CutToTextLimit(text);
   std::lock_guard<std::mutex> hold(run.Log.Writers);
+  RefreshLineClock(run.Clock);
   if (mode == 1)
     host::ConsoleWriteLine(line);
   else
@@ -151,12 +151,12 @@ void LogRunEnd(RunState& run) {
 }
 
 void LogRunStopped(RunState& run, const std::string& signal_name) {
-  // A clock of its own: the run's may be halfway through a refresh.
-  ClockTexts clock;
-  RefreshLineClock(clock);
   ActivityLog& log = run.Log;
   // Taken for good: the run writes no line after these.
   log.Writers.lock();
+  // A clock of its own: the run's may be halfway through a refresh.
+  ClockTexts clock;
+  RefreshLineClock(clock);
   host::ConsoleEndLine();
   if (log.State == LogState::Open) {
     if (!log.File.Buffer.empty()) host::WriteLineEnd(&log.File);
