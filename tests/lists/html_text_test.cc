@@ -61,6 +61,26 @@ TEST(HtmlText, NoByteBecomesMarkup) {
   }
 }
 
+// A byte becomes the same text wherever it stands in a longer text, and
+// the plain bytes around it stay as they are.
+TEST(HtmlText, EveryByteInALongPlainTextBecomesItsCharacter) {
+  const std::string plain = "PKZIP 2.04g, Archiver";
+  for (int b = 0; b < 256; ++b) {
+    const std::string alone = HtmlText(std::string(1, static_cast<char>(b)));
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      std::string text = plain;
+      text.insert(at, 1, static_cast<char>(b));
+      const std::string expected = plain.substr(0, at) + alone + plain.substr(at);
+      ASSERT_EQ(HtmlText(text), expected) << "byte " << b << " at " << at;
+    }
+  }
+  // Every printable ASCII character but the five markup ones is plain.
+  std::string ascii;
+  for (int b = 0x20; b < 0x7F; ++b)
+    if (std::string("&<>\"'").find(static_cast<char>(b)) == std::string::npos) ascii += static_cast<char>(b);
+  EXPECT_EQ(HtmlText(ascii), ascii);
+}
+
 TEST(AreaAnchor, IsTheDirectoryInLettersAndDigits) {
   std::unordered_set<std::string> taken;
   EXPECT_EQ(AreaAnchor("C:\\Files\\Util\\", &taken), "c-files-util");
