@@ -105,12 +105,27 @@ void Failed(TextWriter* writer, int code) {
   if (writer->Error.Code == 0) writer->Error.Code = code != 0 ? code : EIO;
 }
 
+// A replacement's written bytes start going to the disk every few
+// megabytes, while the rest is still being made, so that the sync before
+// its rename waits for the last of them only. A hint: nothing fails by it.
+constexpr std::size_t kWriteOutEvery = 4 * 1024 * 1024;
+
+void Written(TextWriter* writer, std::size_t size) {
+  if (writer->Temporary.empty()) return;
+  writer->NotWrittenOut += size;
+  if (writer->NotWrittenOut < kWriteOutEvery) return;
+  writer->NotWrittenOut = 0;
+  sync_file_range(writer->Handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void Flush(TextWriter* writer, std::size_t size) {
   if (size == 0) return;
   if (writer->Handle < 0) {
     writer->Failed = true;
   } else if (!internal::WriteAll(writer->Handle, writer->Buffer.data(), size)) {
     Failed(writer, errno);
+  } else {
+    Written(writer, size);
   }
   writer->Buffer.erase(0, size);
 }
@@ -151,6 +166,7 @@ void StartWriter(TextWriter* writer, int handle, const std::string& host_path) {
   writer->LineByLine = false;
   writer->Temporary.clear();
   writer->Replaces.clear();
+  writer->NotWrittenOut = 0;
 }
 
 // Makes the hidden file that stands in for `target` until it is complete,
@@ -389,7 +405,11 @@ void WriteText(TextWriter* writer, const std::string& bytes) {
   // a copy.
   if (bytes.size() >= kWriteBuffer && !writer->LineByLine) {
     FlushAll(writer);
-    if (!internal::WriteAll(writer->Handle, bytes.data(), bytes.size())) Failed(writer, errno);
+    if (!internal::WriteAll(writer->Handle, bytes.data(), bytes.size())) {
+      Failed(writer, errno);
+    } else {
+      Written(writer, bytes.size());
+    }
     return;
   }
   writer->Buffer += bytes;

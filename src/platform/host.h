@@ -375,6 +375,7 @@ struct TextWriter {
   bool LineByLine = false;    // each complete line goes out with one write
   std::string Temporary;      // host side: the hidden file being written
   std::string Replaces;       // host side: the entry it is renamed over
+  std::size_t NotWrittenOut = 0;  // host side: bytes written since the disk was last told to take them
   FileError Error;            // why it could not be opened, written or put in place
   TextWriter() = default;
   TextWriter(const TextWriter&) = delete;
