@@ -63,10 +63,24 @@ char* RowRoom(HtmlPage& page, std::size_t room) {
   return &page.Row[0];
 }
 
+// What the sections are let grow to before they go to the scratch file.
+constexpr std::size_t kSectionsHeld = 64 * 1024;
+
+// Writes the sections made so far to the scratch file, once they are
+// `least` bytes or more.
+void WriteSections(HtmlPage& page, std::size_t least) {
+  if (page.Sections.empty() || !host::IsOpen(page.SectionsFile)) return;
+  std::string& made = page.Sections.back();
+  if (made.size() < least) return;
+  host::WriteText(&page.SectionsFile, made);
+  made.clear();
+}
+
 // Adds the row laid out from the start of the room to `end`.
 void AddRow(HtmlPage& page, std::string& rows, const char* end) {
   const char* start = page.Row.data();
   rows.append(start, static_cast<std::size_t>(end - start));
+  WriteSections(page, kSectionsHeld);
 }
 
 template <std::size_t N>
@@ -118,6 +132,8 @@ std::unique_ptr<HtmlPage> CreateHtmlPage(const std::string& path) {
   page->Path = path;
   if (OutputNameRefused(path)) FatalNameError(HtmlListMessage(path), path);
   if (!host::CreateText(path, &page->File)) FatalFileError(HtmlListMessage(path), page->File.Error);
+  // Without a scratch file (a device) the sections are held until the end.
+  host::CreateScratchText(page->File, &page->SectionsFile);
   return page;
 }
 
@@ -162,8 +178,8 @@ void StartPageArea(HtmlPage& page, const std::string& area_directory, const std:
   page.AreaOffLine = false;
   page.LastFileNew = false;
   page.LinkBase = page.Links.empty() ? std::string() : HtmlText(AreaLinkBase(page.Links, area_directory));
-  page.Sections.emplace_back("<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle +
-                             "</h2>\n");
+  if (page.Sections.empty() || !host::IsOpen(page.SectionsFile)) page.Sections.emplace_back();
+  page.Sections.back() += "<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle + "</h2>\n";
 }
 
 void AddPageNoFiles(HtmlPage& page) {
@@ -262,6 +278,7 @@ void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std:
   page.TableOpen = false;
   if (files != 0 && !no_total) out += "<p class=\"total\">" + AreaTotalText(files, bytes) + "</p>\n";
   out += "</section>\n";
+  WriteSections(page, kSectionsHeld);
 
   page.Contents += "<li><a href=\"#" + page.AreaId + "\">" + page.AreaTitle + "</a> ";
   if (page.AreaOffLine) {
@@ -286,6 +303,10 @@ void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t tot
   if (!page.Contents.empty())
     Write(page, "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + page.Contents + "</ol>\n</nav>\n");
   Write(page, "<main>\n");
+  if (host::IsOpen(page.SectionsFile)) {
+    WriteSections(page, 0);
+    host::AppendScratchText(&page.SectionsFile, &page.File);
+  }
   for (std::string& section : page.Sections) {
     Write(page, section);
     std::string().swap(section);

@@ -23,7 +23,13 @@ struct HtmlPage {
   bool Dates = true;     // the date column (not NODATE)
   bool Flags = false;    // the new-file column (FLAGNEW)
   std::string Contents;  // the contents list's items
-  std::vector<std::string> Sections;  // one for each area, the last one being written
+  // The areas' sections come after the contents, which need every area's
+  // counts: they are written to a scratch file beside the page as they are
+  // made, and copied after the contents at the end. Sections holds what is
+  // not written yet: the end of the area being made, or every section, one
+  // for each area, when no scratch file could be made.
+  host::TextWriter SectionsFile;
+  std::vector<std::string> Sections;
   // The area being listed.
   std::string AreaId;
   std::string AreaTitle;  // as HTML text

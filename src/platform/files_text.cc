@@ -477,4 +477,46 @@ void DiscardTextWrite(TextWriter* writer) {
   writer->Replaces.clear();
 }
 
+bool CreateScratchText(const TextWriter& replacement, TextWriter* scratch) {
+  if (IsOpen(*scratch)) DiscardTextWrite(scratch);
+  if (replacement.Replaces.empty()) return false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string hidden = internal::HiddenName(replacement.Replaces, "new");
+    if (!internal::AddTemporary(hidden)) return false;
+    const int handle = internal::CreateExclusiveScratch(hidden);
+    if (handle >= 0) {
+      StartWriter(scratch, handle, replacement.Replaces);
+      // Given up, never renamed: nothing is replaced by it.
+      scratch->Temporary = hidden;
+      return true;
+    }
+    const int error = errno;
+    internal::ForgetTemporary(hidden);
+    if (error != EEXIST) return false;
+  }
+  return false;
+}
+
+void AppendScratchText(TextWriter* scratch, TextWriter* replacement) {
+  FlushAll(scratch);
+  if (scratch->Failed) Failed(replacement, scratch->Error.Code);
+  FlushAll(replacement);
+  constexpr std::size_t kCopyBuffer = 1024 * 1024;
+  std::string buffer(kCopyBuffer, '\0');
+  off_t at = 0;
+  while (!replacement->Failed && scratch->Handle >= 0 && replacement->Handle >= 0) {
+    const ssize_t got = pread(scratch->Handle, &buffer[0], kCopyBuffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Failed(replacement, errno);
+    if (got <= 0) break;
+    if (!internal::WriteAll(replacement->Handle, buffer.data(), static_cast<std::size_t>(got))) {
+      Failed(replacement, errno);
+      break;
+    }
+    at += got;
+  }
+  if (scratch->Handle < 0 || replacement->Handle < 0) Failed(replacement, 0);
+  DiscardTextWrite(scratch);
+}
+
 }  // namespace host

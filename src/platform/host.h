@@ -424,6 +424,20 @@ bool PublishTextWrite(TextWriter* writer);
 // Gives up a replacement: its temporary file goes, the file stays as it was.
 void DiscardTextWrite(TextWriter* writer);
 
+// A scratch file for text that is to follow, in a replacement, text still
+// being made: a second hidden file beside the replacement's temporary one,
+// made the same way and cleared with it on every end of the run (a signal
+// included). It is never put in place; AppendScratchText ends it, and a
+// scratch writer destroyed before is given up. False when none can be made
+// (a device written directly, a directory that takes no new file): the
+// replacement is then untouched.
+bool CreateScratchText(const TextWriter& replacement, TextWriter* scratch);
+
+// Writes everything written to the scratch file at the end of the
+// replacement's text, then removes the scratch file. A write that failed
+// in the scratch file, or in the copy, is the replacement's failure.
+void AppendScratchText(TextWriter* scratch, TextWriter* replacement);
+
 // ------------------------------------------------------ outputs set aside
 
 // A previous output kept while an outside program writes the new one:

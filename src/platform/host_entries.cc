@@ -20,6 +20,12 @@ int CreateExclusive(const std::string& host_path, unsigned mode) {
   return handle;
 }
 
+int CreateExclusiveScratch(const std::string& host_path) {
+  const int handle = open(host_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+  if (handle >= 0) EntryChanged(host_path);
+  return handle;
+}
+
 bool RenameEntry(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return false;
   EntryChanged(from);
