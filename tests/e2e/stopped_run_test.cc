@@ -92,6 +92,46 @@ TEST_F(StoppedRun, DuringTheAreaLoop) {
   EXPECT_EQ(names, std::vector<std::string>{"Run.Log"});
 }
 
+// Stopped while the web page is being made, an area's rows already in the
+// scratch file beside it: the page's hidden files go with the list's, and
+// the previous page stays.
+TEST_F(StoppedRun, DuringAPageRun) {
+  tree.MakeDir("bin");
+  WriteHangingScript("bin/arj");
+  std::string files_bbs;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "F" + std::to_string(i) + ".TXT";
+    tree.Write("FILES/A/" + name, "x");
+    files_bbs += name + " " + std::string(40, 'd') + "\r\n";
+  }
+  tree.Write("FILES/A/FILES.BBS", files_bbs);
+  tree.Write("FILES/B/HANG.ARJ", std::string("\x60\xEA", 2) + std::string(100, '\0'));
+  tree.Write("FILES/B/FILES.BBS", "HANG.ARJ\r\n");
+  tree.Write("LISTS/All.Htm", "previous page");
+  Config("OUTFILE C:\\LISTS\\ALL.LST\r\nLOGFILE C:\\LISTS\\RUN.LOG\r\nHTMLFILE C:\\LISTS\\ALL.HTM\r\nUSEDIZ\r\n"
+         "NOSPACECHECK\r\nAREA C:\\FILES\\A\r\nAREA C:\\FILES\\B\r\n");
+  RunOptions options = Options();
+  const char* path = std::getenv("PATH");
+  options.Env["PATH"] = tree.Path("bin") + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+  const auto hidden = [this]() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Path("LISTS"))) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.') names.push_back(name);
+    }
+    return names;
+  };
+  const int pid = StartProgram({}, options, tree.Path("console.txt"));
+  ASSERT_TRUE(AppearsSoon("started"));
+  // The list's hidden file, the page's and its scratch file.
+  EXPECT_EQ(hidden().size(), 3u);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForProgram(pid), 1);
+  EXPECT_EQ(hidden(), std::vector<std::string>());
+  EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
+  EXPECT_EQ(tree.Read("LISTS/All.Htm"), "previous page");
+}
+
 // Standard output a pipe nobody reads (vellumex | head -n 0): the console
 // lines are dropped and everything else is made as without the pipe.
 TEST_F(StoppedRun, AClosedPipeOnStandardOutputIsNoReasonToStop) {
