@@ -108,10 +108,12 @@ void Failed(TextWriter* writer, int code) {
 // A replacement's written bytes start going to the disk every few
 // megabytes, while the rest is still being made, so that the sync before
 // its rename waits for the last of them only. A hint: nothing fails by it.
+// A scratch file, which replaces nothing and is never synced, is left to
+// the cache.
 constexpr std::size_t kWriteOutEvery = 4 * 1024 * 1024;
 
 void Written(TextWriter* writer, std::size_t size) {
-  if (writer->Temporary.empty()) return;
+  if (writer->Temporary.empty() || writer->Replaces.empty()) return;
   writer->NotWrittenOut += size;
   if (writer->NotWrittenOut < kWriteOutEvery) return;
   writer->NotWrittenOut = 0;
@@ -513,6 +515,7 @@ void AppendScratchText(TextWriter* scratch, TextWriter* replacement) {
       Failed(replacement, errno);
       break;
     }
+    Written(replacement, static_cast<std::size_t>(got));
     at += got;
   }
   if (scratch->Handle < 0 || replacement->Handle < 0) Failed(replacement, 0);
