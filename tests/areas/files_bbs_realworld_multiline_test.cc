@@ -8,7 +8,7 @@
 
 #include "areas/files_bbs.h"
 #include "areas/area_listing_fixture.h"
-#include "areas/realworld_samples.h"
+#include "support/realworld_samples.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "areas/files_bbs.h"
 #include "areas/files_bbs_line.h"
 #include "areas/area_listing_fixture.h"
-#include "areas/realworld_samples.h"
 #include "run/dos_path.h"
 #include "support/archivers.h"
+#include "support/realworld_samples.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "platform/host.h"
 #include "support/host_test.h"
+#include "support/realworld_samples.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -96,23 +97,6 @@ TEST_F(Utf8TextFilesTest, LinesReadCountsTheLinesGiven) {
   EXPECT_EQ(reader.LinesRead, 0u);
 }
 
-// The lines of a text cut at CR LF, CR or LF, ending at Ctrl-Z, each cut to
-// 255 bytes.
-Lines RawLines(const std::string& bytes) {
-  const std::string text = bytes.substr(0, bytes.find('\x1A'));
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, std::min<std::size_t>(end - start, 255)));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  if (lines.empty()) lines.push_back("");
-  return lines;
-}
-
 TEST_F(Utf8TextFilesTest, RealWorldSamplesReadAsTheyAre) {
   const char* const samples[] = {
       "aminet_amiga_cdrom-walnut_creek-1994.bbs", "aminet_cd_10-1996.bbs",
@@ -123,9 +107,9 @@ TEST_F(Utf8TextFilesTest, RealWorldSamplesReadAsTheyAre) {
       "synchronet_style_filelist-unknown1.bbs",
   };
   for (const char* sample : samples) {
-    const std::string bytes = ReadHostFile(std::string(VELLUMEX_REALWORLD_DIR) + "/" + sample);
+    const std::string bytes = Sample(sample);
     ASSERT_FALSE(bytes.empty()) << sample;
-    EXPECT_EQ(ReadAll(bytes), RawLines(bytes)) << sample;
+    EXPECT_EQ(ReadAll(bytes), SampleLines(bytes, 255)) << sample;
   }
 }
 
