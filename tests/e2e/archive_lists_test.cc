@@ -59,13 +59,6 @@ class ArchiveRunTest : public EndToEndRun {
     return lines;
   }
 
-  std::vector<std::string> DirectoryEntries(const std::string& relative) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(tree.Path(relative)))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 };
 
 struct Kind {
@@ -131,8 +124,8 @@ TEST_F(ArchiveRunTest, MoveLeavesOnlyTheArchives) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::string(kind.Program) + ": Allfiles.Lst -=> C:\\Lists\\Allfiles." + ext + "  (MOVE)");
     EXPECT_EQ(lines[1], std::string(kind.Program) + ": Newfiles.Lst -=> C:\\New\\Newfiles." + ext + "  (MOVE)");
-    EXPECT_EQ(DirectoryEntries("LISTS"), std::vector<std::string>{"Allfiles." + ext});
-    EXPECT_EQ(DirectoryEntries("NEW"), std::vector<std::string>{"Newfiles." + ext});
+    EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>{"Allfiles." + ext});
+    EXPECT_EQ(tree.Entries("NEW"), std::vector<std::string>{"Newfiles." + ext});
     EXPECT_EQ(ArchiveMembers(kind.Archiver, tree.Path("LISTS/Allfiles." + ext)),
               std::vector<std::string>{"Allfiles.Lst"});
     EXPECT_EQ(ArchiveMembers(kind.Archiver, tree.Path("NEW/Newfiles." + ext)),

@@ -97,7 +97,7 @@ TEST_F(HostileHostTest, AStopWhileAnUploadIsReadLeavesNothingInTheTemporaryDirec
   ASSERT_TRUE(AppearsSoon("started"));
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitForProgram(pid), kStoppedRunExitCode);
-  EXPECT_EQ(Entries("tmp"), std::vector<std::string>());
+  EXPECT_EQ(tree.Entries("tmp"), std::vector<std::string>());
   EXPECT_TRUE(GoneSoon("helper.pid"));
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
 }
@@ -157,7 +157,7 @@ TEST_F(HostileHostTest, HangingReadersBombsCutZipsAndTitlesGiveTheFixedTexts) {
   const std::string title_line = ListLine(master, "TITLE.ZIP");
   EXPECT_EQ(title_line.substr(title_line.find(' ', 30) + 1), "The real title") << title_line;
   EXPECT_EQ(master.find("Owned"), std::string::npos);
-  EXPECT_EQ(Entries("tmp"), std::vector<std::string>());
+  EXPECT_EQ(tree.Entries("tmp"), std::vector<std::string>());
 }
 
 // ------------------------------------------------- outputs replaced together
@@ -261,7 +261,7 @@ TEST_F(HostileHostTest, AFailingArchiversTemporaryFilesGoWithItsPrivateDirectory
   const RunResult result = RunProgram({}, Options());
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find("!Archive was not Created."), std::string::npos) << result.Output;
-  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst", "Allfiles.Zip", "Newfiles.Lst"}));
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst", "Allfiles.Zip", "Newfiles.Lst"}));
   EXPECT_EQ(tree.Read("LISTS/Allfiles.Zip"), "previous archive");
   EXPECT_NE(tree.Read("LISTS/Allfiles.Lst").find("Master List of ALL files"), std::string::npos);
 }

@@ -48,11 +48,6 @@ class ListingRun : public EndToEndRun {
  protected:
   ListingRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
 
-  void AddFile(const std::string& path, std::size_t size, std::int64_t time) {
-    tree.Write(path, std::string(size, 'x'));
-    tree.SetTime(path, time);
-  }
-
   // UTIL: every kind of Files.Bbs line; EMPTY: an empty Files.Bbs and one
   // file; NONE: no Files.Bbs; OLD: one file of years ago.
   void SetUp() override {

@@ -25,11 +25,6 @@ class ParallelListingTest : public EndToEndRun {
  protected:
   ParallelListingTest() : EndToEndRun(UtcSeconds(1994, 6, 1, 12)) {}
 
-  void AddFile(const std::string& path, std::size_t size, std::int64_t time) {
-    tree.Write(path, std::string(size, 'x'));
-    tree.SetTime(path, time);
-  }
-
   // An area of `count` files over many hours and days, a Files.Bbs that
   // names most of them (exactly, in lower case, by wildcards that begin
   // with "?" or a letter) and some that are gone, and the entries the 8.3

@@ -3,9 +3,7 @@
 // companion as COMSPEC, and the probes of what a run leaves behind.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,20 +42,10 @@ class OutputsRun : public EndToEndRun {
     return options;
   }
 
-  // The names in a directory of the tree, sorted.
-  std::vector<std::string> Entries(const std::string& relative) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(tree.Path(relative))) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   // The hidden entries of a directory, sorted: what must not outlive a run.
   std::vector<std::string> Hidden(const std::string& relative) const {
     std::vector<std::string> names;
-    for (const std::string& name : Entries(relative)) {
+    for (const std::string& name : tree.Entries(relative)) {
       if (name[0] == '.') names.push_back(name);
     }
     return names;

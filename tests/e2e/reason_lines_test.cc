@@ -12,14 +12,6 @@ namespace {
 
 using ReasonLines = SettingsRun;
 
-// Every entry of a directory, hidden ones included.
-std::vector<std::string> AllEntries(const TempTree& tree, const std::string& relative) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(tree.Path(relative)))
-    names.push_back(entry.path().filename().string());
-  return names;
-}
-
 const char kAreas[] = "NOSPACECHECK\r\nAREA C:\\FILES\\A\r\n";
 
 // A list or the page the host refuses ends the run: the message, then the
@@ -58,7 +50,7 @@ TEST_F(ReasonLines, AnOutputTheHostRefusesIsNamedWithItsReason) {
     const RunResult result = Run();
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Output, Console({kReading, "", c.Message, c.Reason}));
-    EXPECT_EQ(AllEntries(tree, "LISTS"), std::vector<std::string>{"OLD.LST"});
+    EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>{"OLD.LST"});
   }
 }
 
@@ -128,21 +120,21 @@ TEST_F(ReasonLines, ARemarkAfterAnOutputsNameCreatesNothing) {
   EXPECT_EQ(result.Output,
             Console({kReading, "", "Unable to Write to selected Master File List 'C:\\Lists\\Allfiles.Lst   ; The Master List'.",
                      hint}));
-  EXPECT_TRUE(AllEntries(tree, "LISTS").empty());
+  EXPECT_TRUE(tree.Entries("LISTS").empty());
 
   Config("OUTFILE C:\\LISTS\\ALL.LST\r\nFLAGNEW\r\nNEWFILE C:\\LISTS\\NEW.LST ; nightly\r\n" + std::string(kAreas));
   result = Run();
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Output,
             Console({kReading, "", "Unable to Write to selected New File List 'C:\\Lists\\New.Lst ; Nightly'.", hint}));
-  EXPECT_TRUE(AllEntries(tree, "LISTS").empty());
+  EXPECT_TRUE(tree.Entries("LISTS").empty());
 
   Config("OUTFILE C:\\LISTS\\ALL.LST\r\nHTMLFILE C:\\LISTS\\ALL.HTM ; web\r\n" + std::string(kAreas));
   result = Run();
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Output,
             Console({kReading, "", "Unable to Write to selected HTML List 'C:\\Lists\\All.Htm ; Web'.", hint}));
-  EXPECT_TRUE(AllEntries(tree, "LISTS").empty());
+  EXPECT_TRUE(tree.Entries("LISTS").empty());
 
   // The log is left out and the run goes on; an AREA description keeps
   // its " ; ".
@@ -154,7 +146,7 @@ TEST_F(ReasonLines, ARemarkAfterAnOutputsNameCreatesNothing) {
                                "\n* BEGIN"),
             std::string::npos)
       << result.Output;
-  EXPECT_EQ(AllEntries(tree, "LISTS"), std::vector<std::string>{"All.Lst"});
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>{"All.Lst"});
   EXPECT_NE(tree.Read("LISTS/All.Lst").find("\xB3  UTILITIES ; FOR DOS  \xB3"), std::string::npos);
 }
 
@@ -170,7 +162,7 @@ TEST_F(ReasonLines, NamesNoDosNameCanHold) {
     const std::string prefix = kBanner + LfLines({kReading, ""}) + "Unable to Write to selected Master File List 'C:\\Lists\\";
     EXPECT_EQ(result.Output.rfind(prefix, 0), 0u) << result.Output;
     EXPECT_EQ(SplitLfLines(result.Output).size(), SplitLfLines(prefix).size()) << result.Output;
-    EXPECT_TRUE(AllEntries(tree, "LISTS").empty());
+    EXPECT_TRUE(tree.Entries("LISTS").empty());
   }
 }
 

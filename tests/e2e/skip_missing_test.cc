@@ -49,10 +49,8 @@ class SkipMissingRun : public MissingAreaRun {
   }
 
   std::set<std::string> ListsDirectory() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(tree.Path("LISTS")))
-      names.insert(entry.path().filename().string());
-    return names;
+    const std::vector<std::string> names = tree.Entries("LISTS");
+    return {names.begin(), names.end()};
   }
 
   std::map<std::string, std::filesystem::file_time_type> previous_times;

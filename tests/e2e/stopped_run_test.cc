@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "e2e/settings_run_fixture.h"
 
@@ -86,10 +85,7 @@ TEST_F(StoppedRun, DuringTheAreaLoop) {
   EXPECT_TRUE(EndsWith(log, CrLfLines({"", "PROCESSING: ", "", Stopped("SIGTERM"), kDashes}))) << log;
   EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
   // No hidden file is left beside the log.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(tree.Path("LISTS")))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"Run.Log"});
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>{"Run.Log"});
 }
 
 // Stopped while the web page is being made, an area's rows already in the

@@ -9,14 +9,6 @@ namespace {
 
 using TrailingBlanks = SettingsRun;
 
-std::vector<std::string> Entries(const TempTree& tree, const std::string& relative) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(tree.Path(relative)))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(TrailingBlanks, FileNamesAndDirectoriesAreFoundAndCreatedWithoutThem) {
   tree.Write("TEXT/MY.HDR", "The header of the lists\r\n");
   tree.Write("TEXT/MY.EXI", "The extra information\r\n");
@@ -50,7 +42,7 @@ TEST_F(TrailingBlanks, FileNamesAndDirectoriesAreFoundAndCreatedWithoutThem) {
     Config("FLAGNEW 7\r\nNOSPACECHECK\r\n" + c.Lines + "AREA C:\\FILES\\A\r\n");
     const RunResult result = Run();
     ASSERT_EQ(result.ExitCode, 0) << c.Where << "\n" << result.Output;
-    EXPECT_EQ(Entries(tree, "LISTS"), (std::vector<std::string>{"All.Lst", "New.Lst", "Run.Log"})) << c.Where;
+    EXPECT_EQ(tree.Entries("LISTS"), (std::vector<std::string>{"All.Lst", "New.Lst", "Run.Log"})) << c.Where;
     const std::string master = tree.Read("LISTS/All.Lst");
     EXPECT_NE(master.find("The header of the lists\r\n"), std::string::npos) << c.Where;
     EXPECT_NE(master.find("The extra information\r\n"), std::string::npos) << c.Where;
@@ -65,7 +57,7 @@ TEST_F(TrailingBlanks, WhatTheProgramShowsKeepsTheTextAsWritten) {
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find("\nMaster List:      C:\\Lists\\All.Lst  \n"), std::string::npos)
       << result.Output;
-  EXPECT_EQ(Entries(tree, "LISTS"), std::vector<std::string>{"All.Lst"});
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>{"All.Lst"});
 }
 
 TEST_F(TrailingBlanks, ListNamesThatDifferOnlyInThemAreTheSameName) {
@@ -94,7 +86,7 @@ TEST_F(TrailingBlanks, ListNamesThatDifferOnlyInThemAreTheSameName) {
   const RunResult tab = Run();
   EXPECT_EQ(tab.ExitCode, 1);
   EXPECT_EQ(tab.Output, Console({kReading, "", "Unable to Write to selected New File List 'C:\\Lists\\A.B?'."}));
-  EXPECT_EQ(Entries(tree, "LISTS"), std::vector<std::string>());
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>());
 }
 
 TEST_F(TrailingBlanks, AnArchiveThatIsTheListWithBlanksAfterItsNameIsNotMade) {
@@ -105,7 +97,7 @@ TEST_F(TrailingBlanks, AnArchiveThatIsTheListWithBlanksAfterItsNameIsNotMade) {
   const RunResult result = RunProgram({}, options);
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find("\n!Archive was not Created.\n"), std::string::npos) << result.Output;
-  EXPECT_EQ(Entries(tree, "LISTS"), std::vector<std::string>{"All.Zip"});
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>{"All.Zip"});
   EXPECT_NE(tree.Read("LISTS/All.Zip").find("ONE.TXT"), std::string::npos);  // still the list
 }
 
@@ -135,7 +127,7 @@ TEST_F(TrailingBlanks, ScheduleTagsAreFoundWithBlanksOrTabsAfterThem) {
     tree.MakeDir("LISTS");
     const RunResult result = Run(c.Args);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_EQ(Entries(tree, "LISTS"), c.Lists);
+    EXPECT_EQ(tree.Entries("LISTS"), c.Lists);
   }
   // Text after the tag still keeps -S from finding it.
   Config("NOSPACECHECK\r\nSCHED DAILY run\r\nOUTFILE C:\\LISTS\\DAILY.LST\r\nAREA C:\\FILES\\A\r\n");

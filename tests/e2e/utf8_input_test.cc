@@ -11,11 +11,6 @@ class Utf8InputRun : public EndToEndRun {
  protected:
   Utf8InputRun() : EndToEndRun(UtcSeconds(1990, 1, 3, 21, 45, 0)) {}
 
-  void AddFile(const std::string& path, std::size_t size, std::int64_t time) {
-    tree.Write(path, std::string(size, 'x'));
-    tree.SetTime(path, time);
-  }
-
   void SetUp() override {
     tree.MakeDir("LISTS");
     // The directory CAFÉ, its name in UTF-8 on the host.

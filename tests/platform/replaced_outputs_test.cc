@@ -27,15 +27,6 @@ class ReplacedOutputsTest : public HostTest {
     tree.MakeDir("LISTS");
   }
 
-  // The entries of a directory of the tree, sorted.
-  std::vector<std::string> Entries(const std::string& relative) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(tree.Path(relative)))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   bool Replace(const std::string& dos_path, const std::string& text) {
     host::TextWriter writer;
     if (!host::CreateText(dos_path, &writer)) return false;
@@ -58,10 +49,10 @@ TEST_F(ReplacedOutputsTest, TheFileChangesOnlyWhenItsReplacementIsClosed) {
   host::WriteText(&writer, std::string(200000, 'n'));
   EXPECT_EQ(tree.Read("LISTS/allfiles.lst"), "previous");
   // The stand-in is a dot-file beside it, which no directory search shows.
-  ASSERT_EQ(Entries("LISTS").size(), 2u);
-  EXPECT_EQ(Entries("LISTS")[0].rfind(".allfiles.lst.", 0), 0u);
+  ASSERT_EQ(tree.Entries("LISTS").size(), 2u);
+  EXPECT_EQ(tree.Entries("LISTS")[0].rfind(".allfiles.lst.", 0), 0u);
   EXPECT_TRUE(host::CloseTextWrite(&writer));
-  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.lst"}));
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({"allfiles.lst"}));
   EXPECT_EQ(tree.Read("LISTS/allfiles.lst"), std::string(200000, 'n'));
 }
 
@@ -72,13 +63,13 @@ TEST_F(ReplacedOutputsTest, AReplacementGivenUpLeavesThePreviousFile) {
     ASSERT_TRUE(host::CreateText("C:\\LISTS\\ALLFILES.LST", &writer));
     host::WriteText(&writer, "half a list");
   }  // a fatal error: the writer goes without being closed
-  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst"}));
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst"}));
   EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous");
 
   host::TextWriter writer;
   ASSERT_TRUE(host::CreateText("C:\\LISTS\\NEW.LST", &writer));
   host::DiscardTextWrite(&writer);
-  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst"}));
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst"}));
 }
 
 TEST_F(ReplacedOutputsTest, AnExistingFileKeepsItsNameModeAndGroupANewOneTheUmasksMode) {
@@ -93,7 +84,7 @@ TEST_F(ReplacedOutputsTest, AnExistingFileKeepsItsNameModeAndGroupANewOneTheUmas
   EXPECT_TRUE(Replace("C:\\LISTS\\Allfiles.Lst", "new"));
   EXPECT_TRUE(Replace("C:\\LISTS\\Newfiles.Lst", "new"));
   umask(saved);
-  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"ALLFILES.LST", "Newfiles.Lst"}));
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({"ALLFILES.LST", "Newfiles.Lst"}));
   EXPECT_EQ(Stat("LISTS/ALLFILES.LST").st_mode & 07777, 0664u);
   EXPECT_EQ(Stat("LISTS/ALLFILES.LST").st_gid, group);
   if (root) {
@@ -125,7 +116,7 @@ TEST_F(ReplacedOutputsTest, ALinkIsReplacedNeverWrittenThrough) {
   }
   EXPECT_FALSE(tree.Exists("nowhere"));
   EXPECT_EQ(tree.Read("LISTS/READONLY.LST"), "kept");
-  EXPECT_EQ(Entries("LISTS"),
+  EXPECT_EQ(tree.Entries("LISTS"),
             std::vector<std::string>({"DANGLING.LST", "DIR.LST", "HARD.LST", "READONLY.LST", "SYM.LST"}));
 }
 
@@ -135,7 +126,7 @@ TEST_F(ReplacedOutputsTest, WhatAKilledRunLeftIsClearedByTheNextReplacement) {
   tree.Write("LISTS/.Newfiles.Lst.99999.vellumex-new", "another list's: stays for its own run");
   tree.Write("LISTS/.Allfiles.Lst.notapid.vellumex-new", "not one of ours");
   EXPECT_TRUE(Replace("C:\\LISTS\\ALLFILES.LST", "new"));
-  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({".Allfiles.Lst.notapid.vellumex-new",
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({".Allfiles.Lst.notapid.vellumex-new",
                                                         ".Newfiles.Lst.99999.vellumex-new", "Allfiles.Lst"}));
 }
 
@@ -162,7 +153,7 @@ TEST_F(ReplacedOutputsTest, WhatAKilledArchiverLeftInItsPrivateDirectoryGoesAPla
   }
   host::ClearLeftovers("C:\\LISTS\\ALLFILES.ZIP");
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(Entries("LISTS"), left);
+  EXPECT_EQ(tree.Entries("LISTS"), left);
   EXPECT_EQ(tree.Read("outside/keep.txt"), "outside");
   EXPECT_EQ(tree.Read(open_mode + "/planted"), "not ours to clear");
 }
@@ -179,7 +170,7 @@ TEST_F(ReplacedOutputsTest, APreviousOutputWaitsAsideUntilTheNewOnePassed) {
   tree.Write("LISTS/Allfiles.Zip", "new");  // as the archiver spells it
   ASSERT_EQ(chmod(tree.Path("LISTS/Allfiles.Zip").c_str(), 0600), 0);
   host::KeepNewOutput(archive, &aside);
-  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.zip"}));
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({"allfiles.zip"}));
   EXPECT_EQ(tree.Read("LISTS/allfiles.zip"), "new");
   EXPECT_EQ(Stat("LISTS/allfiles.zip").st_mode & 07777, 0640u);
 
@@ -187,7 +178,7 @@ TEST_F(ReplacedOutputsTest, APreviousOutputWaitsAsideUntilTheNewOnePassed) {
   host::SetAsidePrevious(archive, &aside);
   tree.Write("LISTS/Allfiles.Zip", "broken");
   host::PutBackPrevious(archive, &aside);
-  EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"allfiles.zip"}));
+  EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({"allfiles.zip"}));
   EXPECT_EQ(tree.Read("LISTS/allfiles.zip"), "new");
 
   // No previous one: a new archive gets the umask's mode, whatever the
@@ -231,7 +222,7 @@ TEST_F(ReplacedOutputsTest, ASignalRemovesTheTemporaryOutputsAndEndsWithCodeOne)
           for (;;) pause();
         },
         ::testing::ExitedWithCode(kStoppedRunExitCode), "");
-    EXPECT_EQ(Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst", "Allfiles.Zip"}));
+    EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>({"Allfiles.Lst", "Allfiles.Zip"}));
     EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous list");
     EXPECT_EQ(tree.Read("LISTS/Allfiles.Zip"), "previous archive");
   }

@@ -4,14 +4,22 @@
 #include <regex>
 #include <thread>
 
-std::vector<std::string> SplitCrLfLines(const std::string& text) {
+namespace {
+
+// The pieces of `text` between the line ends `line_end`; what follows the last
+// one is a piece of its own when it is not empty.
+std::vector<std::string> SplitAt(const std::string& text, const std::string& line_end) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+  for (std::size_t end; (end = text.find(line_end, start)) != std::string::npos; start = end + line_end.size())
     lines.push_back(text.substr(start, end - start));
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
+
+}  // namespace
+
+std::vector<std::string> SplitCrLfLines(const std::string& text) { return SplitAt(text, "\r\n"); }
 
 std::string CrLfBlocks(const std::vector<std::vector<std::string>>& blocks) {
   std::string text;
@@ -19,14 +27,7 @@ std::string CrLfBlocks(const std::vector<std::vector<std::string>>& blocks) {
   return text;
 }
 
-std::vector<std::string> SplitLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
+std::vector<std::string> SplitLfLines(const std::string& text) { return SplitAt(text, "\n"); }
 
 std::string WithoutDiskSpace(const std::string& text) {
   return std::regex_replace(text, std::regex("DiskSpace: [0-9]+b"), "DiskSpace: Nb");

@@ -72,6 +72,12 @@ class EndToEndRun : public ::testing::Test {
 
   RunResult Run(const std::vector<std::string>& args = {}) const { return RunProgram(args, Options()); }
 
+  // A file of `size` bytes at `path` in the tree, last written at `time`.
+  void AddFile(const std::string& path, std::size_t size, std::int64_t time) const {
+    tree.Write(path, std::string(size, 'x'));
+    tree.SetTime(path, time);
+  }
+
   // True once the file of the tree exists, waiting up to 10 seconds for a
   // process of the test to make it.
   bool AppearsSoon(const std::string& relative) const;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,13 @@ std::string TempTree::Read(const std::string& relative) const { return ReadHostF
 bool TempTree::Exists(const std::string& relative) const {
   struct stat st;
   return lstat(Path(relative).c_str(), &st) == 0;
+}
+
+std::vector<std::string> TempTree::Entries(const std::string& relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path(relative))) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::int64_t UtcSeconds(int year, int month, int day, int hour, int minute, int second) {

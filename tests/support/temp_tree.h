@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TempTree {
  public:
@@ -23,6 +24,8 @@ class TempTree {
   void SetTime(const std::string& relative, std::int64_t epoch_seconds) const;
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // The names in a directory of the tree, hidden ones included, sorted.
+  std::vector<std::string> Entries(const std::string& relative) const;
 
  private:
   std::string root_;
