@@ -10,7 +10,7 @@
 #include "run/text.h"
 
 struct FileEntry {
-  Text<12> Name;            // as the directory search returns it
+  host::ShortName Name;     // as the directory search returns it
   std::uint32_t Time = 0;   // packed DOS date and time
   std::int64_t Size = 0;
 };

@@ -102,9 +102,9 @@ void ListOrphans(RunState& run, const std::vector<bool>& listed) {
   const std::vector<host::DirEntry>& reading = run.Files.Directory;
   std::size_t position = 0;
   for (const FileEntry& entry : run.Files.Entries) {
-    while (position < reading.size() && reading[position].Name != entry.Name.str()) ++position;
+    while (position < reading.size() && reading[position].Name != entry.Name) ++position;
     if (position < reading.size() && listed[position]) continue;
-    const std::string host_name = position < reading.size() ? reading[position].HostName : entry.Name.str();
+    const std::string host_name = position < reading.size() ? reading[position].HostName.str() : entry.Name.str();
     WriteUndescribedEntry(run, host_name, entry.Size, entry.Time, kOrphanDescription);
     ++run.Listing.OrphansWritten;
   }

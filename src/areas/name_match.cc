@@ -12,6 +12,12 @@ NameForm FormOf(const std::string& name) {
   return form;
 }
 
+NameForm FormOf(const host::ShortName& name) {
+  NameForm form;
+  host::DosNameForm(name.str(), form.data());
+  return form;
+}
+
 // The positions of a wildcard's form that hold a fixed character, one bit
 // each: a name matches when it has the same characters there.
 std::uint16_t FixedMask(const NameForm& pattern) {
@@ -76,9 +82,9 @@ const std::vector<std::uint32_t>* MaskIndex(DirectoryIndex& index, std::uint16_t
 }
 
 // A hash of an 8.3 name (FNV-1a, then mixed so that both halves vary).
-std::uint64_t NameHash(const std::string& name) {
+std::uint64_t NameHash(const char* name, std::size_t size) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(name[i])) * 0x100000001b3ull;
   hash ^= hash >> 33;
   hash *= 0xff51afd7ed558ccdull;
   hash ^= hash >> 33;
@@ -103,7 +109,7 @@ const std::vector<std::uint32_t>& ByName(DirectoryIndex& index) {
 long FindExact(const DirectoryIndex& index, const std::string& exact) {
   if (index.ByHash.empty()) return -1;
   const std::vector<host::DirEntry>& entries = *index.Entries;
-  const std::uint64_t hash = NameHash(exact);
+  const std::uint64_t hash = NameHash(exact.data(), exact.size());
   const std::size_t last = index.ByHash.size() - 1;
   for (std::size_t at = hash & last;; at = (at + 1) & last) {
     const std::uint64_t slot = index.ByHash[at];
@@ -125,8 +131,8 @@ DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
   while (size < 2 * entries.size()) size *= 2;
   index.ByHash.assign(size, 0);
   for (std::size_t position = 0; position < entries.size(); ++position) {
-    const std::string& name = entries[position].Name;
-    const std::uint64_t hash = NameHash(name);
+    const host::ShortName& name = entries[position].Name;
+    const std::uint64_t hash = NameHash(name.data(), name.size());
     for (std::size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
       const std::uint64_t slot = index.ByHash[at];
       if (slot == 0) {
@@ -155,7 +161,10 @@ void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::
   // that begin with it, found by a binary search, when they are few.
   const std::string start = FixedStart(name);
   if (!start.empty()) {
-    auto begins = [&entries, &start](std::uint32_t i) { return entries[i].Name.compare(0, start.size(), start); };
+    auto begins = [&entries, &start](std::uint32_t i) {
+      const host::ShortName& name = entries[i].Name;
+      return std::string::traits_type::compare(name.data(), start.data(), start.size());
+    };
     const std::vector<std::uint32_t>& by_name = ByName(index);
     const auto from =
         std::partition_point(by_name.begin(), by_name.end(), [&begins](std::uint32_t i) { return begins(i) < 0; });

@@ -39,9 +39,13 @@ void CollectEntries(const DirectoryReading& reading, const MetaJob& job, const c
     } else {
       continue;  // a system file or gone: never returned
     }
-    entry.HostName.assign(SlotName(reading, slot), slot.Length);
-    entry.Name = entry.HostName;
-    for (char& c : entry.Name) c = UpperLetter(c);
+    // A visible name is an 8.3 name: at most 12 bytes.
+    const char* name = SlotName(reading, slot);
+    char upper[ShortName::kMax];
+    const std::size_t length = std::min<std::size_t>(slot.Length, ShortName::kMax);
+    for (std::size_t at = 0; at < length; ++at) upper[at] = UpperLetter(name[at]);
+    entry.HostName.assign(name, length);
+    entry.Name.assign(upper, length);
     entry.Time = meta.Time;
     found->push_back(std::move(entry));
   }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/short_name.h"
+
 namespace host {
 
 // ---------------------------------------------------------------- drives
@@ -89,11 +91,11 @@ enum : int {
 };
 
 struct DirEntry {
-  std::string Name;          // 8.3 name, a to z upper-cased, dot when it has an extension
-  std::string HostName;      // the same name as the host spells the entry
+  ShortName Name;            // 8.3 name, a to z upper-cased, dot when it has an extension
+  ShortName HostName;        // the same name as the host spells the entry
+  std::uint8_t Attr = 0;     // kAttr* bits
   std::uint32_t Time = 0;    // packed DOS date and time
   std::int64_t Size = 0;     // bytes
-  std::uint8_t Attr = 0;     // kAttr* bits
 };
 
 // A whole DOS directory search (find first and all find next) at once: every
