@@ -9,9 +9,10 @@ namespace {
 // no downloads: their names end in BBS, $$$ or BAK, or have a tilde third
 // from the end. The whole name is looked at, not the extension alone, so
 // ARCBAK is left out as well.
-bool IsLeftOutOfTable(const std::string& name) {
-  if (name.empty()) return false;
-  const std::string last = name.size() < 3 ? name : name.substr(name.size() - 3);
+bool IsLeftOutOfTable(const host::ShortName& name) {
+  const std::size_t size = name.size();
+  if (size == 0) return false;
+  const std::string last(name.data() + (size < 3 ? 0 : size - 3));
   return last == "BBS" || last == "$$$" || last == "BAK" || last[0] == '~';
 }
 
@@ -36,13 +37,7 @@ void ScanDirectory(RunState& run) {
   }
 
   table.Entries.reserve(table.Directory.size());
-  for (const host::DirEntry& found : table.Directory) {
-    if (IsLeftOutOfTable(found.Name)) continue;
-    FileEntry entry;
-    entry.Name = found.Name;
-    entry.Time = found.Time;
-    entry.Size = found.Size;
-    table.Entries.push_back(entry);
-  }
+  for (std::size_t position = 0; position < table.Directory.size(); ++position)
+    if (!IsLeftOutOfTable(table.Directory[position].Name)) table.Entries.push_back(static_cast<std::uint32_t>(position));
   table.DirCount = static_cast<long>(table.Entries.size());
 }

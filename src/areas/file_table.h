@@ -7,20 +7,15 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "run/text.h"
-
-struct FileEntry {
-  host::ShortName Name;     // as the directory search returns it
-  std::uint32_t Time = 0;   // packed DOS date and time
-  std::int64_t Size = 0;
-};
 
 struct FileTable {
-  std::vector<FileEntry> Entries;  // entries 1 to DirCount; grows with the directory
-  long DirCount = 0;
   // The whole reading of the area's directory (ordinary files, search
   // order), against which every Files.Bbs name is matched in memory.
   std::vector<host::DirEntry> Directory;
+  // Entries 1 to DirCount, as their positions in Directory (in order): the
+  // table holds no copy of a name, size or time.
+  std::vector<std::uint32_t> Entries;
+  long DirCount = 0;
   // What the pool made ahead of that reading for the listing (its Files.Bbs
   // read and matched), when it did.
   std::shared_ptr<const host::PreparedWork> Prepared;

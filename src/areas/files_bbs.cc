@@ -97,23 +97,17 @@ void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* l
 // DirCount no orphan is listed.
 void ListOrphans(RunState& run, const std::vector<bool>& listed) {
   if (!run.Settings.ShowOrphan || run.Files.DirCount <= run.Listing.ListedCount) return;
-  // The table holds the reading's entries in the reading's order, less the
-  // files it leaves out, and names in a reading are unique.
+  // The table holds positions in the reading, in the reading's order.
   const std::vector<host::DirEntry>& reading = run.Files.Directory;
-  std::size_t position = 0;
-  for (const FileEntry& entry : run.Files.Entries) {
-    while (position < reading.size() && reading[position].Name != entry.Name) ++position;
-    if (position < reading.size() && listed[position]) continue;
-    const std::string host_name = position < reading.size() ? reading[position].HostName.str() : entry.Name.str();
-    WriteUndescribedEntry(run, host_name, entry.Size, entry.Time, kOrphanDescription);
+  for (const std::uint32_t position : run.Files.Entries) {
+    if (listed[position]) continue;
+    const host::DirEntry& file = reading[position];
+    WriteUndescribedEntry(run, file.HostName, file.Size, file.Time, kOrphanDescription);
     ++run.Listing.OrphansWritten;
   }
 }
 
-}  // namespace
-
-void ListFilesBbs(RunState& run) {
-  run.Listing = ListingCounters{};
+void ListArea(RunState& run) {
   ScanDirectory(run);
 
   ListBodyStart(run);
@@ -137,6 +131,22 @@ void ListFilesBbs(RunState& run) {
   std::vector<bool> listed(run.Files.Directory.size(), false);
   ListFileLines(run, *work, &listed);
   ListOrphans(run, listed);
+}
+
+// A listed area's reading and table are let go at once, their room too: a
+// large area's would otherwise stay held through the areas after it.
+void ReleaseFileTable(FileTable& table) {
+  std::vector<host::DirEntry>().swap(table.Directory);
+  std::vector<std::uint32_t>().swap(table.Entries);
+  table.Prepared.reset();
+}
+
+}  // namespace
+
+void ListFilesBbs(RunState& run) {
+  run.Listing = ListingCounters{};
+  ListArea(run);
+  ReleaseFileTable(run.Files);
 }
 
 std::string FilesBbsPathOf(const std::string& area_directory) { return area_directory + "\\Files.Bbs"; }

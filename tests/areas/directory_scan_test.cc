@@ -12,9 +12,15 @@ namespace {
 
 class DirectoryScanTest : public ListingTest {
  protected:
+  // The table's entries, each its position's entry of the reading.
+  std::vector<host::DirEntry> TableEntries() const {
+    std::vector<host::DirEntry> entries;
+    for (const std::uint32_t position : run.Files.Entries) entries.push_back(run.Files.Directory.at(position));
+    return entries;
+  }
   std::vector<std::string> TableNames() const {
     std::vector<std::string> names;
-    for (const FileEntry& entry : run.Files.Entries) names.push_back(entry.Name);
+    for (const host::DirEntry& entry : TableEntries()) names.push_back(entry.Name);
     return names;
   }
   std::vector<std::string> ReadingNames() const {
@@ -43,7 +49,7 @@ TEST_F(DirectoryScanTest, KeepsNameSizeAndPackedTimeInSearchOrder) {
   AddFile("Mid.Txt", 0, 1989, 6, 10);
   ScanDirectory(run);
   ASSERT_EQ(run.Files.DirCount, 3);
-  const std::vector<FileEntry>& e = run.Files.Entries;
+  const std::vector<host::DirEntry> e = TableEntries();
   EXPECT_EQ(e[0].Name, "ALPHA.ZIP");
   EXPECT_EQ(e[0].Size, 100);
   EXPECT_EQ(e[0].Time, host::PackTime(UtcSeconds(1988, 12, 31, 12)));
@@ -105,7 +111,7 @@ TEST_F(DirectoryScanTest, TableGrowsPastFiveHundredTwelve) {
   for (int i = 0; i < 1500; ++i) tree.Write(area + "/F" + std::to_string(10000 + i) + ".ZIP", "");
   ScanDirectory(run);
   EXPECT_EQ(run.Files.DirCount, 1500);
-  EXPECT_EQ(run.Files.Entries.back().Name, "F11499.ZIP");
+  EXPECT_EQ(TableEntries().back().Name, "F11499.ZIP");
 }
 
 }  // namespace
