@@ -516,6 +516,11 @@ void AppendScratchText(TextWriter* scratch, TextWriter* replacement) {
       break;
     }
     Written(replacement, static_cast<std::size_t>(got));
+    // What is copied is given back at once, so the copy needs little more
+    // room on the disk than the scratch file took (a hint: a file system
+    // without holes keeps it until the scratch file goes).
+    if (fallocate(scratch->Handle, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, got) != 0) {
+    }
     at += got;
   }
   if (scratch->Handle < 0 || replacement->Handle < 0) Failed(replacement, 0);

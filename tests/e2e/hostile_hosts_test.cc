@@ -215,6 +215,36 @@ TEST_F(HostileHostTest, AScheduleWhoseLaterOutputFailsReplacesNoneOfThem) {
   EXPECT_EQ(Hidden("SMALL"), std::vector<std::string>());
 }
 
+// A page that takes most of a small file system's room: its areas wait in
+// a second hidden file until the contents list before them is written, and
+// are given back as they are copied, so the page is still made whole.
+TEST_F(HostileHostTest, APageThatTakesMostOfItsDiskIsMadeWhole) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  tree.MakeDir("SMALL");
+  if (mount("tmpfs", tree.Path("SMALL").c_str(), "tmpfs", 0, "size=8m") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string Path;
+    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{tree.Path("SMALL")};
+  // More than half the room in rows: the file's 48,000 further lines,
+  // each cut at column 79 into a row of about 97 bytes.
+  const std::string line(70, 'w');
+  std::string files_bbs = "ONE.TXT First\r\n";
+  for (int i = 0; i < 48000; ++i) files_bbs += "  | " + line + "\r\n";
+  files_bbs += "  | the last line\r\n";
+  tree.Write("FILES/A/FILES.BBS", files_bbs);
+  Configure("MULTILINE\r\nHTMLFILE C:\\SMALL\\FILES.HTM\r\n");
+  const RunResult result = RunProgram({}, Options());
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  const std::string page = tree.Read("SMALL/Files.Htm");
+  EXPECT_GT(page.size(), std::size_t{4} << 20);
+  EXPECT_NE(page.find("<td>| the last line</td></tr>\n</tbody>\n</table>\n"), std::string::npos);
+  EXPECT_EQ(page.compare(page.size() - 8, 8, "</html>\n"), 0);
+  EXPECT_EQ(Hidden("SMALL"), std::vector<std::string>());
+}
+
 // --------------------------------------------------- kills while archiving
 
 // The archive's one member ("" when it cannot be read).
