@@ -54,16 +54,38 @@ TEST_F(ReasonLines, AnOutputTheHostRefusesIsNamedWithItsReason) {
   }
 }
 
-// Root may create files in a read-only directory; any other user may not.
-TEST_F(ReasonLines, AListInADirectoryThatTakesNoNewFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
-  chmod(tree.Path("LISTS").c_str(), 0555);
+// A directory that takes no new file from the run's user, and a log
+// another user owns (left by a manual run as root). Root may write both, so
+// as root the run is made by the user nobody.
+TEST_F(ReasonLines, ADirectoryAndALogThatTheRunsUserMayNotWrite) {
+  RunOptions options = Options();
+  const bool root = geteuid() == 0;
+  if (root) {
+    options.User = 65534;
+    chmod(tree.Root().c_str(), 0755);
+    // The build may lie where that user cannot reach the program.
+    if (RunProgram({"--version"}, options).Output != "Vellumex 1.50\n") GTEST_SKIP() << "nobody cannot run the program";
+  } else {
+    chmod(tree.Path("LISTS").c_str(), 0555);
+  }
   Config(std::string("OUTFILE C:\\LISTS\\ALL.LST\r\n") + kAreas);
-  const RunResult result = Run();
+  const RunResult list = RunProgram({}, options);
   chmod(tree.Path("LISTS").c_str(), 0755);
-  EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Output, Console({kReading, "", "Unable to Write to selected Master File List 'C:\\Lists\\All.Lst'.",
-                                    "  host file '" + tree.Root() + "/LISTS/All.Lst': Permission denied"}));
+  EXPECT_EQ(list.ExitCode, 1);
+  EXPECT_EQ(list.Output, Console({kReading, "", "Unable to Write to selected Master File List 'C:\\Lists\\All.Lst'.",
+                                  "  host file '" + tree.Root() + "/LISTS/All.Lst': Permission denied"}));
+  if (!root) return;  // only root makes a file another user cannot write
+
+  tree.Write("LOGS/RUN.LOG", "the log of a manual run as root\r\n");
+  chmod(tree.Path("LISTS").c_str(), 0777);
+  Config(std::string("OUTFILE C:\\LISTS\\ALL.LST\r\nLOGFILE C:\\LOGS\\RUN.LOG\r\n") + kAreas);
+  const RunResult log = RunProgram({}, options);
+  EXPECT_EQ(log.ExitCode, 0) << log.Output;
+  EXPECT_NE(log.Output.find("\nCould not Open LogFile 'C:\\Logs\\Run.Log', continuing\n"
+                            "  host file '" + tree.Root() + "/LOGS/RUN.LOG': Permission denied\n"),
+            std::string::npos)
+      << log.Output;
+  EXPECT_EQ(tree.Read("LOGS/RUN.LOG"), "the log of a manual run as root\r\n");
 }
 
 // A log the host refuses: the message, the reason, and the run goes on.

@@ -1,6 +1,7 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -75,6 +76,9 @@ void Prepare(const std::vector<std::string>& args, const RunOptions& options, La
   dup2(out_fd, 1);
   dup2(err_fd, 2);
   if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
+  if (options.User >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.User)) != 0 ||
+                            setuid(static_cast<uid_t>(options.User)) != 0))
+    _exit(124);
   if (options.CloseOutput) close(1);
   if (options.OutputToClosedPipe) {
     int ends[2];

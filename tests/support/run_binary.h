@@ -19,6 +19,7 @@ struct RunOptions {
   bool CloseOutput = false;                 // start with standard output closed (>&-)
   bool CloseErrors = false;                 // and standard error (2>&-)
   bool OutputToClosedPipe = false;          // standard output a pipe nobody reads (| head -n 0)
+  int User = -1;                            // run as this user and group id (root only); -1 unchanged
 };
 
 // Runs the program with `args` (argv[1...]) and a clean environment holding
