@@ -45,10 +45,46 @@ const HtmlBytes& Table() {
 
 }  // namespace
 
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+
+// Whether a byte of `word` is below `limit` (at most 128).
+constexpr std::uint64_t AnyBelow(std::uint64_t word, unsigned limit) {
+  return (word - kEachByte * limit) & ~word & kTopBits;
+}
+
+// Whether all eight bytes of `word` certainly stand for themselves in the
+// page: none at 128 or above, below 32 or 127, and none of " & ' < > (a
+// "#" counts as one of them too, which only sends its word the long way).
+constexpr bool EightPlain(std::uint64_t word) {
+  const std::uint64_t delete_byte = ((word & ~kTopBits) + kEachByte) & kTopBits;
+  const std::uint64_t quotes = AnyBelow((word | kEachByte * 0x05) ^ (kEachByte * 0x27), 1);  // " # & '
+  const std::uint64_t angles = AnyBelow((word | kEachByte * 0x02) ^ (kEachByte * 0x3E), 1);  // < >
+  return ((word & kTopBits) | AnyBelow(word, 0x20) | delete_byte | quotes | angles) == 0;
+}
+
 char* PutHtmlText(std::string_view cp437, char* out) {
   const HtmlBytes& table = Table();
-  for (const char c : cp437) {
-    const HtmlByte& shown = table[static_cast<unsigned char>(c)];
+  const char* in = cp437.data();
+  const char* const end = in + cp437.size();
+  // Eight bytes at a time: copied as they are when all are plain, else each
+  // through the table.
+  for (; end - in >= 8; in += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in, sizeof word);
+    if (EightPlain(word)) {
+      std::memcpy(out, &word, sizeof word);
+      out += sizeof word;
+      continue;
+    }
+    for (int i = 0; i < 8; ++i) {
+      const HtmlByte& shown = table[static_cast<unsigned char>(in[i])];
+      std::memcpy(out, &shown, sizeof shown);
+      out += shown.Size;
+    }
+  }
+  for (; in != end; ++in) {
+    const HtmlByte& shown = table[static_cast<unsigned char>(*in)];
     std::memcpy(out, &shown, sizeof shown);
     out += shown.Size;
   }
