@@ -85,9 +85,9 @@ void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* l
       ++counters.ListedCount;
       (*listed)[position] = true;
       if (parts.Described)
-        WriteEntryLine(run, file.HostName, file.Size, file.Time, parts.Description, more_lines);
+        WriteEntryLine(run, file.HostName(), file.Size, file.Time, parts.Description, more_lines);
       else
-        WriteUndescribedEntry(run, file.HostName, file.Size, file.Time, kNoDescription);
+        WriteUndescribedEntry(run, file.HostName(), file.Size, file.Time, kNoDescription);
     }
   }
 }
@@ -102,7 +102,7 @@ void ListOrphans(RunState& run, const std::vector<bool>& listed) {
   for (const std::uint32_t position : run.Files.Entries) {
     if (listed[position]) continue;
     const host::DirEntry& file = reading[position];
-    WriteUndescribedEntry(run, file.HostName, file.Size, file.Time, kOrphanDescription);
+    WriteUndescribedEntry(run, file.HostName(), file.Size, file.Time, kOrphanDescription);
     ++run.Listing.OrphansWritten;
   }
 }

@@ -39,19 +39,32 @@ void CollectEntries(const DirectoryReading& reading, const MetaJob& job, const c
     } else {
       continue;  // a system file or gone: never returned
     }
-    // A visible name is an 8.3 name: at most 12 bytes.
-    const char* name = SlotName(reading, slot);
-    char upper[ShortName::kMax];
-    const std::size_t length = std::min<std::size_t>(slot.Length, ShortName::kMax);
-    for (std::size_t at = 0; at < length; ++at) upper[at] = UpperLetter(name[at]);
-    entry.HostName.assign(name, length);
-    entry.Name.assign(upper, length);
+    entry.SetHostName(SlotName(reading, slot), slot.Length);
     entry.Time = meta.Time;
     found->push_back(std::move(entry));
   }
 }
 
 }  // namespace internal
+
+std::string DirEntry::HostName() const {
+  std::string host_name = Name.str();
+  for (std::size_t at = 0; at < host_name.size(); ++at)
+    if ((LowerLetters >> at) & 1u) host_name[at] = static_cast<char>(host_name[at] - 'A' + 'a');
+  return host_name;
+}
+
+void DirEntry::SetHostName(const char* host_name, std::size_t size) {
+  // A visible name is an 8.3 name: at most 12 bytes.
+  char upper[ShortName::kMax];
+  const std::size_t length = std::min<std::size_t>(size, ShortName::kMax);
+  LowerLetters = 0;
+  for (std::size_t at = 0; at < length; ++at) {
+    upper[at] = UpperLetter(host_name[at]);
+    if (upper[at] != host_name[at]) LowerLetters = static_cast<std::uint16_t>(LowerLetters | (1u << at));
+  }
+  Name.assign(upper, length);
+}
 
 int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found) {
   std::shared_ptr<const PreparedWork> prepared;

@@ -91,11 +91,18 @@ enum : int {
 };
 
 struct DirEntry {
-  ShortName Name;            // 8.3 name, a to z upper-cased, dot when it has an extension
-  ShortName HostName;        // the same name as the host spells the entry
-  std::uint8_t Attr = 0;     // kAttr* bits
-  std::uint32_t Time = 0;    // packed DOS date and time
-  std::int64_t Size = 0;     // bytes
+  ShortName Name;                  // 8.3 name, a to z upper-cased, dot when it has an extension
+  std::uint8_t Attr = 0;           // kAttr* bits
+  std::uint16_t LowerLetters = 0;  // bit i set: the host spells letter i of Name in lower case
+  std::uint32_t Time = 0;          // packed DOS date and time
+  std::int64_t Size = 0;           // bytes
+
+  // The same name as the host spells the entry: Name with its letters in
+  // the host's case (a host name differs from its 8.3 name in nothing else).
+  std::string HostName() const;
+  // Sets Name and LowerLetters from the host's spelling of an 8.3 name.
+  void SetHostName(const char* host_name, std::size_t size);
+  void SetHostName(const std::string& host_name) { SetHostName(host_name.data(), host_name.size()); }
 };
 
 // A whole DOS directory search (find first and all find next) at once: every

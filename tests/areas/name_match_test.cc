@@ -17,8 +17,7 @@ std::vector<host::DirEntry> Reading(const std::vector<std::string>& names) {
   std::vector<host::DirEntry> entries;
   for (const std::string& name : names) {
     host::DirEntry entry;
-    entry.Name = name;
-    entry.HostName = name;
+    entry.SetHostName(name);
     entries.push_back(entry);
   }
   return entries;
