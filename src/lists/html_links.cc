@@ -16,29 +16,15 @@ bool SegmentByte(unsigned char byte) {
   return byte != 0 && std::strchr("-._~!$&'()*+,;=:@", byte) != nullptr;
 }
 
-// What a byte of a host name becomes in a link's href: up to 7 bytes and
-// their count, one word of 8 that is stored whole.
-struct HrefByte {
-  char Bytes[7];
-  std::uint8_t Size;
-};
-static_assert(sizeof(HrefByte) == 8, "a byte's text is stored as one word");
+// What a byte of a host name becomes in a link's href.
+std::string ShownHrefByte(unsigned char byte) {
+  std::string segment;
+  AppendPathSegment(std::string(1, static_cast<char>(byte)), &segment);
+  return HtmlText(segment);
+}
 
-using HrefBytes = std::array<HrefByte, 256>;
-
-const HrefBytes& HrefTable() {
-  static const HrefBytes table = [] {
-    HrefBytes t{};
-    for (int b = 0; b < 256; ++b) {
-      const char byte = static_cast<char>(b);
-      std::string segment;
-      AppendPathSegment(std::string(1, byte), &segment);
-      const std::string shown = HtmlText(segment);
-      std::memcpy(t[b].Bytes, shown.data(), shown.size());
-      t[b].Size = static_cast<std::uint8_t>(shown.size());
-    }
-    return t;
-  }();
+const ShownBytes& HrefTable() {
+  static const ShownBytes table = MakeShownBytes(ShownHrefByte);
   return table;
 }
 
@@ -88,12 +74,4 @@ void AppendPathSegment(const std::string& name, std::string* out) {
   }
 }
 
-char* PutLinkSegmentHtml(std::string_view name, char* out) {
-  const HrefBytes& table = HrefTable();
-  for (const char c : name) {
-    const HrefByte& shown = table[static_cast<unsigned char>(c)];
-    std::memcpy(out, &shown, sizeof shown);
-    out += shown.Size;
-  }
-  return out;
-}
+char* PutLinkSegmentHtml(std::string_view name, char* out) { return PutShownBytes(HrefTable(), name, out); }

@@ -10,40 +10,48 @@
 
 namespace {
 
-// What a byte becomes in the page: up to 7 bytes and their count, one word
-// of 8 that is stored whole.
-struct HtmlByte {
-  char Bytes[7];
-  std::uint8_t Size;
-};
-static_assert(sizeof(HtmlByte) == 8, "a byte's text is stored as one word");
-
-using HtmlBytes = std::array<HtmlByte, 256>;
-
-const HtmlBytes& Table() {
-  static const HtmlBytes table = [] {
-    HtmlBytes t{};
-    for (int b = 0; b < 256; ++b) {
-      const unsigned char byte = static_cast<unsigned char>(b);
+// The text of one byte of BBS text in the page.
+std::string ShownHtmlByte(unsigned char byte) {
+  switch (byte) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    case '\t': return "\t";
+    default: {
       std::string shown;
-      switch (byte) {
-        case '&': shown = "&amp;"; break;
-        case '<': shown = "&lt;"; break;
-        case '>': shown = "&gt;"; break;
-        case '"': shown = "&quot;"; break;
-        case '\'': shown = "&#39;"; break;
-        case '\t': shown = "\t"; break;
-        default: host::AppendCp437AsUtf8(byte, &shown);
-      }
-      std::memcpy(t[byte].Bytes, shown.data(), shown.size());
-      t[byte].Size = static_cast<std::uint8_t>(shown.size());
+      host::AppendCp437AsUtf8(byte, &shown);
+      return shown;
     }
-    return t;
-  }();
+  }
+}
+
+const ShownBytes& Table() {
+  static const ShownBytes table = MakeShownBytes(ShownHtmlByte);
   return table;
 }
 
 }  // namespace
+
+ShownBytes MakeShownBytes(std::string (*shown)(unsigned char byte)) {
+  ShownBytes table{};
+  for (int b = 0; b < 256; ++b) {
+    const std::string text = shown(static_cast<unsigned char>(b));
+    std::memcpy(table[b].Bytes, text.data(), text.size());
+    table[b].Size = static_cast<std::uint8_t>(text.size());
+  }
+  return table;
+}
+
+char* PutShownBytes(const ShownBytes& table, std::string_view text, char* out) {
+  for (const char c : text) {
+    const ShownByte& shown = table[static_cast<unsigned char>(c)];
+    std::memcpy(out, &shown, sizeof shown);
+    out += shown.Size;
+  }
+  return out;
+}
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101u;
 constexpr std::uint64_t kTopBits = 0x8080808080808080u;
@@ -64,7 +72,7 @@ constexpr bool EightPlain(std::uint64_t word) {
 }
 
 char* PutHtmlText(std::string_view cp437, char* out) {
-  const HtmlBytes& table = Table();
+  const ShownBytes& table = Table();
   const char* in = cp437.data();
   const char* const end = in + cp437.size();
   // Eight bytes at a time: copied as they are when all are plain, else each
@@ -77,18 +85,9 @@ char* PutHtmlText(std::string_view cp437, char* out) {
       out += sizeof word;
       continue;
     }
-    for (int i = 0; i < 8; ++i) {
-      const HtmlByte& shown = table[static_cast<unsigned char>(in[i])];
-      std::memcpy(out, &shown, sizeof shown);
-      out += shown.Size;
-    }
+    out = PutShownBytes(table, std::string_view(in, 8), out);
   }
-  for (; in != end; ++in) {
-    const HtmlByte& shown = table[static_cast<unsigned char>(*in)];
-    std::memcpy(out, &shown, sizeof shown);
-    out += shown.Size;
-  }
-  return out;
+  return PutShownBytes(table, std::string_view(in, static_cast<std::size_t>(end - in)), out);
 }
 
 void AppendHtmlText(const std::string& cp437, std::string* out) {

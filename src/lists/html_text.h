@@ -3,7 +3,9 @@
 // character references. Nothing of a BBS text can become markup.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -22,6 +24,25 @@ constexpr std::size_t HtmlTextRoom(std::size_t bytes) { return 6 * bytes + 8; }
 // Writes the HTML text of `cp437` at `out`, which has HtmlTextRoom bytes of
 // room; returns the end of what it wrote (bytes past it are scratch).
 char* PutHtmlText(std::string_view cp437, char* out);
+
+// What one byte becomes in the page: up to 7 bytes and their count, one
+// word of 8 that is copied whole.
+struct ShownByte {
+  char Bytes[7];
+  std::uint8_t Size;
+};
+static_assert(sizeof(ShownByte) == 8, "a byte's text is stored as one word");
+
+using ShownBytes = std::array<ShownByte, 256>;
+
+// The table of what every byte becomes: `shown` gives the text of one byte
+// (at most 7 bytes).
+ShownBytes MakeShownBytes(std::string (*shown)(unsigned char byte));
+
+// Writes each byte of `text` as `table` shows it at `out`, which has room
+// for the texts and a word of 8 after the last; returns the end of what it
+// wrote.
+char* PutShownBytes(const ShownBytes& table, std::string_view text, char* out);
 
 // An anchor for an area that stays the same from run to run: its directory
 // in lower-case letters and digits, every other run of characters one "-"
