@@ -22,26 +22,24 @@ namespace {
 
 const char kOrphanDescription[] = "Orphan";
 
-// The file line lines[at] split, with the texts of the continuation lines
-// that follow it in `more_lines`; returns the position after the last of
+// The file line at hand split, with the texts of the continuation lines
+// that follow it in `more_lines`; the reader is left after the last of
 // them. A file line without a description of its own takes the first of
 // them as its description, cut as a description is.
-std::size_t TakeFileLine(const KeptLines& lines, std::size_t at, bool no_date, std::string* text,
-                         FileLineParts* parts, std::vector<std::string>* more_lines) {
-  lines.TextOf(at, text);
+void TakeFileLine(KeptLineReader& lines, bool no_date, std::string* text, FileLineParts* parts,
+                  std::vector<std::string>* more_lines) {
+  lines.Take(text);
   *parts = SplitFileLine(*text, no_date);
   more_lines->clear();
-  std::size_t end = at + 1;
-  for (; end < lines.Lines.size() && lines.Lines[end].Kind == FilesBbsLineKind::Continuation; ++end) {
+  while (!lines.AtEnd() && lines.Kind() == FilesBbsLineKind::Continuation) {
     more_lines->emplace_back();
-    lines.TextOf(end, &more_lines->back());
+    lines.Take(&more_lines->back());
   }
   if (!parts->Described && !more_lines->empty()) {
     parts->Description = more_lines->front().substr(0, DescriptionWidth(no_date));
     parts->Described = true;
     more_lines->erase(more_lines->begin());
   }
-  return end;
 }
 
 // The second pass: each comment line, and each file line as the entry lines
@@ -51,25 +49,26 @@ std::size_t TakeFileLine(const KeptLines& lines, std::size_t at, bool no_date, s
 void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* listed) {
   const RunSettings& settings = run.Settings;
   ListingCounters& counters = run.Listing;
-  const KeptLines& lines = work.Lines;
   FileLineParts parts;
   std::string text;
   std::vector<std::string> more_lines;
   std::size_t file_line = 0;
-  for (std::size_t at = 0; at < lines.Lines.size();) {
-    const FilesBbsLineKind kind = lines.Lines[at].Kind;
+  std::size_t to = 0;  // where the positions of the file line at hand end in Found
+  for (KeptLineReader lines(work.Lines); !lines.AtEnd();) {
+    const FilesBbsLineKind kind = lines.Kind();
     if (kind != FilesBbsLineKind::File) {
       if (kind == FilesBbsLineKind::Comment) {
-        lines.TextOf(at, &text);
+        lines.Take(&text);
         ListComment(run, text);
         ++counters.CommentsWritten;
+      } else {
+        lines.Skip();
       }
-      ++at;
       continue;
     }
-    at = TakeFileLine(lines, at, settings.NoDate, &text, &parts, &more_lines);
-    const std::size_t from = file_line == 0 ? 0 : work.FoundEnd[file_line - 1];
-    const std::size_t to = work.FoundEnd[file_line++];
+    TakeFileLine(lines, settings.NoDate, &text, &parts, &more_lines);
+    const std::size_t from = to;
+    to += work.FoundCount[file_line++];
     if (from == to) {
       ++counters.OfflineCount;
       if (!settings.KillOffline) {

@@ -2,6 +2,25 @@
 
 #include "areas/name_match.h"
 
+static_assert(kFilesBbsLineLength < 80, "a kept line's length and kind share one byte");
+
+void KeptLines::Add(FilesBbsLineKind kind, const std::string& text) {
+  Bytes += static_cast<char>(static_cast<unsigned>(kind) * 80 + text.size());
+  Bytes += text;
+}
+
+FilesBbsLineKind KeptLineReader::Kind() const {
+  return static_cast<FilesBbsLineKind>(static_cast<unsigned char>(bytes_[at_]) / 80);
+}
+
+void KeptLineReader::Take(std::string* text) {
+  const std::size_t length = static_cast<unsigned char>(bytes_[at_]) % 80;
+  text->assign(bytes_, at_ + 1, length);
+  at_ += 1 + length;
+}
+
+void KeptLineReader::Skip() { at_ += 1 + static_cast<unsigned char>(bytes_[at_]) % 80; }
+
 namespace {
 
 // The first pass: every line of Files.Bbs (its first 79 characters), each
@@ -23,16 +42,7 @@ void ReadFilesBbs(host::TextReader* reader, bool multi_line, bool no_comments, F
       ++work->CommentCount;
       if (no_comments) continue;
     }
-    KeptLines::Line kept_line;
-    kept_line.Offset = kept.Bytes.size();
-    kept_line.Kind = kind;
-    if (kind == FilesBbsLineKind::Continuation) {
-      kept.Bytes += ContinuationText(line);
-    } else {
-      kept.Bytes += line;
-    }
-    kept_line.Length = static_cast<std::uint32_t>(kept.Bytes.size() - kept_line.Offset);
-    kept.Lines.push_back(kept_line);
+    kept.Add(kind, kind == FilesBbsLineKind::Continuation ? ContinuationText(line) : line);
   } while (!host::TextAtEnd(reader));
 }
 
@@ -42,13 +52,15 @@ void MatchFileLines(const std::vector<host::DirEntry>& directory, bool no_date, 
   DirectoryIndex index = IndexDirectory(directory);
   std::vector<std::size_t> found;
   std::string text;
-  const KeptLines& lines = work->Lines;
-  for (std::size_t at = 0; at < lines.Lines.size(); ++at) {
-    if (lines.Lines[at].Kind != FilesBbsLineKind::File) continue;
-    lines.TextOf(at, &text);
+  for (KeptLineReader lines(work->Lines); !lines.AtEnd();) {
+    if (lines.Kind() != FilesBbsLineKind::File) {
+      lines.Skip();
+      continue;
+    }
+    lines.Take(&text);
     MatchName(index, SplitFileLine(text, no_date).Name, &found);
     for (const std::size_t position : found) work->Found.push_back(static_cast<std::uint32_t>(position));
-    work->FoundEnd.push_back(work->Found.size());
+    work->FoundCount.push_back(static_cast<std::uint32_t>(found.size()));
   }
 }
 

@@ -14,20 +14,31 @@
 #include "platform/host.h"
 
 // The lines of Files.Bbs kept for the listing, in one buffer: a comment or
-// a file line as read, a continuation line as its text.
+// a file line as read, a continuation line as its text. Each line is one
+// byte telling its kind and length (a line is at most 79 bytes) followed
+// by its bytes, so a line costs one byte beside its text.
 struct KeptLines {
-  struct Line {
-    std::size_t Offset = 0;  // in Bytes
-    std::uint32_t Length = 0;
-    FilesBbsLineKind Kind = FilesBbsLineKind::Comment;
-  };
   std::string Bytes;
-  std::vector<Line> Lines;
 
-  // The text of line `at`, put in *text (whose room is reused).
-  void TextOf(std::size_t at, std::string* text) const {
-    text->assign(Bytes, Lines[at].Offset, Lines[at].Length);
-  }
+  void Add(FilesBbsLineKind kind, const std::string& text);
+};
+
+// Reads kept lines in order.
+class KeptLineReader {
+ public:
+  explicit KeptLineReader(const KeptLines& lines) : bytes_(lines.Bytes) {}
+  bool AtEnd() const { return at_ >= bytes_.size(); }
+  // The kind of the line at hand (not at the end).
+  FilesBbsLineKind Kind() const;
+  // The text of the line at hand, put in *text (whose room is reused),
+  // and the reader moved past it.
+  void Take(std::string* text);
+  // Moves past the line at hand.
+  void Skip();
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
 };
 
 // A Files.Bbs and the settings it is read with.
@@ -50,8 +61,8 @@ struct FilesBbsWork : host::PreparedWork {
   bool Opened = false;
   long CommentCount = 0;
   KeptLines Lines;
-  std::vector<std::uint32_t> Found;  // the positions, file line after file line
-  std::vector<std::size_t> FoundEnd;  // for each file line, where its positions end in Found
+  std::vector<std::uint32_t> Found;       // the positions, file line after file line
+  std::vector<std::uint32_t> FoundCount;  // for each file line, how many of them are its
 };
 
 // Reads and matches the Files.Bbs against `directory` (the reading the

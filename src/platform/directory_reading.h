@@ -84,6 +84,10 @@ struct MetaJob {
   std::shared_ptr<const DirectoryReading> Reading;
   std::vector<std::uint32_t> Slots;  // positions in the reading, in order
   std::vector<EntryMeta> Metas;      // one per position of Slots
+  // The number of positions, fixed when the job starts: the threads that
+  // take chunks look at it alone, so Slots and Metas can be let go once the
+  // job is finished and its entries made.
+  std::size_t Count = 0;
   int DirHandle = -1;
   std::atomic<std::size_t> Next{0};
   std::atomic<std::size_t> Done{0};
@@ -99,6 +103,10 @@ std::shared_ptr<MetaJob> StartMetaJob(std::shared_ptr<const DirectoryReading> re
 
 // Reads chunks of the job until none is left, then waits for the others.
 void HelpAndWait(MetaJob& job);
+
+// Lets go of a finished job's positions and metadata (its entries were
+// made); nothing may read them after.
+void DropMetadata(MetaJob& job);
 
 // The metadata that a search of `host_dir` uses for its visible slots
 // `wanted` (in order): read ahead by the pool when the directory was

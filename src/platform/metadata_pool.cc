@@ -86,7 +86,7 @@ EntryMeta MetaOf(const struct stat& st) {
 
 // Reads one chunk; true when it was the job's last.
 bool RunChunk(MetaJob& job, std::size_t from) {
-  const std::size_t to = std::min(from + kChunk, job.Slots.size());
+  const std::size_t to = std::min(from + kChunk, job.Count);
   const DirectoryReading& reading = *job.Reading;
   for (std::size_t i = from; i < to; ++i) {
     const NameSlot& slot = reading.Slots[job.Slots[i]];
@@ -95,7 +95,7 @@ bool RunChunk(MetaJob& job, std::size_t from) {
       job.Metas[i] = MetaOf(st);
     }
   }
-  return job.Done.fetch_add(to - from) + (to - from) == job.Slots.size();
+  return job.Done.fetch_add(to - from) + (to - from) == job.Count;
 }
 
 void Finish(MetaJob& job) {
@@ -111,7 +111,7 @@ void Finish(MetaJob& job) {
 void TakeChunks(MetaJob& job) {
   for (;;) {
     const std::size_t from = job.Next.fetch_add(kChunk);
-    if (from >= job.Slots.size()) return;
+    if (from >= job.Count) return;
     if (RunChunk(job, from)) Finish(job);
   }
 }
@@ -141,13 +141,14 @@ std::shared_ptr<MetaJob> StartMetaJob(std::shared_ptr<const DirectoryReading> re
   auto job = std::make_shared<MetaJob>();
   job->Reading = std::move(reading);
   job->Slots = std::move(slots);
-  job->Metas.resize(job->Slots.size());
-  if (job->Slots.empty()) {
+  job->Count = job->Slots.size();
+  job->Metas.resize(job->Count);
+  if (job->Count == 0) {
     job->IsFinished = true;
     return job;
   }
   job->DirHandle = open(job->Reading->HostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const std::size_t chunks = (job->Slots.size() + kChunk - 1) / kChunk;
+  const std::size_t chunks = (job->Count + kChunk - 1) / kChunk;
   const std::size_t helpers = std::min<std::size_t>(chunks - 1, static_cast<std::size_t>(SearchThreads() - 1));
   for (std::size_t i = 0; i < helpers; ++i) SubmitToPool([job] { TakeChunks(*job); });
   return job;
@@ -157,6 +158,11 @@ void HelpAndWait(MetaJob& job) {
   TakeChunks(job);
   std::unique_lock<std::mutex> hold(job.Lock);
   job.Finished.wait(hold, [&job] { return job.IsFinished; });
+}
+
+void DropMetadata(MetaJob& job) {
+  std::vector<std::uint32_t>().swap(job.Slots);
+  std::vector<EntryMeta>().swap(job.Metas);
 }
 
 }  // namespace internal

@@ -31,6 +31,11 @@ struct Prefetch {
   bool FilesMade = false;
   std::vector<DirEntry> Files;
   std::shared_ptr<const PreparedWork> Prepared;
+  // Once the files are made the job's metadata is let go, before the
+  // preparation runs, unless a search that is not the listing's has taken
+  // the job already (MetasWanted); one that comes after finds it dropped.
+  bool MetasWanted = false;
+  bool MetasDropped = false;
 };
 
 struct PlannedArea {
@@ -89,6 +94,14 @@ void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& h
   HelpAndWait(*job);
   std::vector<DirEntry> files;
   CollectEntries(*reading, *job, nullptr, 0, &files);
+  bool drop;
+  {
+    std::lock_guard<std::mutex> hold(prefetch->Lock);
+    drop = !prefetch->MetasWanted;
+    prefetch->MetasDropped = drop;
+  }
+  if (drop) DropMetadata(*job);
+  job.reset();
   std::shared_ptr<const PreparedWork> prepared;
   if (preparation) prepared = preparation(files);
   {
@@ -158,6 +171,10 @@ std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryRead
       return nullptr;
     }
     prefetch->Started.wait(hold, [&prefetch] { return prefetch->Job != nullptr; });
+    if (files == nullptr) {
+      if (prefetch->MetasDropped) return nullptr;  // read here and now
+      prefetch->MetasWanted = true;
+    }
     job = prefetch->Job;
     read_ahead = prefetch->Reading;
   }
