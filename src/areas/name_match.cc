@@ -91,18 +91,34 @@ std::uint64_t NameHash(const char* name, std::size_t size) {
   return hash;
 }
 
-// The names in name order, made on the first wildcard with a fixed start.
-const std::vector<std::uint32_t>& ByName(DirectoryIndex& index) {
+// Makes ByName, when the reading is not in name order, on the first
+// wildcard with a fixed start.
+void KnowNameOrder(DirectoryIndex& index) {
+  if (index.NameOrderKnown) return;
+  index.NameOrderKnown = true;
   const std::vector<host::DirEntry>& entries = *index.Entries;
-  if (index.ByName.size() == entries.size()) return index.ByName;
+  // The search returns names in order; anything else is put in order here.
+  if (std::is_sorted(entries.begin(), entries.end(),
+                     [](const host::DirEntry& a, const host::DirEntry& b) { return a.Name < b.Name; }))
+    return;
   index.ByName.resize(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) index.ByName[i] = static_cast<std::uint32_t>(i);
-  // The search returns names in order; anything else is put in order here.
-  if (!std::is_sorted(entries.begin(), entries.end(),
-                      [](const host::DirEntry& a, const host::DirEntry& b) { return a.Name < b.Name; }))
-    std::stable_sort(index.ByName.begin(), index.ByName.end(),
-                     [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].Name < entries[b].Name; });
-  return index.ByName;
+  std::stable_sort(index.ByName.begin(), index.ByName.end(),
+                   [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].Name < entries[b].Name; });
+}
+
+// The position of the entry that is `rank`th in name order.
+std::uint32_t ByNameAt(const DirectoryIndex& index, std::size_t rank) {
+  return index.ByName.empty() ? static_cast<std::uint32_t>(rank) : index.ByName[rank];
+}
+
+// The tag of a hash kept beside a position: the high bits that fit.
+std::uint32_t HashTag(std::uint64_t hash, unsigned position_bits) {
+  return position_bits >= 32 ? 0u : static_cast<std::uint32_t>(hash >> 32) >> position_bits << position_bits;
+}
+
+std::uint32_t PositionMask(unsigned position_bits) {
+  return position_bits >= 32 ? 0xffffffffu : (1u << position_bits) - 1;
 }
 
 // The position of the first entry named `exact`, or -1.
@@ -110,12 +126,14 @@ long FindExact(const DirectoryIndex& index, const std::string& exact) {
   if (index.ByHash.empty()) return -1;
   const std::vector<host::DirEntry>& entries = *index.Entries;
   const std::uint64_t hash = NameHash(exact.data(), exact.size());
+  const std::uint32_t tag = HashTag(hash, index.PositionBits);
+  const std::uint32_t positions = PositionMask(index.PositionBits);
   const std::size_t last = index.ByHash.size() - 1;
   for (std::size_t at = hash & last;; at = (at + 1) & last) {
-    const std::uint64_t slot = index.ByHash[at];
+    const std::uint32_t slot = index.ByHash[at];
     if (slot == 0) return -1;
-    const std::size_t position = (slot & 0xffffffffu) - 1;
-    if ((slot >> 32) == (hash >> 32) && entries[position].Name == exact) return static_cast<long>(position);
+    const std::size_t position = (slot & positions) - 1;
+    if ((slot & ~positions) == tag && entries[position].Name == exact) return static_cast<long>(position);
   }
 }
 
@@ -130,16 +148,21 @@ DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
   std::size_t size = 2;
   while (size < 2 * entries.size()) size *= 2;
   index.ByHash.assign(size, 0);
+  // Positions + 1 run to entries.size(), which a reading's uint32_t
+  // positions keep below 2^32.
+  while (index.PositionBits < 32 && (std::uint64_t{1} << index.PositionBits) <= entries.size()) ++index.PositionBits;
+  const std::uint32_t positions = PositionMask(index.PositionBits);
   for (std::size_t position = 0; position < entries.size(); ++position) {
     const host::ShortName& name = entries[position].Name;
     const std::uint64_t hash = NameHash(name.data(), name.size());
+    const std::uint32_t tag = HashTag(hash, index.PositionBits);
     for (std::size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
-      const std::uint64_t slot = index.ByHash[at];
+      const std::uint32_t slot = index.ByHash[at];
       if (slot == 0) {
-        index.ByHash[at] = (hash >> 32 << 32) | (position + 1);
+        index.ByHash[at] = tag | static_cast<std::uint32_t>(position + 1);
         break;
       }
-      if ((slot >> 32) == (hash >> 32) && entries[(slot & 0xffffffffu) - 1].Name == name) break;
+      if ((slot & ~positions) == tag && entries[(slot & positions) - 1].Name == name) break;
     }
   }
   return index;
@@ -165,14 +188,26 @@ void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::
       const host::ShortName& name = entries[i].Name;
       return std::string::traits_type::compare(name.data(), start.data(), start.size());
     };
-    const std::vector<std::uint32_t>& by_name = ByName(index);
-    const auto from =
-        std::partition_point(by_name.begin(), by_name.end(), [&begins](std::uint32_t i) { return begins(i) < 0; });
-    const auto to =
-        std::partition_point(from, by_name.end(), [&begins](std::uint32_t i) { return begins(i) == 0; });
-    if (to - from <= kFewNames) {
-      for (auto it = from; it != to; ++it)
-        if (host::MatchesDosPattern(name, entries[*it].Name)) found->push_back(*it);
+    KnowNameOrder(index);
+    // The first rank in name order at which `before` no longer holds.
+    auto first_not = [&index, &entries](auto before) {
+      std::size_t low = 0, high = entries.size();
+      while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (before(ByNameAt(index, middle)))
+          low = middle + 1;
+        else
+          high = middle;
+      }
+      return low;
+    };
+    const std::size_t from = first_not([&begins](std::uint32_t i) { return begins(i) < 0; });
+    const std::size_t to = first_not([&begins](std::uint32_t i) { return begins(i) <= 0; });
+    if (to - from <= static_cast<std::size_t>(kFewNames)) {
+      for (std::size_t rank = from; rank != to; ++rank) {
+        const std::uint32_t at = ByNameAt(index, rank);
+        if (host::MatchesDosPattern(name, entries[at].Name)) found->push_back(at);
+      }
       std::sort(found->begin(), found->end());
       return;
     }

@@ -27,10 +27,16 @@ using NameForm = std::array<char, 11>;
 // every file.
 struct DirectoryIndex {
   const std::vector<host::DirEntry>* Entries = nullptr;
-  // Open addressing, at most half full: each slot the high half of a name's
-  // hash above its position + 1, 0 when empty.
-  std::vector<std::uint64_t> ByHash;
-  std::vector<std::uint32_t> ByName;  // positions in name order, made on the first wildcard
+  // Open addressing, at most half full: each slot a name's position + 1 in
+  // its low PositionBits, high bits of the name's hash above it; 0 when
+  // empty.
+  std::vector<std::uint32_t> ByHash;
+  unsigned PositionBits = 0;
+  // Positions in name order, made on the first wildcard with a fixed start
+  // when the reading is not in name order already (it is when it comes
+  // from a search).
+  std::vector<std::uint32_t> ByName;
+  bool NameOrderKnown = false;
   std::vector<NameForm> Forms;        // of every entry, made on the first wildcard
   std::map<std::uint16_t, std::vector<std::uint32_t>> ByMask;  // positions by masked form, then position
 };
