@@ -81,12 +81,29 @@ void SetFixedClock(std::optional<std::int64_t> epoch_seconds) {
 }
 
 DosDate GetDate() {
-  struct tm local = LocalTime(ClockNow());
+  // Asked for at every list line: the last date worked out is given again
+  // while the clock shows the same second in the same zone.
+  struct KnownDate {
+    bool Set = false;
+    std::int64_t Second = 0;
+    const void* Zone = nullptr;
+    DosDate Date;
+  };
+  thread_local KnownDate known;
+  const std::int64_t now = ClockNow();
+  internal::RefreshZoneCache();
+  const void* zone = internal::ZoneInForce();
+  if (known.Set && known.Second == now && known.Zone == zone) return known.Date;
+  struct tm local = LocalTime(now);
   DosDate date;
   date.Year = local.tm_year + 1900;
   date.Month = local.tm_mon + 1;
   date.Day = local.tm_mday;
   date.DayOfWeek = local.tm_wday;
+  known.Set = true;
+  known.Second = now;
+  known.Zone = internal::ZoneInForce();
+  known.Date = date;
   return date;
 }
 

@@ -317,6 +317,10 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
 std::uint32_t PackTimeCached(std::int64_t epoch_seconds);
 void RefreshZoneCache();
 
+// The table of the zone in force (nullptr before the first is made): the
+// same table gives the same local time of an instant.
+const void* ZoneInForce();
+
 // The local time of an instant, by the same table (the year, month, day,
 // day of the week, hour, minute and second; the library's own fields as
 // well where it is asked): false when the zone library cannot tell it

@@ -254,6 +254,8 @@ void RefreshZoneCache() {
   MakeTable(tables);
 }
 
+const void* ZoneInForce() { return TheTables().Current.load(std::memory_order_acquire); }
+
 bool CachedLocalTime(std::int64_t epoch_seconds, struct tm* local) {
   std::int64_t offset = 0;
   if (TableOffset(epoch_seconds, &offset)) {

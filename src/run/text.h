@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 constexpr std::size_t kTextLimit = 255;
@@ -24,7 +25,10 @@ struct Text {
     Value.assign(value, 0, value.size() < Max ? value.size() : Max);
     return *this;
   }
-  Text& operator=(const char* value) { return *this = std::string(value); }
+  Text& operator=(const char* value) {
+    Value.assign(value, strnlen(value, Max));
+    return *this;
+  }
   template <std::size_t Other>
   Text& operator=(const Text<Other>& other) {
     return *this = other.Value;
