@@ -35,23 +35,23 @@ bool IsNewFile(const ClockTexts& today, const host::DosDateTime& stamp, int days
   return entry_age < days;
 }
 
-// The date column of a packed date, "MM-DD-YY", straight from its bits: a
-// damaged month (0, 13 to 15) is written as stored; the years 1980 to 2107
-// all have four digits, of which the last two are shown.
-std::string DateTextOf(std::uint32_t packed) {
+// The date column of a packed date, "MM-DD-YY", straight from its bits, put
+// in *text: a damaged month (0, 13 to 15) is written as stored; the years
+// 1980 to 2107 all have four digits, of which the last two are shown.
+void SetDateText(std::uint32_t packed, std::string* text) {
   const unsigned month = (packed >> 21) & 15;
   const unsigned day = (packed >> 16) & 31;
   const unsigned year = (1980 + (packed >> 25)) % 100;
-  const char text[8] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
-                        static_cast<char>('0' + day / 10),   static_cast<char>('0' + day % 10),   '-',
-                        static_cast<char>('0' + year / 10),  static_cast<char>('0' + year % 10)};
-  return std::string(text, sizeof text);
+  const char digits[8] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
+                          static_cast<char>('0' + day / 10),   static_cast<char>('0' + day % 10),   '-',
+                          static_cast<char>('0' + year / 10),  static_cast<char>('0' + year % 10)};
+  text->assign(digits, sizeof digits);
 }
 
 }  // namespace
 
 void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, std::uint32_t time,
-                    const std::string& description, const std::vector<std::string>& more_lines) {
+                    std::string_view description, const std::vector<std::string>& more_lines) {
   const RunSettings& settings = run.Settings;
   Totals& counts = run.Counts;
 
@@ -63,15 +63,17 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
   counts.TotalBytes += size;
   counts.AreaBytes += size;
 
-  FileRow row;
+  // The one row of the run, filled in place: its texts keep their room
+  // from file to file.
+  FileRow& row = run.Lists.Row;
   row.Name.assign(name, 0, std::min<std::size_t>(name.size(), 12));
   for (char& c : row.Name) c = UpperLetter(c);
   row.HostName = name;
   row.Size = size;
   row.Time = time;
-  row.DateText = DateTextOf(time);
+  SetDateText(time, &row.DateText);
   row.IsNew = settings.FlagNew && IsNewFile(run.Clock, stamp, settings.FlagNewDays);
-  row.Description = description;
+  row.Description.assign(description.data(), description.size());
   if (row.IsNew) {
     ++counts.TotalNewFiles;
     ++counts.AreaNewFiles;

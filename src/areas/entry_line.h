@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct RunState;
@@ -13,5 +14,5 @@ struct RunState;
 // file carries itself: each follows the file's row in every output that
 // shows it; they count as no file.
 void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size,
-                    std::uint32_t time, const std::string& description,
+                    std::uint32_t time, std::string_view description,
                     const std::vector<std::string>& more_lines = {});

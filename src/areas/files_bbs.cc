@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "areas/directory_scan.h"
@@ -22,23 +23,38 @@ namespace {
 
 const char kOrphanDescription[] = "Orphan";
 
-// The file line at hand split, with the texts of the continuation lines
-// that follow it in `more_lines`; the reader is left after the last of
-// them. A file line without a description of its own takes the first of
-// them as its description, cut as a description is.
-void TakeFileLine(KeptLineReader& lines, bool no_date, std::string* text, FileLineParts* parts,
+// A file line as the listing writes it: its parts in place in the kept
+// lines (or, for a description taken from the line after it, in the text
+// of that line).
+struct TakenLine {
+  std::string_view Name;
+  std::string_view Description;
+  bool Described = true;  // false when the line gives none (kNoDescription)
+};
+
+// The file line at hand split, in place, with the texts of the
+// continuation lines that follow it in `more_lines`; the reader is left
+// after the last of them. A file line without a description of its own
+// takes the first of them (kept in *first_more) as its description, cut as
+// a description is.
+void TakeFileLine(KeptLineReader& lines, bool no_date, TakenLine* taken, std::string* first_more,
                   std::vector<std::string>* more_lines) {
-  lines.Take(text);
-  *parts = SplitFileLine(*text, no_date);
+  const std::string_view text = lines.Take();
+  const FileLineSplit split = SplitFileLineAt(text, no_date);
+  taken->Name = text.substr(0, split.NameLength);
+  taken->Described = split.DescriptionLength > 0;
+  taken->Description =
+      taken->Described ? text.substr(split.DescriptionStart, split.DescriptionLength) : std::string_view(kNoDescription);
   more_lines->clear();
   while (!lines.AtEnd() && lines.Kind() == FilesBbsLineKind::Continuation) {
+    if (!taken->Described) {
+      lines.Take(first_more);
+      taken->Description = std::string_view(*first_more).substr(0, DescriptionWidth(no_date));
+      taken->Described = true;
+      continue;
+    }
     more_lines->emplace_back();
     lines.Take(&more_lines->back());
-  }
-  if (!parts->Described && !more_lines->empty()) {
-    parts->Description = more_lines->front().substr(0, DescriptionWidth(no_date));
-    parts->Described = true;
-    more_lines->erase(more_lines->begin());
   }
 }
 
@@ -49,8 +65,9 @@ void TakeFileLine(KeptLineReader& lines, bool no_date, std::string* text, FileLi
 void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* listed) {
   const RunSettings& settings = run.Settings;
   ListingCounters& counters = run.Listing;
-  FileLineParts parts;
+  TakenLine taken;
   std::string text;
+  std::string first_more;
   std::vector<std::string> more_lines;
   std::size_t file_line = 0;
   std::size_t to = 0;  // where the positions of the file line at hand end in Found
@@ -66,14 +83,14 @@ void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* l
       }
       continue;
     }
-    TakeFileLine(lines, settings.NoDate, &text, &parts, &more_lines);
+    TakeFileLine(lines, settings.NoDate, &taken, &first_more, &more_lines);
     const std::size_t from = to;
     to += work.FoundCount[file_line++];
     if (from == to) {
       ++counters.OfflineCount;
       if (!settings.KillOffline) {
         ++counters.OfflineWritten;
-        ListOffline(run, UpperText(parts.Name), parts.Description);
+        ListOffline(run, UpperText(std::string(taken.Name)), std::string(taken.Description));
         for (const std::string& text : more_lines) ListContinuation(run, text);
       }
       continue;
@@ -83,8 +100,8 @@ void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* l
       const host::DirEntry& file = run.Files.Directory[position];
       ++counters.ListedCount;
       (*listed)[position] = true;
-      if (parts.Described)
-        WriteEntryLine(run, file.HostName(), file.Size, file.Time, parts.Description, more_lines);
+      if (taken.Described)
+        WriteEntryLine(run, file.HostName(), file.Size, file.Time, taken.Description, more_lines);
       else
         WriteUndescribedEntry(run, file.HostName(), file.Size, file.Time, kNoDescription);
     }

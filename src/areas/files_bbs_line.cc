@@ -33,8 +33,9 @@ std::string ContinuationText(const std::string& line) {
   return start == std::string::npos ? std::string() : line.substr(start);
 }
 
-FileLineParts SplitFileLine(const std::string& line, bool no_date) {
-  FileLineParts parts;
+FileLineSplit SplitFileLineAt(std::string_view line, bool no_date) {
+  line = line.substr(0, 255);
+  FileLineSplit split;
   const std::size_t width = std::min(line.size(), kNameSearchWidth);
   std::size_t separator = 0;
   while (separator < width && !IsBlankOrTab(line[separator])) ++separator;
@@ -42,24 +43,34 @@ FileLineParts SplitFileLine(const std::string& line, bool no_date) {
   if (separator == width) {
     // No blank or tab among the first 13 characters: a name of 13 or more
     // characters loses its description as well.
-    parts.Name = line;
-    parts.Description = kNoDescription;
-    parts.Described = false;
-    return parts;
+    split.NameLength = static_cast<std::uint8_t>(std::min<std::size_t>(line.size(), FileLineParts().Name.max_size()));
+    return split;
   }
 
-  parts.Name = line.substr(0, separator);
+  split.NameLength = static_cast<std::uint8_t>(separator);
   // When the look-ahead holds nothing but blanks and tabs, the description
   // starts right after them, whatever follows.
   const std::size_t look_end = std::min(line.size(), separator + 1 + kDescriptionLookAhead);
   std::size_t start = separator + 1;
   while (start < look_end && IsBlankOrTab(line[start])) ++start;
-  const std::size_t length = DescriptionWidth(no_date);
-  const std::string description = start < line.size() ? line.substr(start, length) : std::string();
+  const std::string_view description =
+      start < line.size() ? line.substr(start, DescriptionWidth(no_date)) : std::string_view();
   // A name followed by nothing but blanks and tabs has no description, also
   // when they run on past the look-ahead.
-  const bool blank = description.find_first_not_of(" \t") == std::string::npos;
-  parts.Description = blank ? std::string(kNoDescription) : description;
-  parts.Described = !blank;
+  const bool blank = description.find_first_not_of(" \t") == std::string_view::npos;
+  if (!blank) {
+    split.DescriptionStart = static_cast<std::uint8_t>(start);
+    split.DescriptionLength = static_cast<std::uint8_t>(description.size());
+  }
+  return split;
+}
+
+FileLineParts SplitFileLine(const std::string& line, bool no_date) {
+  const FileLineSplit split = SplitFileLineAt(line, no_date);
+  FileLineParts parts;
+  parts.Name = line.substr(0, split.NameLength);
+  parts.Described = split.DescriptionLength > 0;
+  parts.Description =
+      parts.Described ? line.substr(split.DescriptionStart, split.DescriptionLength) : std::string(kNoDescription);
   return parts;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "run/text.h"
 
@@ -44,9 +46,20 @@ struct FileLineParts {
   bool Described = true;   // false when the line gives none (kNoDescription)
 };
 
+// Where the parts of a file line of at most 255 characters lie in it: the
+// name from its start, the description (none when its length is 0).
+struct FileLineSplit {
+  std::uint8_t NameLength = 0;
+  std::uint8_t DescriptionStart = 0;
+  std::uint8_t DescriptionLength = 0;
+};
+
 // Splits a file line: the name ends at the first blank or tab among the
 // first 13 characters; the description starts at the first character that
 // is neither, looking at most 60 characters past the separator, and is cut
 // to 48 characters (57 with NODATE). Without a separator the whole line,
 // cut to 12, is the name.
 FileLineParts SplitFileLine(const std::string& line, bool no_date);
+
+// The same split as positions in the line (cut to 255 characters).
+FileLineSplit SplitFileLineAt(std::string_view line, bool no_date);

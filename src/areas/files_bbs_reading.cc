@@ -19,6 +19,13 @@ void KeptLineReader::Take(std::string* text) {
   at_ += 1 + length;
 }
 
+std::string_view KeptLineReader::Take() {
+  const std::size_t length = static_cast<unsigned char>(bytes_[at_]) % 80;
+  const std::string_view text = std::string_view(bytes_).substr(at_ + 1, length);
+  at_ += 1 + length;
+  return text;
+}
+
 void KeptLineReader::Skip() { at_ += 1 + static_cast<unsigned char>(bytes_[at_]) % 80; }
 
 namespace {
@@ -51,14 +58,13 @@ void ReadFilesBbs(host::TextReader* reader, bool multi_line, bool no_comments, F
 void MatchFileLines(const std::vector<host::DirEntry>& directory, bool no_date, FilesBbsWork* work) {
   DirectoryIndex index = IndexDirectory(directory);
   std::vector<std::size_t> found;
-  std::string text;
   for (KeptLineReader lines(work->Lines); !lines.AtEnd();) {
     if (lines.Kind() != FilesBbsLineKind::File) {
       lines.Skip();
       continue;
     }
-    lines.Take(&text);
-    MatchName(index, SplitFileLine(text, no_date).Name, &found);
+    const std::string_view text = lines.Take();
+    MatchName(index, text.substr(0, SplitFileLineAt(text, no_date).NameLength), &found);
     for (const std::size_t position : found) work->Found.push_back(static_cast<std::uint32_t>(position));
     work->FoundCount.push_back(static_cast<std::uint32_t>(found.size()));
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "areas/files_bbs_line.h"
@@ -33,6 +34,8 @@ class KeptLineReader {
   // The text of the line at hand, put in *text (whose room is reused),
   // and the reader moved past it.
   void Take(std::string* text);
+  // The same, the text in place (valid while the lines are).
+  std::string_view Take();
   // Moves past the line at hand.
   void Skip();
 

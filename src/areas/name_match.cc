@@ -1,6 +1,7 @@
 #include "areas/name_match.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/letters.h"
 
@@ -40,8 +41,6 @@ int CompareMasked(const NameForm& a, const NameForm& b, std::uint16_t mask) {
 // matched by trying every file: each index costs four bytes a file.
 constexpr std::size_t kMaxMaskIndexes = 16;
 
-bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
-
 // The characters of a wildcard name before its first "*", "?" or dot (at
 // most 8), upper-cased: every name it matches begins with them.
 std::string FixedStart(const std::string& name) {
@@ -53,15 +52,26 @@ std::string FixedStart(const std::string& name) {
 // through the index.
 constexpr long kFewNames = 64;
 
-// The one 8.3 name that a name without wildcards can match: the part before
-// the first dot cut to 8, the rest cut to 3, letters upper-cased (so
-// LONGFILENAME finds LONGFILE).
-std::string ExactDosName(const std::string& name) {
-  const std::string upper = UpperText(name);
-  const std::size_t dot = upper.find('.');
-  const std::string base = upper.substr(0, std::min<std::size_t>(dot, 8));
-  const std::string extension = dot == std::string::npos ? std::string() : upper.substr(dot + 1, 3);
-  return extension.empty() ? base : base + "." + extension;
+// The one 8.3 name that a name without wildcards can match, put in
+// exact[0..12): the part before the first dot cut to 8, the rest cut to 3,
+// letters upper-cased (so LONGFILENAME finds LONGFILE). Returns its length.
+// Its 8.3 form is the name's own, so every file it finds, the name matches.
+std::size_t ExactDosName(std::string_view name, char* exact) {
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, std::min<std::size_t>(dot, 8));
+  std::size_t size = 0;
+  for (const char c : base) exact[size++] = UpperLetter(c);
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1, 3);
+  if (extension.empty()) return size;
+  exact[size++] = '.';
+  for (const char c : extension) exact[size++] = UpperLetter(c);
+  return size;
+}
+
+// Whether an entry's name is the `size` bytes at `text`.
+bool SameName(const host::ShortName& name, const char* text, std::size_t size) {
+  return size <= host::ShortName::kMax && std::memcmp(name.data(), text, size) == 0 &&
+         (size == host::ShortName::kMax || name[size] == '\0');
 }
 
 // The index of the names by the characters at the positions of `mask`, made
@@ -121,11 +131,12 @@ std::uint32_t PositionMask(unsigned position_bits) {
   return position_bits >= 32 ? 0xffffffffu : (1u << position_bits) - 1;
 }
 
-// The position of the first entry named `exact`, or -1.
-long FindExact(const DirectoryIndex& index, const std::string& exact) {
+// The position of the first entry named by the `size` bytes at `exact`, or
+// -1.
+long FindExact(const DirectoryIndex& index, const char* exact, std::size_t size) {
   if (index.ByHash.empty()) return -1;
   const std::vector<host::DirEntry>& entries = *index.Entries;
-  const std::uint64_t hash = NameHash(exact.data(), exact.size());
+  const std::uint64_t hash = NameHash(exact, size);
   const std::uint32_t tag = HashTag(hash, index.PositionBits);
   const std::uint32_t positions = PositionMask(index.PositionBits);
   const std::size_t last = index.ByHash.size() - 1;
@@ -133,7 +144,8 @@ long FindExact(const DirectoryIndex& index, const std::string& exact) {
     const std::uint32_t slot = index.ByHash[at];
     if (slot == 0) return -1;
     const std::size_t position = (slot & positions) - 1;
-    if ((slot & ~positions) == tag && entries[position].Name == exact) return static_cast<long>(position);
+    if ((slot & ~positions) == tag && SameName(entries[position].Name, exact, size))
+      return static_cast<long>(position);
   }
 }
 
@@ -168,17 +180,24 @@ DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
   return index;
 }
 
-void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::size_t>* found) {
+void MatchName(DirectoryIndex& index, std::string_view name_text, std::vector<std::size_t>* found) {
   found->clear();
-  if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return;
-  const std::vector<host::DirEntry>& entries = *index.Entries;
+  bool wildcard = false;
+  for (const char c : name_text) {
+    if (c == '\\' || c == '/' || c == ':') return;
+    if (c == '*' || c == '?') wildcard = true;
+  }
+  if (name_text.empty()) return;
 
-  if (!HasWildcard(name)) {
-    const std::string exact = ExactDosName(name);
-    const long at = FindExact(index, exact);
-    if (at >= 0 && host::MatchesDosPattern(name, exact)) found->push_back(static_cast<std::size_t>(at));
+  if (!wildcard) {
+    char exact[host::ShortName::kMax];
+    const long at = FindExact(index, exact, ExactDosName(name_text, exact));
+    if (at >= 0) found->push_back(static_cast<std::size_t>(at));
     return;
   }
+
+  const std::vector<host::DirEntry>& entries = *index.Entries;
+  const std::string name(name_text);
 
   // A wildcard with a fixed start (DISK?.ZIP) is tried against the names
   // that begin with it, found by a binary search, when they are few.

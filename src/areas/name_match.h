@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -49,4 +50,4 @@ DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries);
 // area's own directory: one holding a path separator or a drive colon
 // matches nothing, so a line can never list another directory's files. An
 // empty name matches nothing.
-void MatchName(DirectoryIndex& index, const std::string& name, std::vector<std::size_t>* found);
+void MatchName(DirectoryIndex& index, std::string_view name, std::vector<std::size_t>* found);

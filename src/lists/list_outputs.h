@@ -29,8 +29,10 @@ struct ListOutputs {
   host::TextWriter NewFiles;
   std::unique_ptr<HtmlPage> Page;
 
-  // The entry line being laid out, kept so that its room is reused.
+  // The entry line being laid out and the file row it is laid out from,
+  // kept so that their room is reused.
   std::string Line;
+  FileRow Row;
 
   // Of the last file row, for the further lines that follow it.
   std::size_t DescriptionColumn = 0;

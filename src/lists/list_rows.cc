@@ -1,7 +1,6 @@
 #include "lists/list_rows.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "lists/box_style.h"
 #include "platform/letters.h"
@@ -12,6 +11,19 @@ namespace {
 constexpr std::size_t kNameColumn = 13;
 constexpr std::size_t kSizeColumn = 7;
 constexpr std::size_t kListWidth = 79;
+
+// The decimal digits of `value` (with a "-" before a negative one) written
+// backwards from `end`; returns where they start.
+char* DecimalBefore(char* end, std::int64_t value) {
+  // The magnitude as unsigned, so the most negative value has one too.
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--end = '-';
+  return end;
+}
 
 std::string NameColumn(const std::string& name) {
   const Text<12> shown_name = UpperText(name);
@@ -45,9 +57,11 @@ void AppendEntryLineStart(std::string* line, const std::string& name, std::int64
   line->append(kNameColumn - shown, ' ');
   // The size right-aligned in its column; a wider one widens the line.
   char digits[24];
-  const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(size));
-  if (static_cast<std::size_t>(length) < kSizeColumn) line->append(kSizeColumn - static_cast<std::size_t>(length), ' ');
-  line->append(digits, static_cast<std::size_t>(length));
+  const char* const end = digits + sizeof digits;
+  const char* const start = DecimalBefore(digits + sizeof digits, size);
+  const std::size_t length = static_cast<std::size_t>(end - start);
+  if (length < kSizeColumn) line->append(kSizeColumn - length, ' ');
+  line->append(start, length);
   if (!no_date) {
     line->push_back(' ');
     line->append(date_text);
