@@ -70,6 +70,22 @@ TEST_F(ClockTest, AFixedClockGivesDateTimeAndDayOfWeek) {
   EXPECT_EQ(host::GetDate().DayOfWeek, 6);
 }
 
+TEST_F(ClockTest, TheDateFollowsTheZoneAndTheClockAtTheSameAndTheNextInstant) {
+  // Asked for again and again, as every list line does: the same instant
+  // gives another date once the zone changes, and the next day's instant
+  // gives the next day.
+  host::SetFixedClock(UtcSeconds(1994, 7, 17, 2, 0, 0));  // a Sunday, 2 a.m. UTC
+  EXPECT_EQ(host::GetDate().Day, 17);
+  EXPECT_EQ(host::GetDate().Day, 17);
+  UseZone("EST5");  // Saturday evening there
+  const host::DosDate there = host::GetDate();
+  EXPECT_EQ(std::vector<int>({there.Day, there.DayOfWeek}), std::vector<int>({16, 6}));
+  UseZone("UTC");
+  EXPECT_EQ(host::GetDate().Day, 17);
+  host::SetFixedClock(UtcSeconds(1994, 7, 18, 2, 0, 0));
+  EXPECT_EQ(host::GetDate().Day, 18);
+}
+
 TEST_F(ClockTest, TheRealClockRuns) {
   host::SetFixedClock(std::nullopt);
   const std::int64_t now = host::ClockNow();
