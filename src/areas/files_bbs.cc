@@ -23,34 +23,19 @@ namespace {
 
 const char kOrphanDescription[] = "Orphan";
 
-// A file line as the listing writes it: its parts in place in the kept
-// lines (or, for a description taken from the line after it, in the text
-// of that line).
-struct TakenLine {
-  std::string_view Name;
-  std::string_view Description;
-  bool Described = true;  // false when the line gives none (kNoDescription)
-};
-
-// The file line at hand split, in place, with the texts of the
-// continuation lines that follow it in `more_lines`; the reader is left
-// after the last of them. A file line without a description of its own
-// takes the first of them (kept in *first_more) as its description, cut as
-// a description is.
-void TakeFileLine(KeptLineReader& lines, bool no_date, TakenLine* taken, std::string* first_more,
+// The file line at hand, with the texts of the continuation lines that
+// follow it in `more_lines`; the reader is left after the last of them. A
+// file line without a description of its own takes the first of them
+// (kept in *first_more) as its description, cut as a description is.
+void TakeFileLine(KeptLineReader& lines, bool no_date, KeptFileLine* line, std::string* first_more,
                   std::vector<std::string>* more_lines) {
-  const std::string_view text = lines.Take();
-  const FileLineSplit split = SplitFileLineAt(text, no_date);
-  taken->Name = text.substr(0, split.NameLength);
-  taken->Described = split.DescriptionLength > 0;
-  taken->Description =
-      taken->Described ? text.substr(split.DescriptionStart, split.DescriptionLength) : std::string_view(kNoDescription);
+  lines.TakeFile(line);
   more_lines->clear();
   while (!lines.AtEnd() && lines.Kind() == FilesBbsLineKind::Continuation) {
-    if (!taken->Described) {
+    if (!line->Described) {
       lines.Take(first_more);
-      taken->Description = std::string_view(*first_more).substr(0, DescriptionWidth(no_date));
-      taken->Described = true;
+      line->Description = std::string_view(*first_more).substr(0, DescriptionWidth(no_date));
+      line->Described = true;
       continue;
     }
     more_lines->emplace_back();
@@ -65,12 +50,10 @@ void TakeFileLine(KeptLineReader& lines, bool no_date, TakenLine* taken, std::st
 void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* listed) {
   const RunSettings& settings = run.Settings;
   ListingCounters& counters = run.Listing;
-  TakenLine taken;
+  KeptFileLine line;
   std::string text;
   std::string first_more;
   std::vector<std::string> more_lines;
-  std::size_t file_line = 0;
-  std::size_t to = 0;  // where the positions of the file line at hand end in Found
   for (KeptLineReader lines(work.Lines); !lines.AtEnd();) {
     const FilesBbsLineKind kind = lines.Kind();
     if (kind != FilesBbsLineKind::File) {
@@ -83,25 +66,23 @@ void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* l
       }
       continue;
     }
-    TakeFileLine(lines, settings.NoDate, &taken, &first_more, &more_lines);
-    const std::size_t from = to;
-    to += work.FoundCount[file_line++];
-    if (from == to) {
+    TakeFileLine(lines, settings.NoDate, &line, &first_more, &more_lines);
+    if (line.FoundCount == 0) {
       ++counters.OfflineCount;
       if (!settings.KillOffline) {
         ++counters.OfflineWritten;
-        ListOffline(run, UpperText(std::string(taken.Name)), std::string(taken.Description));
+        ListOffline(run, UpperText(std::string(line.Name)), std::string(line.Description));
         for (const std::string& text : more_lines) ListContinuation(run, text);
       }
       continue;
     }
-    for (std::size_t i = from; i < to; ++i) {
-      const std::size_t position = work.Found[i];
+    for (std::size_t i = 0; i < line.FoundCount; ++i) {
+      const std::size_t position = line.FoundAt(i);
       const host::DirEntry& file = run.Files.Directory[position];
       ++counters.ListedCount;
       (*listed)[position] = true;
-      if (taken.Described)
-        WriteEntryLine(run, file.HostName(), file.Size, file.Time, taken.Description, more_lines);
+      if (line.Described)
+        WriteEntryLine(run, file.HostName(), file.Size, file.Time, line.Description, more_lines);
       else
         WriteUndescribedEntry(run, file.HostName(), file.Size, file.Time, kNoDescription);
     }

@@ -14,14 +14,31 @@
 #include "areas/files_bbs_line.h"
 #include "platform/host.h"
 
-// The lines of Files.Bbs kept for the listing, in one buffer: a comment or
-// a file line as read, a continuation line as its text. Each line is one
-// byte telling its kind and length (a line is at most 79 bytes) followed
-// by its bytes, so a line costs one byte beside its text.
+// The lines of Files.Bbs kept for the listing, in one buffer, each as one
+// byte telling its kind followed by what the listing needs of it: a comment
+// as read and a continuation line as its text (its length in that first
+// byte, a line being at most 79 bytes); a file line as the positions in the
+// directory reading of the files its name matched, its description and,
+// only when it matched none, its name.
 struct KeptLines {
   std::string Bytes;
 
   void Add(FilesBbsLineKind kind, const std::string& text);
+  // A file line: its name, its description (empty when it gives none) and
+  // the files it matched.
+  void AddFile(std::string_view name, std::string_view description, const std::vector<std::size_t>& found);
+};
+
+// A file line as it was kept, its texts in place (valid while the lines
+// are).
+struct KeptFileLine {
+  std::string_view Name;  // only when the line matched no file
+  std::string_view Description;
+  bool Described = true;  // false when the line gives none (then Description is kNoDescription)
+  std::size_t FoundCount = 0;
+  const char* Found = nullptr;  // FoundCount positions, four bytes each
+
+  std::uint32_t FoundAt(std::size_t i) const;
 };
 
 // Reads kept lines in order.
@@ -31,11 +48,11 @@ class KeptLineReader {
   bool AtEnd() const { return at_ >= bytes_.size(); }
   // The kind of the line at hand (not at the end).
   FilesBbsLineKind Kind() const;
-  // The text of the line at hand, put in *text (whose room is reused),
-  // and the reader moved past it.
+  // The text of the comment or continuation line at hand, put in *text
+  // (whose room is reused), and the reader moved past it.
   void Take(std::string* text);
-  // The same, the text in place (valid while the lines are).
-  std::string_view Take();
+  // The file line at hand, and the reader moved past it.
+  void TakeFile(KeptFileLine* line);
   // Moves past the line at hand.
   void Skip();
 
@@ -57,15 +74,12 @@ struct FilesBbsReading {
 };
 
 // A Files.Bbs read: whether it could be opened, its comment lines counted,
-// its kept lines and, for each file line in turn, the positions in the
-// directory reading of the files its name matches.
+// and its kept lines, each file line's name matched.
 struct FilesBbsWork : host::PreparedWork {
   FilesBbsReading Reading;
   bool Opened = false;
   long CommentCount = 0;
   KeptLines Lines;
-  std::vector<std::uint32_t> Found;       // the positions, file line after file line
-  std::vector<std::uint32_t> FoundCount;  // for each file line, how many of them are its
 };
 
 // Reads and matches the Files.Bbs against `directory` (the reading the
