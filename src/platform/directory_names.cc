@@ -66,6 +66,14 @@ void Load(DirectoryReading* reading) {
     reading->Device = static_cast<std::uint64_t>(st.st_dev);
     reading->Inode = static_cast<std::uint64_t>(st.st_ino);
   }
+  // Sorted with a key beside each slot (the first 8 bytes upper-cased,
+  // big-endian: it orders most pairs alone), which the reading then does
+  // without.
+  struct KeyedSlot {
+    std::uint64_t Key;
+    NameSlot Slot;
+  };
+  std::vector<KeyedSlot> keyed;
   while (const dirent* entry = readdir(handle)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
@@ -73,19 +81,23 @@ void Load(DirectoryReading* reading) {
     slot.Offset = static_cast<std::uint32_t>(reading->Names.size());
     slot.Length = static_cast<std::uint16_t>(std::strlen(name));
     slot.Type = entry->d_type;
-    slot.Key = KeyOf(name, slot.Length);
     reading->Names.append(name, slot.Length + 1u);  // with its NUL, for the host calls
-    reading->Slots.push_back(slot);
+    keyed.push_back({KeyOf(name, slot.Length), slot});
   }
   closedir(handle);
 
   const char* names = reading->Names.data();
-  std::sort(reading->Slots.begin(), reading->Slots.end(), [names](const NameSlot& a, const NameSlot& b) {
-    if (a.Key != b.Key) return a.Key < b.Key;
+  std::sort(keyed.begin(), keyed.end(), [names](const KeyedSlot& x, const KeyedSlot& y) {
+    if (x.Key != y.Key) return x.Key < y.Key;
+    const NameSlot& a = x.Slot;
+    const NameSlot& b = y.Slot;
     const int order = CompareUpper(names + a.Offset, a.Length, names + b.Offset, b.Length);
     if (order != 0) return order < 0;
     return CompareBytes(names + a.Offset, a.Length, names + b.Offset, b.Length) < 0;
   });
+  reading->Slots.reserve(keyed.size());
+  for (const KeyedSlot& slot : keyed) reading->Slots.push_back(slot.Slot);
+  std::vector<KeyedSlot>().swap(keyed);
   for (std::size_t i = 0; i < reading->Slots.size(); ++i) {
     NameSlot& slot = reading->Slots[i];
     const bool twin = i > 0 && CompareUpper(names + slot.Offset, slot.Length, names + reading->Slots[i - 1].Offset,
@@ -149,10 +161,8 @@ std::shared_ptr<const DirectoryReading> ReadNames(const std::string& host_dir) {
 
 long FindSlot(const DirectoryReading& reading, const std::string& upper) {
   const char* names = reading.Names.data();
-  const std::uint64_t key = KeyOf(upper.data(), upper.size());
   const auto at = std::lower_bound(reading.Slots.begin(), reading.Slots.end(), upper,
-                                   [names, key](const NameSlot& slot, const std::string& wanted) {
-                                     if (slot.Key != key) return slot.Key < key;
+                                   [names](const NameSlot& slot, const std::string& wanted) {
                                      return CompareUpper(names + slot.Offset, slot.Length, wanted.data(),
                                                          wanted.size()) < 0;
                                    });

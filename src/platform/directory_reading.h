@@ -18,10 +18,9 @@
 namespace host {
 namespace internal {
 
-// One entry of a directory reading. The host name lies in the reading's
-// name arena, so a reading costs no allocation per entry.
+// One entry of a directory reading, eight bytes. The host name lies in the
+// reading's name arena, so a reading costs no allocation per entry.
 struct NameSlot {
-  std::uint64_t Key = 0;  // the first 8 bytes upper-cased, big-endian: orders most pairs alone
   std::uint32_t Offset = 0;
   std::uint16_t Length = 0;
   std::uint8_t Type = 0;  // the dirent type (DT_*)

@@ -90,6 +90,9 @@ enum : int {
   kDosNoMoreFiles = 18,
 };
 
+// Packed to four-byte alignment: 28 bytes in place of 32, in readings that
+// hold an entry for every file of an area.
+#pragma pack(push, 4)
 struct DirEntry {
   ShortName Name;                  // 8.3 name, a to z upper-cased, dot when it has an extension
   std::uint8_t Attr = 0;           // kAttr* bits
@@ -104,6 +107,8 @@ struct DirEntry {
   void SetHostName(const char* host_name, std::size_t size);
   void SetHostName(const std::string& host_name) { SetHostName(host_name.data(), host_name.size()); }
 };
+#pragma pack(pop)
+static_assert(sizeof(DirEntry) == 28, "a directory entry takes 28 bytes");
 
 // A whole DOS directory search (find first and all find next) at once: every
 // entry of the pattern's directory that the search with `mask` returns and
@@ -624,6 +629,9 @@ void ConsoleHold();
 // remove the run's temporary outputs and private directories (putting back
 // what was set aside), flush the console and end the process with exit
 // code 1. A write to a closed pipe (SIGPIPE) fails and the run goes on.
+// Blocks of a megabyte or more are given back to the system as soon as
+// they are freed, so what a large area took does not stay with the process
+// through the areas after it.
 void PrepareProcess();
 
 // What the run does first when a signal stops it, on the signal's thread,

@@ -1,7 +1,9 @@
 // The process's start-up and its clean-up: the standard descriptors made
-// safe before anything opens, and the list of temporary outputs cleared
-// when a signal ends the run as when the process ends.
+// safe before anything opens, large blocks of memory kept apart, and the
+// list of temporary outputs cleared when a signal ends the run as when the
+// process ends.
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,9 +28,17 @@ void FillStandardDescriptor(int descriptor) {
   }
 }
 
+// Blocks this large are mapped on their own and unmapped when freed. The
+// allocator would otherwise raise that limit to the largest block freed so
+// far and serve later large blocks from its heaps, which keep what is freed
+// in their middle: a large area's directory and Files.Bbs would stay held
+// after it is listed, and its transient blocks would add to its peak.
+constexpr int kOwnMappingBytes = 1 << 20;
+
 }  // namespace
 
 void PrepareProcess() {
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   for (int descriptor = 0; descriptor <= 2; ++descriptor) FillStandardDescriptor(descriptor);
   internal::StartSignalThread();
   std::atexit(ClearAllAtExit);
