@@ -11,9 +11,20 @@ namespace host {
 namespace internal {
 namespace {
 
+// The bytes a DOS name may hold, one flag each: no control character, no
+// blank, dot or DEL, none of the characters DOS reserves.
+struct NameBytes {
+  bool Allowed[256];
+  NameBytes() {
+    for (int c = 0; c < 256; ++c) Allowed[c] = c >= 33 && c != 127 && c != '.';
+    for (const char* reserved = "\"*+,/:;<=>?[\\]|"; *reserved != '\0'; ++reserved)
+      Allowed[static_cast<unsigned char>(*reserved)] = false;
+  }
+};
+
 bool IsNameByte(unsigned char c) {
-  if (c < 32 || c == 127 || c == ' ' || c == '.') return false;
-  return std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
+  static const NameBytes bytes;
+  return bytes.Allowed[c];
 }
 
 // Writes one part of a name into `width` positions: "*" fills the rest with

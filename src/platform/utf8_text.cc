@@ -2,6 +2,7 @@
 // the program works on: the test that tells such a text from a CP437 one,
 // and the conversion of its characters to CP437 bytes.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/host.h"
@@ -10,6 +11,13 @@ namespace host {
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Whether one of the eight bytes at `bytes` is 0x80 or above.
+bool HasHighByte(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return (word & 0x8080808080808080ull) != 0;
+}
 
 // The CP437 text a character that the code page lacks is written as.
 std::string StandIn(std::uint32_t character) {
@@ -38,6 +46,10 @@ std::string StandIn(std::uint32_t character) {
 
 void CheckUtf8(Utf8Check* check, const char* bytes, std::size_t size) {
   for (std::size_t i = 0; i < size && check->Valid; ++i) {
+    // Plain ASCII, the bulk of any text, is passed over eight bytes at a
+    // time outside a character.
+    while (check->Pending == 0 && size - i >= 8 && !HasHighByte(bytes + i)) i += 8;
+    if (i == size) break;
     const unsigned char byte = static_cast<unsigned char>(bytes[i]);
     if (check->Pending > 0) {
       if (byte < check->Low || byte > check->High) {

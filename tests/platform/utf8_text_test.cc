@@ -54,6 +54,21 @@ TEST(Utf8TextTest, WhatReadsAsUtf8) {
   for (const Case& c : cases) EXPECT_EQ(ReadsAsUtf8(c.Bytes), c.Utf8) << c.Bytes;
 }
 
+TEST(Utf8TextTest, ACharacterIsSeenWhereverItStandsInLongPlainText) {
+  // Plain text before and after, of every length up to two words, so the
+  // character starts, and a bad byte stands, at every place in a word.
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (std::size_t after = 0; after <= 17; after += 3) {
+      const std::string plain_before(before, 'a');
+      const std::string plain_after(after, 'z');
+      EXPECT_TRUE(ReadsAsUtf8(plain_before + "\xE2\x94\x80" + plain_after)) << before << " " << after;
+      EXPECT_FALSE(ReadsAsUtf8(plain_before + "\xE2\x94" + plain_after)) << before << " " << after;
+      EXPECT_FALSE(ReadsAsUtf8(plain_before + "\xC3\xA9\x82" + plain_after)) << before << " " << after;
+      EXPECT_FALSE(ReadsAsUtf8(plain_before + plain_after + "\xC3")) << before << " " << after;
+    }
+  }
+}
+
 TEST(Utf8TextTest, TheCheckTakesTheTextInAnyPieces) {
   const std::string text = "A\xE2\x94\x80\xF0\x9F\x98\x80\xC3\xA9";
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
