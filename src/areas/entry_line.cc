@@ -55,7 +55,7 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
   const RunSettings& settings = run.Settings;
   Totals& counts = run.Counts;
 
-  RefreshDateTexts(run.Clock);
+  RefreshDate(run.Clock);
   ++counts.TotalFiles;
   ++counts.AreaFiles;
 

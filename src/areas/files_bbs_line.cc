@@ -56,8 +56,9 @@ FileLineSplit SplitFileLineAt(std::string_view line, bool no_date) {
   const std::string_view description =
       start < line.size() ? line.substr(start, DescriptionWidth(no_date)) : std::string_view();
   // A name followed by nothing but blanks and tabs has no description, also
-  // when they run on past the look-ahead.
-  const bool blank = description.find_first_not_of(" \t") == std::string_view::npos;
+  // when they run on past the look-ahead (within it, the first character
+  // that is neither starts the description).
+  const bool blank = start == look_end && description.find_first_not_of(" \t") == std::string_view::npos;
   if (!blank) {
     split.DescriptionStart = static_cast<std::uint8_t>(start);
     split.DescriptionLength = static_cast<std::uint8_t>(description.size());

@@ -1,6 +1,7 @@
 #include "lists/list_rows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "lists/box_style.h"
 #include "platform/letters.h"
@@ -52,16 +53,20 @@ std::string EntryLineStart(const std::string& name, std::int64_t size, const std
 
 void AppendEntryLineStart(std::string* line, const std::string& name, std::int64_t size,
                           const std::string& date_text, bool no_date) {
+  // Laid out in place and appended at once: the name column, the size
+  // right-aligned in its column (a wider one widens the line).
+  char start[kNameColumn + 24];
   const std::size_t shown = std::min(name.size(), kNameColumn - 1);
-  for (std::size_t i = 0; i < shown; ++i) line->push_back(UpperLetter(name[i]));
-  line->append(kNameColumn - shown, ' ');
-  // The size right-aligned in its column; a wider one widens the line.
+  for (std::size_t i = 0; i < shown; ++i) start[i] = UpperLetter(name[i]);
+  std::memset(start + shown, ' ', kNameColumn - shown);
   char digits[24];
   const char* const end = digits + sizeof digits;
-  const char* const start = DecimalBefore(digits + sizeof digits, size);
-  const std::size_t length = static_cast<std::size_t>(end - start);
-  if (length < kSizeColumn) line->append(kSizeColumn - length, ' ');
-  line->append(start, length);
+  const char* const first = DecimalBefore(digits + sizeof digits, size);
+  const std::size_t length = static_cast<std::size_t>(end - first);
+  const std::size_t pad = length < kSizeColumn ? kSizeColumn - length : 0;
+  std::memset(start + kNameColumn, ' ', pad);
+  std::memcpy(start + kNameColumn + pad, first, length);
+  line->append(start, kNameColumn + pad + length);
   if (!no_date) {
     line->push_back(' ');
     line->append(date_text);

@@ -42,6 +42,23 @@ void RefreshDateTexts(ClockTexts& clock) {
   if (today.DayOfWeek >= 0 && today.DayOfWeek <= 6) clock.WeekdayName = kWeekdayNames[today.DayOfWeek];
 }
 
+void RefreshDate(ClockTexts& clock) {
+  const std::int64_t now = host::ClockNow();
+  ClockTexts::ReadDate& read = clock.LastRead;
+  if (read.At != now) {
+    const host::DosDate today = host::GetDate();
+    read.At = now;
+    read.Year = today.Year;
+    read.Month = today.Month;
+    read.Day = today.Day;
+    read.DayOfWeek = today.DayOfWeek;
+  }
+  clock.Year = read.Year;
+  clock.Month = read.Month;
+  clock.Day = read.Day;
+  clock.DayOfWeek = read.DayOfWeek;
+}
+
 std::int64_t ClockSeconds(const ClockTexts& clock) {
   // Leap days from 1972 up to the year before, and this year's once March
   // has begun.

@@ -21,6 +21,14 @@ struct ClockTexts {
   Text<9> WeekdayName = "Tuesday";
   Text<7> DayText = "1";
   Text<7> YearText = "1980";
+  // The date as RefreshDate last read it and the clock's second it was read
+  // at: asked for at every list line, it is read again once the clock has
+  // moved on.
+  struct ReadDate {
+    std::int64_t At = INT64_MIN;
+    int Year = 0, Month = 0, Day = 0, DayOfWeek = 0;
+  };
+  ReadDate LastRead;
 };
 
 // Reads the time of day and sets the two-digit texts.
@@ -28,6 +36,10 @@ void RefreshTimeTexts(ClockTexts& clock);
 
 // Reads the date and sets the full month and weekday names.
 void RefreshDateTexts(ClockTexts& clock);
+
+// Reads the date, the numbers alone (the new-file test at every entry
+// line): within one second of the clock, the date read first.
+void RefreshDate(ClockTexts& clock);
 
 // Seconds since 1 January 1970, 00:00:00, of the date and time held now.
 std::int64_t ClockSeconds(const ClockTexts& clock);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/host.h"
 #include "support/temp_tree.h"
 
@@ -50,6 +52,26 @@ TEST(ClockTextsTest, TwoDigitsForTimeAndFullNames) {
   EXPECT_EQ(clock.HourText.str() + clock.MinuteText.str() + clock.SecondText.str(), "000000");
   EXPECT_EQ(clock.MonthName.str(), "September");
   EXPECT_EQ(clock.WeekdayName.str(), "Wednesday");
+  host::SetFixedClock(std::nullopt);
+}
+
+TEST(ClockTextsTest, TheDateOfEveryEntryLineFollowsTheClockAcrossMidnight) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  ClockTexts clock;
+  host::SetFixedClock(UtcSeconds(1989, 12, 31, 23, 59, 59));  // a Sunday
+  RefreshDate(clock);
+  RefreshDate(clock);
+  EXPECT_EQ(std::vector<int>({clock.Year, clock.Month, clock.Day, clock.DayOfWeek}),
+            std::vector<int>({1989, 12, 31, 0}));
+  // Set by hand in between, the numbers are read again all the same.
+  clock.Day = 5;
+  RefreshDate(clock);
+  EXPECT_EQ(clock.Day, 31);
+  host::SetFixedClock(UtcSeconds(1990, 1, 1, 0, 0, 0));
+  RefreshDate(clock);
+  EXPECT_EQ(std::vector<int>({clock.Year, clock.Month, clock.Day, clock.DayOfWeek}),
+            std::vector<int>({1990, 1, 1, 1}));
   host::SetFixedClock(std::nullopt);
 }
 
