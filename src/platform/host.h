@@ -90,9 +90,6 @@ enum : int {
   kDosNoMoreFiles = 18,
 };
 
-// Packed to four-byte alignment: 28 bytes in place of 32, in readings that
-// hold an entry for every file of an area.
-#pragma pack(push, 4)
 struct DirEntry {
   ShortName Name;                  // 8.3 name, a to z upper-cased, dot when it has an extension
   std::uint8_t Attr = 0;           // kAttr* bits
@@ -107,8 +104,6 @@ struct DirEntry {
   void SetHostName(const char* host_name, std::size_t size);
   void SetHostName(const std::string& host_name) { SetHostName(host_name.data(), host_name.size()); }
 };
-#pragma pack(pop)
-static_assert(sizeof(DirEntry) == 28, "a directory entry takes 28 bytes");
 
 // A whole DOS directory search (find first and all find next) at once: every
 // entry of the pattern's directory that the search with `mask` returns and
