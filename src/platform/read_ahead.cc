@@ -43,6 +43,7 @@ struct PlannedArea {
   DirectoryId Id;
   std::uint64_t Bytes = 0;  // of the directory itself: grows with its names
   AreaPreparation Preparation;  // may be empty
+  bool Early = false;  // handed to the pool ahead of the areas before it
 };
 
 // The plan and what was handed to the pool: the main thread's only (the
@@ -122,20 +123,49 @@ std::size_t AreasAhead() { return static_cast<std::size_t>(std::min(std::max(2 *
 // room in an ext4 directory, so this holds the read-ahead to some 70 MB.
 constexpr std::uint64_t kBytesAhead = 12ull << 20;
 
+// A large area is read this far ahead at most, out of turn: its serial
+// parts (the reading of its names, its Files.Bbs) take long enough that
+// they would hold up the listing if it came to them in turn.
+constexpr std::size_t kLargeAreasAhead = 256;
+constexpr std::uint64_t kLargeArea = 256ull << 10;  // bytes of the directory: some 8,000 names
+
+void SubmitPrefetch(MainThreadPlan& plan, const PlannedArea& area) {
+  auto prefetch = std::make_shared<Prefetch>();
+  plan.Ahead[area.HostDir] = prefetch;
+  const std::string host_dir = area.HostDir;
+  const AreaPreparation preparation = area.Preparation;
+  SubmitToPool([prefetch, host_dir, preparation] { RunPrefetch(prefetch, host_dir, preparation); });
+}
+
+bool ReadWhenListed(const MainThreadPlan& plan, const PlannedArea& area) {
+  return plan.OutputDirs.count(area.Id) != 0 || plan.Ahead.count(area.HostDir) != 0;
+}
+
 void QueueAhead(MainThreadPlan& plan) {
+  const std::size_t horizon = std::min(plan.Plan.size(), plan.QueuedUpTo + kLargeAreasAhead);
   std::uint64_t ahead = 0;
   for (std::size_t i = plan.Cursor; i < plan.QueuedUpTo; ++i) ahead += plan.Plan[i].Bytes;
+  for (std::size_t i = plan.QueuedUpTo; i < horizon; ++i)
+    if (plan.Plan[i].Early) ahead += plan.Plan[i].Bytes;
   while (plan.QueuedUpTo < plan.Plan.size() && plan.QueuedUpTo < plan.Cursor + AreasAhead()) {
     const PlannedArea& next = plan.Plan[plan.QueuedUpTo];
+    if (next.Early) {
+      ++plan.QueuedUpTo;  // counted already
+      continue;
+    }
     if (plan.QueuedUpTo > plan.Cursor && ahead + next.Bytes > kBytesAhead) break;
     ahead += next.Bytes;
     const PlannedArea& area = plan.Plan[plan.QueuedUpTo++];
-    if (plan.OutputDirs.count(area.Id) != 0 || plan.Ahead.count(area.HostDir) != 0) continue;
-    auto prefetch = std::make_shared<Prefetch>();
-    plan.Ahead[area.HostDir] = prefetch;
-    const std::string host_dir = area.HostDir;
-    const AreaPreparation preparation = area.Preparation;
-    SubmitToPool([prefetch, host_dir, preparation] { RunPrefetch(prefetch, host_dir, preparation); });
+    if (!ReadWhenListed(plan, area)) SubmitPrefetch(plan, area);
+  }
+  for (std::size_t i = plan.QueuedUpTo; i < horizon; ++i) {
+    PlannedArea& area = plan.Plan[i];
+    if (area.Early || area.Bytes < kLargeArea) continue;
+    if (ahead + area.Bytes > kBytesAhead) break;
+    if (ReadWhenListed(plan, area)) continue;
+    ahead += area.Bytes;
+    area.Early = true;
+    SubmitPrefetch(plan, area);
   }
 }
 
@@ -219,6 +249,7 @@ void RestartReadAhead() {
   MainThreadPlan& plan = ThePlan();
   plan.Ahead.clear();
   plan.QueuedUpTo = plan.Cursor;
+  for (std::size_t i = plan.Cursor; i < plan.Plan.size(); ++i) plan.Plan[i].Early = false;
 }
 
 void ClearReadAhead() {

@@ -116,6 +116,38 @@ TEST_F(DirectoryCacheTest, EverySettingReturnsTheSameEntries) {
   }
 }
 
+TEST_F(DirectoryCacheTest, ALargeAreaReadOutOfTurnGivesWhatItsSearchGives) {
+  // Small areas, then one whose directory is large (long host names fill
+  // it), read ahead before the areas in front of it; then the plan is
+  // searched in turn, one area left out.
+  std::vector<std::string> areas;
+  for (int i = 0; i < 40; ++i) {
+    const std::string dir = "S" + std::to_string(i);
+    for (int k = 0; k < 3; ++k) tree.Write(dir + "/F" + std::to_string(k) + ".ZIP", std::string(i + k, 'x'));
+    areas.push_back("C:\\" + dir + "\\");
+  }
+  for (int i = 0; i < 1500; ++i) tree.Write("LARGE/" + std::string(200, 'n') + std::to_string(i), "");
+  MakeHostileArea("LARGE", 300);
+  struct stat st;
+  ASSERT_EQ(stat(tree.Path("LARGE").c_str(), &st), 0);
+  ASSERT_GE(st.st_size, 256 << 10);
+  areas.push_back("C:\\LARGE\\");
+  areas.push_back("C:\\S0\\");
+
+  Use({false, 1});
+  std::vector<std::string> expected;
+  for (const std::string& area : areas) expected.push_back(Listing(area + "*.*", kListing));
+  for (const Setting& setting : kSettings) {
+    Use(setting);
+    host::PlanDirectorySearches(areas, {});
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      if (i == 7) continue;
+      EXPECT_EQ(Listing(areas[i] + "*.*", kListing), expected[i])
+          << "cache " << setting.Cache << ", " << setting.Threads << " threads, " << areas[i];
+    }
+  }
+}
+
 TEST_F(DirectoryCacheTest, WhatTheProgramCreatesRenamesOrDeletesIsSeenNext) {
   for (const Setting& setting : kSettings) {
     Use(setting);
