@@ -316,5 +316,5 @@ void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t tot
   Write(page, "<p>Compiled using Vellumex v" + HtmlText(version) + HtmlText(MakerNotice) +
                   "</p>\n</footer>\n<script>" + kPageScript + "</script>\n</body>\n</html>\n");
   page.Active = false;
-  if (!host::FinishTextWrite(&page.File)) FatalFileError(HtmlListMessage(page.Path), page.File.Error);
+  if (!host::StartTextSync(&page.File)) FatalFileError(HtmlListMessage(page.Path), page.File.Error);
 }

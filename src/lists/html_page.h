@@ -78,7 +78,8 @@ void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std:
                     bool no_total);
 
 // Writes the contents, the areas, the grand totals, the maker's notice and
-// the filter script, and closes the page; a page the disk did not take
-// whole ends the run (exit code 1).
+// the filter script, and starts the page's sync to the disk (the outputs'
+// publishing waits for it); a page the disk did not take whole ends the
+// run (exit code 1).
 void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t total_bytes,
                       const std::string& version);

@@ -36,5 +36,5 @@ void CreateLists(RunState& run) {
 
 void FinishList(RunState& run, ListKind kind) {
   host::TextWriter& list = ListFile(run.Lists, kind);
-  if (!host::FinishTextWrite(&list)) FatalFileError(UnableToWriteMessage(run.Settings, kind), list.Error);
+  if (!host::StartTextSync(&list)) FatalFileError(UnableToWriteMessage(run.Settings, kind), list.Error);
 }

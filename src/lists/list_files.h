@@ -27,6 +27,7 @@ std::string UnableToWriteMessage(const RunSettings& settings, ListKind kind);
 // run (exit code 1) when one cannot be created; the previous lists stay.
 void CreateLists(RunState& run);
 
-// Closes a finished list, flushed to disk, or ends the run (exit code 1)
-// when it was not written whole; the previous lists then stay.
+// Writes out a finished list and starts its sync to the disk (the outputs'
+// publishing waits for it), or ends the run (exit code 1) when it was not
+// written whole; the previous lists then stay.
 void FinishList(RunState& run, ListKind kind);

@@ -7,12 +7,22 @@
 
 #include <cerrno>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
 
 namespace host {
+
+// The sync runs on a thread of its own; its result waits there until
+// FinishTextWrite takes it.
+struct DiskSync {
+  std::thread Thread;
+  int Error = 0;
+};
+
 namespace {
 
 constexpr std::size_t kReadBuffer = 64 * 1024;
@@ -194,6 +204,16 @@ int CreateStandIn(const std::string& target, bool has_previous, std::string* tem
   return -1;
 }
 
+// Waits for a sync started by StartTextSync; the host's error code, 0 when
+// it succeeded or none was started.
+int AwaitSync(TextWriter* writer) {
+  if (!writer->Sync) return 0;
+  writer->Sync->Thread.join();
+  const int error = writer->Sync->Error;
+  writer->Sync.reset();
+  return error;
+}
+
 }  // namespace
 
 TextReader::~TextReader() { CloseTextRead(this); }
@@ -270,6 +290,8 @@ void CloseTextRead(TextReader* reader) {
   reader->LinesRead = 0;
   reader->Error = FileError();
 }
+
+TextWriter::TextWriter() = default;
 
 TextWriter::~TextWriter() {
   if (!Temporary.empty()) {
@@ -441,11 +463,33 @@ bool FinishTextWrite(TextWriter* writer) {
   // A file is flushed to disk before it may replace another; a device is
   // written directly and needs no flush.
   const bool replacing = !writer->Temporary.empty();
-  if (replacing && fsync(writer->Handle) != 0) Failed(writer, errno);
+  if (writer->Sync) {
+    const int error = AwaitSync(writer);
+    if (error != 0) Failed(writer, error);
+  } else if (replacing && fsync(writer->Handle) != 0) {
+    Failed(writer, errno);
+  }
   if (close(writer->Handle) != 0) Failed(writer, errno);
   writer->Handle = -1;
   if (replacing && writer->Failed) DiscardTextWrite(writer);
   return !writer->Failed;
+}
+
+bool StartTextSync(TextWriter* writer) {
+  if (writer->Handle < 0) return !writer->Failed;
+  FlushAll(writer);
+  if (writer->Failed || writer->Temporary.empty() || writer->Sync) return !writer->Failed;
+  writer->Sync = std::make_unique<DiskSync>();
+  DiskSync* sync = writer->Sync.get();
+  const int handle = writer->Handle;
+  try {
+    sync->Thread = std::thread([sync, handle] {
+      if (fsync(handle) != 0) sync->Error = errno;
+    });
+  } catch (const std::system_error&) {
+    writer->Sync.reset();  // no thread to be had: FinishTextWrite syncs it
+  }
+  return true;
 }
 
 bool PublishTextWrite(TextWriter* writer) {
@@ -468,6 +512,7 @@ bool CloseTextWrite(TextWriter* writer) {
 }
 
 void DiscardTextWrite(TextWriter* writer) {
+  AwaitSync(writer);
   if (writer->Handle >= 0) close(writer->Handle);
   writer->Handle = -1;
   writer->Buffer.clear();

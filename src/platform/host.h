@@ -377,6 +377,8 @@ std::size_t TextSizeHint(const TextReader& reader);
 
 // A text file open for writing, through a buffer. A failed write is
 // remembered in Failed; nothing is reported while writing.
+struct DiskSync;  // a replacement's sync to the disk, under way in the background
+
 struct TextWriter {
   int Handle = -1;
   std::string Buffer;
@@ -386,7 +388,8 @@ struct TextWriter {
   std::string Replaces;       // host side: the entry it is renamed over
   std::size_t NotWrittenOut = 0;  // host side: bytes written since the disk was last told to take them
   FileError Error;            // why it could not be opened, written or put in place
-  TextWriter() = default;
+  std::unique_ptr<DiskSync> Sync;  // host side: from StartTextSync to FinishTextWrite
+  TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
   ~TextWriter();  // a replacement not closed is given up; others are closed
@@ -429,6 +432,12 @@ bool CloseTextWrite(TextWriter* writer);
 // over its file. Each false on a failure, the previous file then staying.
 bool FinishTextWrite(TextWriter* writer);
 bool PublishTextWrite(TextWriter* writer);
+
+// For outputs finished one after another: writes out what is buffered and
+// starts a replacement's sync to the disk in the background, so that it
+// goes on while the next output is finished; FinishTextWrite then waits for
+// it. False when a write failed (the sync is then not started).
+bool StartTextSync(TextWriter* writer);
 
 // Gives up a replacement: its temporary file goes, the file stays as it was.
 void DiscardTextWrite(TextWriter* writer);

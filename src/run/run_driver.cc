@@ -1,5 +1,8 @@
 #include "run/run_driver.h"
 
+#include <string>
+#include <vector>
+
 #include "areas/area_heading.h"
 #include "areas/area_table.h"
 #include "areas/files_bbs.h"
@@ -64,17 +67,32 @@ void ShowDebugLines(const ListingCounters& c, long dir_count) {
   host::ConsoleWriteLine("");
 }
 
+// The schedule's outputs replaced together, with the message each one's
+// failure ends the run with.
+struct ScheduleOutput {
+  host::TextWriter* File;
+  std::string Message;
+};
+
+std::vector<ScheduleOutput> ScheduleOutputs(RunState& run) {
+  std::vector<ScheduleOutput> outputs;
+  outputs.push_back({&ListFile(run.Lists, ListKind::Master), UnableToWriteMessage(run.Settings, ListKind::Master)});
+  if (run.Settings.NewFile)
+    outputs.push_back({&ListFile(run.Lists, ListKind::NewFiles), UnableToWriteMessage(run.Settings, ListKind::NewFiles)});
+  if (run.Lists.Page) outputs.push_back({&run.Lists.Page->File, HtmlListMessage(run.Lists.Page->Path)});
+  return outputs;
+}
+
 // Puts the schedule's finished outputs in place of the previous ones,
-// together: only once all of them were finished. A rename that fails ends
+// together: only once all of them are on the disk (their syncs, started as
+// each was finished, run side by side). A sync or a rename that fails ends
 // the run with that output's message; the rest are not renamed.
 void PublishOutputs(RunState& run) {
-  host::TextWriter& master = ListFile(run.Lists, ListKind::Master);
-  if (!host::PublishTextWrite(&master)) FatalFileError(UnableToWriteMessage(run.Settings, ListKind::Master), master.Error);
-  host::TextWriter& new_files = ListFile(run.Lists, ListKind::NewFiles);
-  if (run.Settings.NewFile && !host::PublishTextWrite(&new_files))
-    FatalFileError(UnableToWriteMessage(run.Settings, ListKind::NewFiles), new_files.Error);
-  if (run.Lists.Page && !host::PublishTextWrite(&run.Lists.Page->File))
-    FatalFileError(HtmlListMessage(run.Lists.Page->Path), run.Lists.Page->File.Error);
+  const std::vector<ScheduleOutput> outputs = ScheduleOutputs(run);
+  for (const ScheduleOutput& output : outputs)
+    if (!host::FinishTextWrite(output.File)) FatalFileError(output.Message, output.File->Error);
+  for (const ScheduleOutput& output : outputs)
+    if (!host::PublishTextWrite(output.File)) FatalFileError(output.Message, output.File->Error);
 }
 
 }  // namespace
