@@ -1,6 +1,6 @@
 #include "lists/html_page.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,10 +16,6 @@
 #include "settings/run_settings.h"
 
 namespace {
-
-// The columns of a file row: name, size, date unless NODATE, the new-file
-// flag with FLAGNEW, description.
-int ColumnCount(const HtmlPage& page) { return 3 + (page.Dates ? 1 : 0) + (page.Flags ? 1 : 0); }
 
 // A header or extra file as a preformatted block; nothing for a file that
 // cannot be read or holds only empty lines. The line end after <pre> is
@@ -38,88 +34,144 @@ void AppendTextFile(const std::string& source, std::string* out) {
   *out += "</pre>\n";
 }
 
-std::string TableHead(const HtmlPage& page) {
-  std::string head = "<table>\n<thead><tr><th class=\"name\">File</th><th class=\"size\">Size</th>";
-  if (page.Dates) head += "<th class=\"date\">Date</th>";
-  if (page.Flags) head += "<th class=\"flag\">New</th>";
-  return head + "<th>Description</th></tr></thead>\n<tbody>\n";
-}
-
-// The section of the area being listed, with the table's head before its
-// first row.
-std::string& Rows(HtmlPage& page) {
-  std::string& rows = page.Sections.back();
-  if (!page.TableOpen) rows += TableHead(page);
-  page.TableOpen = true;
-  return rows;
-}
-
-// Room for a row's markup and numbers, besides its texts.
-constexpr std::size_t kRowMarkup = 256;
-
-// The row being laid out: the page's reused room, at least `room` bytes.
-char* RowRoom(HtmlPage& page, std::size_t room) {
-  if (page.Row.size() < room) page.Row.resize(room);
-  return &page.Row[0];
-}
-
-// What the sections are let grow to before they go to the scratch file.
-constexpr std::size_t kSectionsHeld = 64 * 1024;
-
-// Writes the sections made so far to the scratch file, once they are
-// `least` bytes or more.
-void WriteSections(HtmlPage& page, std::size_t least) {
-  if (page.Sections.empty() || !host::IsOpen(page.SectionsFile)) return;
-  std::string& made = page.Sections.back();
-  if (made.size() < least) return;
-  host::WriteText(&page.SectionsFile, made);
-  made.clear();
-}
-
-// Adds the row laid out from the start of the room to `end`.
-void AddRow(HtmlPage& page, std::string& rows, const char* end) {
-  const char* start = page.Row.data();
-  rows.append(start, static_cast<std::size_t>(end - start));
-  WriteSections(page, kSectionsHeld);
-}
-
-template <std::size_t N>
-char* Put(char* out, const char (&markup)[N]) {
-  std::memcpy(out, markup, N - 1);
-  return out + (N - 1);
-}
-
-char* PutBytes(char* out, const std::string& bytes) {
-  std::memcpy(out, bytes.data(), bytes.size());
-  return out + bytes.size();
-}
-
-char* PutNumber(char* out, std::int64_t value) { return std::to_chars(out, out + 24, value).ptr; }
-
-char* PutTwoDigits(char* out, unsigned value) {
-  out[0] = static_cast<char>('0' + value / 10);
-  out[1] = static_cast<char>('0' + value % 10);
-  return out + 2;
-}
-
-// A file row's date with its year, as its data-date attribute: "1989-12-30"
-// sorts before "1990-01-01" where the list's "12-30-89" and "01-01-90"
-// would not. A damaged month stays as stored. The years 1980 to 2107 all
-// have four digits, months and days at most two.
-char* PutFullDate(std::uint32_t time, char* out) {
-  const host::DosDateTime stamp = host::UnpackTime(time);
-  out = Put(out, " data-date=\"");
-  out = PutTwoDigits(out, static_cast<unsigned>(stamp.Year / 100));
-  out = PutTwoDigits(out, static_cast<unsigned>(stamp.Year % 100));
-  *out++ = '-';
-  out = PutTwoDigits(out, static_cast<unsigned>(stamp.Month));
-  *out++ = '-';
-  out = PutTwoDigits(out, static_cast<unsigned>(stamp.Day));
-  *out++ = '"';
-  return out;
-}
-
 void Write(HtmlPage& page, const std::string& text) { host::WriteText(&page.File, text); }
+
+// What the listing hands the page, packed one call after another into a
+// batch: a kind byte, then the call's numbers as stored and its texts, each
+// with its length before it.
+enum class PageCall : char { AreaStart, NoFiles, OffLineArea, Comment, Offline, File, Continuation, AreaEnd };
+
+// A batch is given to the layout once it holds this much; at most this many
+// batches wait for it, so the listing never runs far ahead of the page.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr std::size_t kBatchRoom = kBatchBytes + 64 * 1024;
+constexpr std::size_t kBatchesWaiting = 4;
+
+// The room for a call of `bytes` bytes at the end of the batch: the batch
+// is kept at its full size, only its first BatchUsed bytes handed over.
+char* Room(HtmlPage& page, std::size_t bytes) {
+  if (page.Batch.size() < page.BatchUsed + bytes) page.Batch.resize(std::max(page.BatchUsed + bytes, kBatchRoom));
+  return &page.Batch[page.BatchUsed];
+}
+
+// Ends the call packed from the room's start to `end`.
+void Packed(HtmlPage& page, const char* end) { page.BatchUsed = static_cast<std::size_t>(end - page.Batch.data()); }
+
+char* PutCall(char* out, PageCall call) {
+  *out = static_cast<char>(call);
+  return out + 1;
+}
+
+template <typename Number>
+char* PutValue(char* out, Number value) {
+  std::memcpy(out, &value, sizeof value);
+  return out + sizeof value;
+}
+
+char* PutText(char* out, std::string_view text) {
+  out = PutValue(out, static_cast<std::uint32_t>(text.size()));
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// The room a text takes in a batch.
+constexpr std::size_t TextBytes(std::string_view text) { return sizeof(std::uint32_t) + text.size(); }
+
+// Reads a batch back, in the order it was packed.
+struct BatchReader {
+  const char* At;
+
+  template <typename Number>
+  Number Value() {
+    Number value;
+    std::memcpy(&value, At, sizeof value);
+    At += sizeof value;
+    return value;
+  }
+
+  std::string_view Text() {
+    const std::uint32_t size = Value<std::uint32_t>();
+    const std::string_view text(At, size);
+    At += size;
+    return text;
+  }
+};
+
+void LayOutBatch(PageLayout& layout, std::string_view batch) {
+  BatchReader in{batch.data()};
+  const char* const end = batch.data() + batch.size();
+  while (in.At < end) {
+    switch (static_cast<PageCall>(*in.At++)) {
+      case PageCall::AreaStart: {
+        const std::string directory(in.Text());
+        const std::string title(in.Text());
+        const std::string link_base(in.Text());
+        LayOutAreaStart(layout, directory, title, link_base);
+        break;
+      }
+      case PageCall::NoFiles:
+        LayOutNoFiles(layout);
+        break;
+      case PageCall::OffLineArea:
+        LayOutOffLineArea(layout);
+        break;
+      case PageCall::Comment:
+        LayOutComment(layout, in.Text());
+        break;
+      case PageCall::Offline: {
+        const std::string_view name = in.Text();
+        LayOutOffline(layout, name, in.Text());
+        break;
+      }
+      case PageCall::File: {
+        PageFileRow row;
+        row.Name = in.Text();
+        row.HostName = in.Text();
+        row.Size = in.Value<std::int64_t>();
+        row.Time = in.Value<std::uint32_t>();
+        row.DateText = in.Text();
+        row.IsNew = in.Value<bool>();
+        row.Flag = in.Text();
+        row.Description = in.Text();
+        LayOutFile(layout, row);
+        break;
+      }
+      case PageCall::Continuation:
+        LayOutContinuation(layout, in.Text());
+        break;
+      case PageCall::AreaEnd: {
+        const auto files = in.Value<std::int64_t>();
+        const auto bytes = in.Value<std::int64_t>();
+        const auto new_files = in.Value<std::int64_t>();
+        LayOutAreaEnd(layout, files, bytes, new_files, in.Value<bool>());
+        break;
+      }
+    }
+  }
+}
+
+// Gives the batch to the layout: to the page's thread once it is full, or
+// at once without that thread.
+void HandOver(HtmlPage& page, bool whole) {
+  if (!page.Worker) {
+    LayOutBatch(page.Layout, std::string_view(page.Batch.data(), page.BatchUsed));
+    page.BatchUsed = 0;
+    return;
+  }
+  if (page.BatchUsed == 0 || (!whole && page.BatchUsed < kBatchBytes)) return;
+  std::string batch(kBatchRoom, '\0');
+  batch.swap(page.Batch);
+  batch.resize(page.BatchUsed);
+  page.BatchUsed = 0;
+  PageLayout& layout = page.Layout;
+  host::GiveSerialWork(*page.Worker, [&layout, batch = std::move(batch)] { LayOutBatch(layout, batch); });
+}
+
+// Waits until everything handed over is laid out.
+void AwaitLayout(HtmlPage& page) {
+  HandOver(page, true);
+  if (page.Worker) host::AwaitSerialWork(*page.Worker);
+}
 
 }  // namespace
 
@@ -133,20 +185,21 @@ std::unique_ptr<HtmlPage> CreateHtmlPage(const std::string& path) {
   if (OutputNameRefused(path)) FatalNameError(HtmlListMessage(path), path);
   if (!host::CreateText(path, &page->File)) FatalFileError(HtmlListMessage(path), page->File.Error);
   // Without a scratch file (a device) the sections are held until the end.
-  host::CreateScratchText(page->File, &page->SectionsFile);
+  host::CreateScratchText(page->File, &page->Layout.SectionsFile);
   return page;
 }
 
 void WritePageHead(HtmlPage& page, const RunSettings& settings, const std::string& title_text) {
   page.Active = false;
-  page.Contents.clear();
-  page.Sections.clear();
-  page.Anchors.clear();
+  PageLayout& layout = page.Layout;
+  layout.Contents.clear();
+  layout.Sections.clear();
+  layout.Anchors.clear();
+  page.BatchUsed = 0;
   if (!settings.HtmlPage) return;
   page.Active = true;
-  page.Dates = !settings.NoDate;
-  page.Flags = settings.FlagNew;
-
+  layout.Dates = !settings.NoDate;
+  layout.Flags = settings.FlagNew;
   page.Links = settings.HtmlLinks;
 
   const std::string title = HtmlText(title_text);
@@ -168,146 +221,111 @@ void WritePageHead(HtmlPage& page, const RunSettings& settings, const std::strin
   AppendTextFile(settings.ExtraFile, &head);
   head += "</header>\n";
   Write(page, head);
+  if (!page.Worker) page.Worker = host::StartSerialWork(kBatchesWaiting);
 }
 
 void StartPageArea(HtmlPage& page, const std::string& area_directory, const std::string& title) {
   if (!page.Active) return;
-  page.AreaId = AreaAnchor(area_directory, &page.Anchors);
-  page.AreaTitle = HtmlText(title);
-  page.TableOpen = false;
-  page.AreaOffLine = false;
-  page.LastFileNew = false;
-  page.LinkBase = page.Links.empty() ? std::string() : HtmlText(AreaLinkBase(page.Links, area_directory));
-  if (page.Sections.empty() || !host::IsOpen(page.SectionsFile)) page.Sections.emplace_back();
-  page.Sections.back() += "<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle + "</h2>\n";
+  // The links' start is found here: it looks up the area's directories.
+  const std::string link_base =
+      page.Links.empty() ? std::string() : HtmlText(AreaLinkBase(page.Links, area_directory));
+  page.AreaLinked = !link_base.empty();
+  char* out = Room(page, 1 + TextBytes(area_directory) + TextBytes(title) + TextBytes(link_base));
+  out = PutCall(out, PageCall::AreaStart);
+  out = PutText(out, area_directory);
+  out = PutText(out, title);
+  out = PutText(out, link_base);
+  Packed(page, out);
+  HandOver(page, false);
 }
 
 void AddPageNoFiles(HtmlPage& page) {
-  if (page.Active) page.Sections.back() += "<p class=\"none\">No files in this area</p>\n";
+  if (!page.Active) return;
+  Packed(page, PutCall(Room(page, 1), PageCall::NoFiles));
+  HandOver(page, false);
 }
 
 void AddPageOffLineArea(HtmlPage& page) {
   if (!page.Active) return;
-  page.Sections.back() += "<p class=\"none\">This area is off-line</p>\n";
-  page.AreaOffLine = true;
+  Packed(page, PutCall(Room(page, 1), PageCall::OffLineArea));
+  HandOver(page, false);
 }
 
 void AddPageComment(HtmlPage& page, const std::string& line) {
   if (!page.Active) return;
-  std::string& rows = Rows(page);
-  char* out = RowRoom(page, kRowMarkup + HtmlTextRoom(line.size()));
-  out = Put(out, "<tr class=\"c\"><td colspan=\"");
-  out = PutNumber(out, ColumnCount(page));
-  out = Put(out, "\">");
-  out = PutHtmlText(line, out);
-  out = Put(out, "</td></tr>\n");
-  AddRow(page, rows, out);
+  char* out = Room(page, 1 + TextBytes(line));
+  out = PutCall(out, PageCall::Comment);
+  Packed(page, PutText(out, line));
+  HandOver(page, false);
 }
 
 void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description) {
   if (!page.Active) return;
-  std::string& rows = Rows(page);
-  char* out = RowRoom(page, kRowMarkup + HtmlTextRoom(name.size()) + HtmlTextRoom(description.size()));
-  out = Put(out, "<tr class=\"o\"><td>");
-  out = PutHtmlText(name, out);
-  out = page.Dates ? Put(out, "</td> <td>STORED</td> <td>OFF-LINE</td> ") : Put(out, "</td> <td>OFFLINE</td> ");
-  if (page.Flags) out = Put(out, "<td></td> ");
-  out = Put(out, "<td>");
-  out = PutHtmlText(description, out);
-  out = Put(out, "</td></tr>\n");
-  AddRow(page, rows, out);
-  page.LastFileNew = false;
+  char* out = Room(page, 1 + TextBytes(name) + TextBytes(description));
+  out = PutCall(out, PageCall::Offline);
+  out = PutText(out, name);
+  Packed(page, PutText(out, description));
+  HandOver(page, false);
 }
 
 void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag) {
   if (!page.Active) return;
-  std::string& rows = Rows(page);
-  const bool link = !page.LinkBase.empty() && !row.HostName.empty();
-  std::size_t room = kRowMarkup + HtmlTextRoom(row.Name.size()) + HtmlTextRoom(row.DateText.size()) +
-                     HtmlTextRoom(flag.size()) + HtmlTextRoom(row.Description.size());
-  if (link) room += page.LinkBase.size() + LinkSegmentRoom(row.HostName.size());
-  char* out = RowRoom(page, room);
-  out = row.IsNew ? Put(out, "<tr class=\"f n\"") : Put(out, "<tr class=\"f\"");
-  if (page.Dates) out = PutFullDate(row.Time, out);
-  out = Put(out, "><td>");
-  if (link) {
-    out = Put(out, "<a href=\"");
-    out = PutBytes(out, page.LinkBase);
-    out = PutLinkSegmentHtml(row.HostName, out);
-    out = Put(out, "\">");
-    out = PutHtmlText(row.Name, out);
-    out = Put(out, "</a>");
-  } else {
-    out = PutHtmlText(row.Name, out);
-  }
-  out = Put(out, "</td> <td>");
-  out = PutNumber(out, row.Size);
-  if (page.Dates) {
-    out = Put(out, "</td> <td>");
-    out = PutHtmlText(row.DateText, out);
-  }
-  if (page.Flags) {
-    out = Put(out, "</td> <td>");
-    if (row.IsNew) out = PutHtmlText(flag, out);
-  }
-  out = Put(out, "</td> <td>");
-  out = PutHtmlText(row.Description, out);
-  out = Put(out, "</td></tr>\n");
-  AddRow(page, rows, out);
-  page.LastFileNew = row.IsNew;
+  const std::string_view host_name = page.AreaLinked ? std::string_view(row.HostName) : std::string_view();
+  char* out = Room(page, 1 + TextBytes(row.Name) + TextBytes(host_name) + sizeof row.Size + sizeof row.Time +
+                             TextBytes(row.DateText) + sizeof row.IsNew + TextBytes(flag) +
+                             TextBytes(row.Description));
+  out = PutCall(out, PageCall::File);
+  out = PutText(out, row.Name);
+  out = PutText(out, host_name);
+  out = PutValue(out, row.Size);
+  out = PutValue(out, row.Time);
+  out = PutText(out, row.DateText);
+  out = PutValue(out, row.IsNew);
+  out = PutText(out, flag);
+  Packed(page, PutText(out, row.Description));
+  HandOver(page, false);
 }
 
 void AddPageContinuation(HtmlPage& page, std::string_view text) {
   if (!page.Active) return;
-  std::string& rows = Rows(page);
-  char* out = RowRoom(page, kRowMarkup + HtmlTextRoom(text.size()));
-  out = page.LastFileNew ? Put(out, "<tr class=\"x n\"><td colspan=\"") : Put(out, "<tr class=\"x\"><td colspan=\"");
-  out = PutNumber(out, ColumnCount(page) - 1);
-  out = Put(out, "\"></td> <td>");
-  out = PutHtmlText(text, out);
-  out = Put(out, "</td></tr>\n");
-  AddRow(page, rows, out);
+  char* out = Room(page, 1 + TextBytes(text));
+  out = PutCall(out, PageCall::Continuation);
+  Packed(page, PutText(out, text));
+  HandOver(page, false);
 }
 
 void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std::int64_t new_files,
                     bool no_total) {
   if (!page.Active) return;
-
-  std::string& out = page.Sections.back();
-  if (page.TableOpen) out += "</tbody>\n</table>\n";
-  page.TableOpen = false;
-  if (files != 0 && !no_total) out += "<p class=\"total\">" + AreaTotalText(files, bytes) + "</p>\n";
-  out += "</section>\n";
-  WriteSections(page, kSectionsHeld);
-
-  page.Contents += "<li><a href=\"#" + page.AreaId + "\">" + page.AreaTitle + "</a> ";
-  if (page.AreaOffLine) {
-    page.Contents += "off-line";
-  } else {
-    page.Contents += NumberText(files) + " " + UnitWord(files);
-    if (page.Flags) page.Contents += ", " + NumberText(new_files > 0 ? new_files : 0) + " new";
-  }
-  page.Contents += "</li>\n";
+  char* out = Room(page, 1 + 3 * sizeof(std::int64_t) + sizeof no_total);
+  out = PutCall(out, PageCall::AreaEnd);
+  out = PutValue(out, files);
+  out = PutValue(out, bytes);
+  out = PutValue(out, new_files);
+  Packed(page, PutValue(out, no_total));
+  HandOver(page, false);
 }
 
 void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t total_bytes,
                       const std::string& version) {
   if (!page.Active) return;
+  AwaitLayout(page);
+  PageLayout& layout = page.Layout;
 
   std::string tools =
       "<div id=\"tools\" hidden>\n<label for=\"filter\">Filter</label> "
       "<input type=\"search\" id=\"filter\" placeholder=\"file name or words\">\n";
-  if (page.Flags) tools += "<label><input type=\"checkbox\" id=\"newonly\"> new files only</label>\n";
+  if (layout.Flags) tools += "<label><input type=\"checkbox\" id=\"newonly\"> new files only</label>\n";
   tools += "<span id=\"shown\" aria-live=\"polite\"></span>\n</div>\n";
   Write(page, tools);
-  if (!page.Contents.empty())
-    Write(page, "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + page.Contents + "</ol>\n</nav>\n");
+  if (!layout.Contents.empty())
+    Write(page, "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + layout.Contents + "</ol>\n</nav>\n");
   Write(page, "<main>\n");
-  if (host::IsOpen(page.SectionsFile)) {
-    WriteSections(page, 0);
-    host::AppendScratchText(&page.SectionsFile, &page.File);
+  if (host::IsOpen(layout.SectionsFile)) {
+    WriteLaidOutSections(layout);
+    host::AppendScratchText(&layout.SectionsFile, &page.File);
   }
-  for (std::string& section : page.Sections) {
+  for (std::string& section : layout.Sections) {
     Write(page, section);
     std::string().swap(section);
   }

@@ -4,13 +4,14 @@
 // call does nothing while no page is being written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "lists/page_layout.h"
 #include "platform/host.h"
 #include "settings/run_settings.h"
 
@@ -20,26 +21,15 @@ struct HtmlPage {
   bool Active = false;  // written from WritePageHead to WritePageTrailer
   std::string Path;     // the DOS path it was created at
   host::TextWriter File;
-  bool Dates = true;     // the date column (not NODATE)
-  bool Flags = false;    // the new-file column (FLAGNEW)
-  std::string Contents;  // the contents list's items
-  // The areas' sections come after the contents, which need every area's
-  // counts: they are written to a scratch file beside the page as they are
-  // made, and copied after the contents at the end. Sections holds what is
-  // not written yet: the end of the area being made, or every section, one
-  // for each area, when no scratch file could be made.
-  host::TextWriter SectionsFile;
-  std::vector<std::string> Sections;
-  // The area being listed.
-  std::string AreaId;
-  std::string AreaTitle;  // as HTML text
-  bool TableOpen = false;
-  bool AreaOffLine = false;  // its contents item says so in place of the counts
-  bool LastFileNew = false;  // of the last file row, for its continuation rows
   std::vector<PageLink> Links;  // HTMLLINK
-  std::string LinkBase;  // of the area's file links, as HTML text; "" for no links
-  std::unordered_set<std::string> Anchors;
-  std::string Row;  // the room a row is laid out in, kept from row to row
+  bool AreaLinked = false;      // the area's file rows link to their files
+  // The rows are laid out on the page's own thread, beside the listing:
+  // what the listing hands over is packed into batches for it. Without
+  // that thread (a page made by hand) each call is laid out at once.
+  PageLayout Layout;
+  std::string Batch;  // handed over, not yet given to the layout: its first
+  std::size_t BatchUsed = 0;  // BatchUsed bytes
+  host::SerialWorker Worker;  // last, so that it ends before the rest goes
 };
 
 // The console line of a page that cannot be created or written.

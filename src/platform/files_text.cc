@@ -458,17 +458,21 @@ void WriteLine(TextWriter* writer, const std::string& line) {
 }
 
 bool FinishTextWrite(TextWriter* writer) {
+  // A file whose sync StartTextSync started is closed already.
+  if (writer->Sync) {
+    const int error = AwaitSync(writer);
+    if (error != 0) {
+      Failed(writer, error);
+      DiscardTextWrite(writer);
+    }
+    return !writer->Failed;
+  }
   if (writer->Handle < 0) return !writer->Failed;
   FlushAll(writer);
   // A file is flushed to disk before it may replace another; a device is
   // written directly and needs no flush.
   const bool replacing = !writer->Temporary.empty();
-  if (writer->Sync) {
-    const int error = AwaitSync(writer);
-    if (error != 0) Failed(writer, error);
-  } else if (replacing && fsync(writer->Handle) != 0) {
-    Failed(writer, errno);
-  }
+  if (replacing && fsync(writer->Handle) != 0) Failed(writer, errno);
   if (close(writer->Handle) != 0) Failed(writer, errno);
   writer->Handle = -1;
   if (replacing && writer->Failed) DiscardTextWrite(writer);
@@ -476,20 +480,27 @@ bool FinishTextWrite(TextWriter* writer) {
 }
 
 bool StartTextSync(TextWriter* writer) {
-  if (writer->Handle < 0) return !writer->Failed;
+  if (writer->Handle < 0 || writer->Sync) return !writer->Failed;
   FlushAll(writer);
-  if (writer->Failed || writer->Temporary.empty() || writer->Sync) return !writer->Failed;
+  // The sync has a descriptor of its own, so that the file is closed here
+  // as FinishTextWrite closes it.
+  const int handle = writer->Failed || writer->Temporary.empty() ? -1 : fcntl(writer->Handle, F_DUPFD_CLOEXEC, 0);
+  if (handle < 0) return FinishTextWrite(writer);
   writer->Sync = std::make_unique<DiskSync>();
   DiskSync* sync = writer->Sync.get();
-  const int handle = writer->Handle;
   try {
     sync->Thread = std::thread([sync, handle] {
       if (fsync(handle) != 0) sync->Error = errno;
+      close(handle);
     });
   } catch (const std::system_error&) {
-    writer->Sync.reset();  // no thread to be had: FinishTextWrite syncs it
+    writer->Sync.reset();  // no thread to be had: synced here
+    close(handle);
+    return FinishTextWrite(writer);
   }
-  return true;
+  if (close(writer->Handle) != 0) Failed(writer, errno);
+  writer->Handle = -1;
+  return !writer->Failed;
 }
 
 bool PublishTextWrite(TextWriter* writer) {

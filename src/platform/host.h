@@ -433,10 +433,11 @@ bool CloseTextWrite(TextWriter* writer);
 bool FinishTextWrite(TextWriter* writer);
 bool PublishTextWrite(TextWriter* writer);
 
-// For outputs finished one after another: writes out what is buffered and
-// starts a replacement's sync to the disk in the background, so that it
-// goes on while the next output is finished; FinishTextWrite then waits for
-// it. False when a write failed (the sync is then not started).
+// For outputs finished one after another: FinishTextWrite with the sync of
+// a replacement left running in the background, so that it goes on while
+// the next output is finished; FinishTextWrite then waits for it (and gives
+// the replacement up when it failed). False when a write failed, as for
+// FinishTextWrite.
 bool StartTextSync(TextWriter* writer);
 
 // Gives up a replacement: its temporary file goes, the file stays as it was.
@@ -622,6 +623,25 @@ void ConsoleEndLine();
 // Flushes the console and keeps every later writer out, for good: the
 // process is about to end.
 void ConsoleHold();
+
+// ------------------------------------------------------ work in the order given
+
+// One thread of its own that runs the tasks given to it one after another,
+// in the order given, while the caller goes on: the web page is laid out
+// there beside the listing. At most `most_waiting` tasks wait; a task given
+// beyond that waits for room. Without a thread to be had, each task runs
+// when it is given.
+struct SerialWork;
+struct SerialWorkEnd {
+  // Tasks still waiting are dropped; one that is running is waited for.
+  void operator()(SerialWork* work) const;
+};
+using SerialWorker = std::unique_ptr<SerialWork, SerialWorkEnd>;
+
+SerialWorker StartSerialWork(std::size_t most_waiting);
+void GiveSerialWork(SerialWork& work, std::function<void()> task);
+// Returns once every task given has run.
+void AwaitSerialWork(SerialWork& work);
 
 // ------------------------------------------------------- process start
 

@@ -15,10 +15,10 @@ namespace {
 // behind it: only the rows are looked at.
 void OpenArea(HtmlPage* page, bool dates, bool flags) {
   page->Active = true;
-  page->Dates = dates;
-  page->Flags = flags;
-  page->TableOpen = true;
-  page->Sections.emplace_back();
+  page->Layout.Dates = dates;
+  page->Layout.Flags = flags;
+  page->Layout.TableOpen = true;
+  page->Layout.Sections.emplace_back();
 }
 
 // A packed DOS date (the time of day 0): the year from 1980 in bits 25 to
@@ -46,7 +46,7 @@ TEST(PageRows, ContinuationRowsFollowTheirFileIntoTheDescriptionColumn) {
   AddPageContinuation(page, "  second <line>");
   AddPageFile(page, Row("OLD.ZIP", 10, "01-01-85", Stamp(1985, 1, 1), false, "Old"), "*");
   AddPageContinuation(page, "more");
-  EXPECT_EQ(page.Sections.back(),
+  EXPECT_EQ(page.Layout.Sections.back(),
             "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP</td> <td>50</td> <td>01-02-90</td> <td>*</td> "
             "<td>First line</td></tr>\n"
             "<tr class=\"x n\"><td colspan=\"4\"></td> <td>  second &lt;line&gt;</td></tr>\n"
@@ -64,7 +64,7 @@ TEST(PageRows, FileRowsCarryTheirFullDate) {
   AddPageFile(page, Row("B.ZIP", 2, "01-01-00", Stamp(2000, 1, 1), false, ""), "*");
   AddPageFile(page, Row("C.ZIP", 3, "13-05-89", Stamp(1989, 13, 5), false, ""), "*");
   AddPageFile(page, Row("D.ZIP", 4, "02-09-07", Stamp(2107, 2, 9), false, ""), "*");
-  EXPECT_EQ(page.Sections.back(),
+  EXPECT_EQ(page.Layout.Sections.back(),
             "<tr class=\"f\" data-date=\"1999-12-31\"><td>A.ZIP</td> <td>1</td> <td>12-31-99</td> <td></td></tr>\n"
             "<tr class=\"f\" data-date=\"2000-01-01\"><td>B.ZIP</td> <td>2</td> <td>01-01-00</td> <td></td></tr>\n"
             "<tr class=\"f\" data-date=\"1989-13-05\"><td>C.ZIP</td> <td>3</td> <td>13-05-89</td> <td></td></tr>\n"
@@ -79,7 +79,7 @@ TEST(PageRows, WithoutDatesAndFlagsTheRowsHaveThreeColumns) {
   AddPageOffline(page, "GONE.ZIP", "Gone");
   AddPageComment(page, " -- remark --");
   // Without the date column the row holds no date either.
-  EXPECT_EQ(page.Sections.back(),
+  EXPECT_EQ(page.Layout.Sections.back(),
             "<tr class=\"f n\"><td>A.ZIP</td> <td>1</td> <td>Text</td></tr>\n"
             "<tr class=\"x n\"><td colspan=\"2\"></td> <td>more</td></tr>\n"
             "<tr class=\"o\"><td>GONE.ZIP</td> <td>OFFLINE</td> <td>Gone</td></tr>\n"
@@ -92,13 +92,14 @@ TEST(PageRows, WithoutDatesAndFlagsTheRowsHaveThreeColumns) {
 TEST(PageRows, ALinkedNameCarriesTheHostSpellingEncoded) {
   HtmlPage page;
   OpenArea(&page, false, false);
-  page.LinkBase = "https://x/a&amp;b/";
+  page.Layout.LinkBase = "https://x/a&amp;b/";
+  page.AreaLinked = true;
   FileRow row = Row("R&D'S.ZIP", 7, "01-02-90", Stamp(1990, 1, 2), false, "Text");
   row.HostName = std::string("r&d's #1%?\xE9.zip");
   AddPageFile(page, row, "*");
   row.HostName.clear();
   AddPageFile(page, row, "*");
-  EXPECT_EQ(page.Sections.back(),
+  EXPECT_EQ(page.Layout.Sections.back(),
             "<tr class=\"f\"><td><a href=\"https://x/a&amp;b/r&amp;d&#39;s%20%231%25%3F%E9.zip\">"
             "R&amp;D&#39;S.ZIP</a></td> <td>7</td> <td>Text</td></tr>\n"
             "<tr class=\"f\"><td>R&amp;D&#39;S.ZIP</td> <td>7</td> <td>Text</td></tr>\n");
@@ -130,7 +131,7 @@ TEST(PageRows, RowsOfEveryLengthAreWhole) {
                 "<tr class=\"o\"><td>&lt;.ZIP</td> <td>STORED</td> <td>OFF-LINE</td> <td></td> <td>" + lines +
                 "</td></tr>\n";
   }
-  EXPECT_EQ(page.Sections.back(), expected);
+  EXPECT_EQ(page.Layout.Sections.back(), expected);
 }
 
 TEST(PageRows, NothingIsKeptWhileNoPageIsWritten) {
@@ -141,7 +142,7 @@ TEST(PageRows, NothingIsKeptWhileNoPageIsWritten) {
   AddPageOffline(page, "B.ZIP", "y");
   AddPageNoFiles(page);
   AddPageOffLineArea(page);
-  EXPECT_TRUE(page.Sections.empty());
+  EXPECT_TRUE(page.Layout.Sections.empty());
 }
 
 // An off-line area's contents item says so in place of its counts; the
@@ -149,17 +150,17 @@ TEST(PageRows, NothingIsKeptWhileNoPageIsWritten) {
 TEST(PageRows, AnOffLineAreaShowsSoInTheContentsAlone) {
   HtmlPage page;
   page.Active = true;
-  page.Flags = true;
+  page.Layout.Flags = true;
   StartPageArea(page, "D:\\Disc1\\", "CD DISC ONE");
   AddPageOffLineArea(page);
   FinishPageArea(page, 0, 0, -1, false);
   StartPageArea(page, "C:\\Files\\None\\", "NONE");
   AddPageNoFiles(page);
   FinishPageArea(page, 0, 0, -1, false);
-  EXPECT_EQ(page.Contents,
+  EXPECT_EQ(page.Layout.Contents,
             "<li><a href=\"#d-disc1\">CD DISC ONE</a> off-line</li>\n"
             "<li><a href=\"#c-files-none\">NONE</a> 0 files, 0 new</li>\n");
-  EXPECT_EQ(page.Sections.front(),
+  EXPECT_EQ(page.Layout.Sections.front(),
             "<section class=\"area\" id=\"d-disc1\">\n<h2>CD DISC ONE</h2>\n"
             "<p class=\"none\">This area is off-line</p>\n</section>\n");
 }

@@ -36,8 +36,8 @@ class ListOutputsTest : public ListFixture {
     run.Lists.Page = std::make_unique<HtmlPage>();
     HtmlPage& page = *run.Lists.Page;
     page.Active = true;
-    page.Dates = dates;
-    page.Flags = true;
+    page.Layout.Dates = dates;
+    page.Layout.Flags = true;
     return page;
   }
 
@@ -62,7 +62,7 @@ class ListOutputsTest : public ListFixture {
 
   // The page's rows of the area, after the table's head.
   static std::string PageRows(const HtmlPage& page) {
-    const std::string& section = page.Sections.back();
+    const std::string& section = page.Layout.Sections.back();
     const std::size_t body = section.find("<tbody>\n");
     return body == std::string::npos ? std::string() : section.substr(body + 8);
   }
@@ -135,7 +135,7 @@ TEST_F(ListOutputsTest, TheBodiesWithoutFilesGoToTheNewFilesListOnlyWithNewFile)
                                       "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9", "", c.Line});
       EXPECT_EQ(Master(), body);
       EXPECT_EQ(NewFiles(), new_file ? body : "");
-      const std::string& section = page.Sections.back();
+      const std::string& section = page.Layout.Sections.back();
       EXPECT_TRUE(EndsWith(section, "</h2>\n<p class=\"none\">" + std::string(c.PageText) + "</p>\n")) << section;
     }
   }
