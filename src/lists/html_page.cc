@@ -167,12 +167,6 @@ void HandOver(HtmlPage& page, bool whole) {
   host::GiveSerialWork(*page.Worker, [&layout, batch = std::move(batch)] { LayOutBatch(layout, batch); });
 }
 
-// Waits until everything handed over is laid out.
-void AwaitLayout(HtmlPage& page) {
-  HandOver(page, true);
-  if (page.Worker) host::AwaitSerialWork(*page.Worker);
-}
-
 }  // namespace
 
 std::string HtmlListMessage(const std::string& path) {
@@ -306,10 +300,15 @@ void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std:
   HandOver(page, false);
 }
 
+void AwaitPageRows(HtmlPage& page) {
+  HandOver(page, true);
+  if (page.Worker) host::AwaitSerialWork(*page.Worker);
+}
+
 void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t total_bytes,
                       const std::string& version) {
   if (!page.Active) return;
-  AwaitLayout(page);
+  AwaitPageRows(page);
   PageLayout& layout = page.Layout;
 
   std::string tools =

@@ -67,6 +67,9 @@ void AddPageContinuation(HtmlPage& page, std::string_view text);
 void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std::int64_t new_files,
                     bool no_total);
 
+// Returns once every row handed over is laid out.
+void AwaitPageRows(HtmlPage& page);
+
 // Writes the contents, the areas, the grand totals, the maker's notice and
 // the filter script, and starts the page's sync to the disk (the outputs'
 // publishing waits for it); a page the disk did not take whole ends the

@@ -134,6 +134,30 @@ TEST(PageRows, RowsOfEveryLengthAreWhole) {
   EXPECT_EQ(page.Layout.Sections.back(), expected);
 }
 
+// Laid out on the page's own thread, rows reach the section whole and in
+// order across the batches they are handed over in, a row larger than a
+// batch included.
+TEST(PageRows, RowsLaidOutBesideTheListingArriveWholeAndInOrder) {
+  HtmlPage page;
+  OpenArea(&page, false, false);
+  page.Worker = host::StartSerialWork(2);
+  std::string expected;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), 'x');
+    AddPageFile(page, Row("A.ZIP", i, "01-02-90", Stamp(1990, 1, 2), false, text), "*");
+    AddPageContinuation(page, "more " + std::to_string(i));
+    expected += "<tr class=\"f\"><td>A.ZIP</td> <td>" + std::to_string(i) + "</td> <td>" + text + "</td></tr>\n" +
+                "<tr class=\"x\"><td colspan=\"2\"></td> <td>more " + std::to_string(i) + "</td></tr>\n";
+    if (i == 3000) {
+      const std::string big(400 * 1024, 'y');
+      AddPageComment(page, big);
+      expected += "<tr class=\"c\"><td colspan=\"3\">" + big + "</td></tr>\n";
+    }
+  }
+  AwaitPageRows(page);
+  EXPECT_EQ(page.Layout.Sections.back(), expected);
+}
+
 TEST(PageRows, NothingIsKeptWhileNoPageIsWritten) {
   HtmlPage page;
   AddPageFile(page, Row("A.ZIP", 1, "01-02-90", Stamp(1990, 1, 2), true, "Text"), "*");

@@ -130,6 +130,52 @@ TEST_F(TextFilesTest, LargeOutputsArriveWhole) {
   EXPECT_EQ(tree.Read("BIG.LST"), expected);
 }
 
+// Outputs finished one after another: each is closed as it is finished,
+// its sync runs on, and none replaces its file before it is published; a
+// device, which is written directly, is finished at once.
+TEST_F(TextFilesTest, OutputsSyncedSideBySideReplaceTheirFilesWhenPublished) {
+  tree.Write("a.lst", "old a");
+  tree.Write("b.lst", "old b");
+  host::TextWriter a;
+  host::TextWriter b;
+  ASSERT_TRUE(host::CreateText("C:\\A.LST", &a));
+  ASSERT_TRUE(host::CreateText("C:\\B.LST", &b));
+  host::WriteText(&a, std::string(300000, 'a'));
+  host::WriteText(&b, "new b");
+  EXPECT_TRUE(host::StartTextSync(&a));
+  EXPECT_TRUE(host::StartTextSync(&b));
+  EXPECT_FALSE(host::IsOpen(a));
+  EXPECT_FALSE(host::IsOpen(b));
+  EXPECT_EQ(tree.Read("a.lst"), "old a");
+  EXPECT_TRUE(host::FinishTextWrite(&a));
+  EXPECT_TRUE(host::FinishTextWrite(&b));
+  EXPECT_TRUE(host::PublishTextWrite(&a));
+  EXPECT_TRUE(host::PublishTextWrite(&b));
+  EXPECT_EQ(tree.Read("a.lst"), std::string(300000, 'a'));
+  EXPECT_EQ(tree.Read("b.lst"), "new b");
+
+  host::TextWriter full;
+  ASSERT_TRUE(host::CreateText("E:\\FULL", &full));
+  host::WriteText(&full, "stays in the buffer");
+  EXPECT_FALSE(host::StartTextSync(&full));
+  EXPECT_FALSE(host::IsOpen(full));
+  EXPECT_FALSE(host::FinishTextWrite(&full));
+}
+
+// A writer given up while its sync runs leaves the previous file alone and
+// no hidden file behind.
+TEST_F(TextFilesTest, AnOutputGivenUpWhileItSyncsLeavesNothing) {
+  tree.Write("SUB/c.lst", "old c");
+  {
+    host::TextWriter c;
+    ASSERT_TRUE(host::CreateText("C:\\SUB\\C.LST", &c));
+    host::WriteText(&c, "new c");
+    EXPECT_TRUE(host::StartTextSync(&c));
+  }
+  EXPECT_EQ(tree.Read("SUB/c.lst"), "old c");
+  EXPECT_EQ(tree.Entries("SUB"), std::vector<std::string>{"c.lst"});
+}
+
 TEST_F(TextFilesTest, WhatCannotBeCreated) {
   tree.MakeDir("DIR");
   ASSERT_EQ(mkfifo(tree.Path("FIFO").c_str(), 0644), 0);
