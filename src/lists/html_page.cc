@@ -70,7 +70,7 @@ char* PutValue(char* out, Number value) {
 
 char* PutText(char* out, std::string_view text) {
   out = PutValue(out, static_cast<std::uint32_t>(text.size()));
-  std::memcpy(out, text.data(), text.size());
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());  // an empty view may hold no pointer
   return out + text.size();
 }
 
