@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lists/list_outputs.h"
+#include "platform/host.h"
 #include "run/dos_path.h"
 #include "run/run_state.h"
 
@@ -11,6 +12,10 @@ namespace {
 // The first line of Dir.Bbs, at most as long as a title; "" when the file
 // cannot be opened or its first line is empty.
 std::string DirBbsTitle(const std::string& dir_bbs_path) {
+  // Most areas have none: that is found out without the reasons a failed
+  // open works out for its message.
+  std::string host_path;
+  if (!host::ResolveExisting(dir_bbs_path, &host_path)) return std::string();
   host::TextReader reader;
   if (!host::OpenTextRead(dir_bbs_path, &reader)) return std::string();
   std::string line;
