@@ -50,8 +50,12 @@ void SetDateText(std::uint32_t packed, std::string* text) {
 
 }  // namespace
 
-void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, std::uint32_t time,
-                    std::string_view description, const std::vector<std::string>& more_lines) {
+namespace {
+
+// The rest of an entry line once the row's names are set: the totals, the
+// row handed to the lists and the further lines after it.
+void ListEntry(RunState& run, std::int64_t size, std::uint32_t time, std::string_view description,
+               const std::vector<std::string>& more_lines) {
   const RunSettings& settings = run.Settings;
   Totals& counts = run.Counts;
 
@@ -63,12 +67,7 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
   counts.TotalBytes += size;
   counts.AreaBytes += size;
 
-  // The one row of the run, filled in place: its texts keep their room
-  // from file to file.
   FileRow& row = run.Lists.Row;
-  row.Name.assign(name, 0, std::min<std::size_t>(name.size(), 12));
-  for (char& c : row.Name) c = UpperLetter(c);
-  row.HostName = name;
   row.Size = size;
   row.Time = time;
   SetDateText(time, &row.DateText);
@@ -83,4 +82,28 @@ void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, s
 
   ListFileRow(run, row);
   for (const std::string& line : more_lines) ListContinuation(run, line);
+}
+
+}  // namespace
+
+// The one row of the run is filled in place: its texts keep their room
+// from file to file.
+void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size, std::uint32_t time,
+                    std::string_view description, const std::vector<std::string>& more_lines) {
+  FileRow& row = run.Lists.Row;
+  row.Name.assign(name, 0, std::min<std::size_t>(name.size(), 12));
+  for (char& c : row.Name) c = UpperLetter(c);
+  row.HostName = name;
+  ListEntry(run, size, time, description, more_lines);
+}
+
+void WriteEntryLine(RunState& run, const host::DirEntry& file, std::string_view description,
+                    const std::vector<std::string>& more_lines) {
+  FileRow& row = run.Lists.Row;
+  // The listed name is the 8.3 name as the search gives it (the host's
+  // spelling upper-cased); the host's spelling itself only the web page
+  // shows, in its links.
+  row.Name.assign(file.Name.data(), file.Name.size());
+  if (run.Lists.Page) row.HostName = file.HostName();
+  ListEntry(run, file.Size, file.Time, description, more_lines);
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
+
 struct RunState;
 
 // `name` is the directory entry's name as the host spells it; the lists show
@@ -15,4 +17,8 @@ struct RunState;
 // shows it; they count as no file.
 void WriteEntryLine(RunState& run, const std::string& name, std::int64_t size,
                     std::uint32_t time, std::string_view description,
+                    const std::vector<std::string>& more_lines = {});
+
+// The same for a directory entry, by its 8.3 name and its host spelling.
+void WriteEntryLine(RunState& run, const host::DirEntry& file, std::string_view description,
                     const std::vector<std::string>& more_lines = {});

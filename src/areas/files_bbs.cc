@@ -82,7 +82,7 @@ void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* l
       ++counters.ListedCount;
       (*listed)[position] = true;
       if (line.Described)
-        WriteEntryLine(run, file.HostName(), file.Size, file.Time, line.Description, more_lines);
+        WriteEntryLine(run, file, line.Description, more_lines);
       else
         WriteUndescribedEntry(run, file.HostName(), file.Size, file.Time, kNoDescription);
     }
