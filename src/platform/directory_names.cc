@@ -81,6 +81,7 @@ void Load(DirectoryReading* reading) {
     slot.Offset = static_cast<std::uint32_t>(reading->Names.size());
     slot.Length = static_cast<std::uint16_t>(std::strlen(name));
     slot.Type = entry->d_type;
+    slot.Visible = IsDosName(name, slot.Length);  // while the name is at hand; twins are left out below
     reading->Names.append(name, slot.Length + 1u);  // with its NUL, for the host calls
     keyed.push_back({KeyOf(name, slot.Length), slot});
   }
@@ -95,15 +96,19 @@ void Load(DirectoryReading* reading) {
     if (order != 0) return order < 0;
     return CompareBytes(names + a.Offset, a.Length, names + b.Offset, b.Length) < 0;
   });
+  // A case twin of the name before it is not seen; twins have the same
+  // key, so only names with the key of the one before are compared.
   reading->Slots.reserve(keyed.size());
-  for (const KeyedSlot& slot : keyed) reading->Slots.push_back(slot.Slot);
-  std::vector<KeyedSlot>().swap(keyed);
-  for (std::size_t i = 0; i < reading->Slots.size(); ++i) {
-    NameSlot& slot = reading->Slots[i];
-    const bool twin = i > 0 && CompareUpper(names + slot.Offset, slot.Length, names + reading->Slots[i - 1].Offset,
-                                            reading->Slots[i - 1].Length) == 0;
-    slot.Visible = !twin && IsDosName(names + slot.Offset, slot.Length);
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    NameSlot slot = keyed[i].Slot;
+    if (i > 0 && keyed[i].Key == keyed[i - 1].Key) {
+      const NameSlot& before = keyed[i - 1].Slot;
+      if (CompareUpper(names + slot.Offset, slot.Length, names + before.Offset, before.Length) == 0)
+        slot.Visible = false;
+    }
+    reading->Slots.push_back(slot);
   }
+  std::vector<KeyedSlot>().swap(keyed);
 }
 
 }  // namespace
