@@ -96,9 +96,14 @@ struct MetaJob {
 };
 
 // Starts reading the metadata of `slots`, with pool workers helping when
-// there are enough of them; the caller then calls HelpAndWait.
+// there are enough of them (at most `most_helpers`); the caller then calls
+// HelpAndWait.
 std::shared_ptr<MetaJob> StartMetaJob(std::shared_ptr<const DirectoryReading> reading,
-                                      std::vector<std::uint32_t> slots);
+                                      std::vector<std::uint32_t> slots, std::size_t most_helpers = SIZE_MAX);
+
+// Calls the whole pool to a job started with fewer helpers, when chunks of
+// it are left.
+void CallWholePool(const std::shared_ptr<MetaJob>& job);
 
 // Reads chunks of the job until none is left, then waits for the others.
 void HelpAndWait(MetaJob& job);

@@ -137,7 +137,7 @@ void SubmitToPool(std::function<void()> task) {
 }
 
 std::shared_ptr<MetaJob> StartMetaJob(std::shared_ptr<const DirectoryReading> reading,
-                                      std::vector<std::uint32_t> slots) {
+                                      std::vector<std::uint32_t> slots, std::size_t most_helpers) {
   auto job = std::make_shared<MetaJob>();
   job->Reading = std::move(reading);
   job->Slots = std::move(slots);
@@ -149,9 +149,15 @@ std::shared_ptr<MetaJob> StartMetaJob(std::shared_ptr<const DirectoryReading> re
   }
   job->DirHandle = open(job->Reading->HostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const std::size_t chunks = (job->Count + kChunk - 1) / kChunk;
-  const std::size_t helpers = std::min<std::size_t>(chunks - 1, static_cast<std::size_t>(SearchThreads() - 1));
+  const std::size_t helpers =
+      std::min({chunks - 1, static_cast<std::size_t>(SearchThreads() - 1), most_helpers});
   for (std::size_t i = 0; i < helpers; ++i) SubmitToPool([job] { TakeChunks(*job); });
   return job;
+}
+
+void CallWholePool(const std::shared_ptr<MetaJob>& job) {
+  if (job->Next.load() >= job->Count) return;
+  for (int i = 1; i < SearchThreads(); ++i) SubmitToPool([job] { TakeChunks(*job); });
 }
 
 void HelpAndWait(MetaJob& job) {

@@ -36,6 +36,7 @@ struct Prefetch {
   // the job already (MetasWanted); one that comes after finds it dropped.
   bool MetasWanted = false;
   bool MetasDropped = false;
+  bool Early = false;  // read out of turn, by part of the pool
 };
 
 struct PlannedArea {
@@ -78,14 +79,17 @@ std::vector<std::uint32_t> VisibleSlots(const DirectoryReading& reading) {
 
 // On a pool worker: the names and the metadata of one planned area.
 void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& host_dir,
-                 const AreaPreparation& preparation) {
+                 const AreaPreparation& preparation, bool early) {
   {
     std::lock_guard<std::mutex> hold(prefetch->Lock);
     if (prefetch->State != Prefetch::kQueued) return;
     prefetch->State = Prefetch::kRunning;
   }
   std::shared_ptr<const DirectoryReading> reading = ReadNames(host_dir);
-  std::shared_ptr<MetaJob> job = StartMetaJob(reading, VisibleSlots(*reading));
+  // An area read out of turn takes at most half the pool, so the areas in
+  // turn keep coming while it is read.
+  const std::size_t helpers = early ? static_cast<std::size_t>(SearchThreads() - 1) / 2 : SIZE_MAX;
+  std::shared_ptr<MetaJob> job = StartMetaJob(reading, VisibleSlots(*reading), helpers);
   {
     std::lock_guard<std::mutex> hold(prefetch->Lock);
     prefetch->Reading = reading;
@@ -129,12 +133,13 @@ constexpr std::uint64_t kBytesAhead = 12ull << 20;
 constexpr std::size_t kLargeAreasAhead = 256;
 constexpr std::uint64_t kLargeArea = 256ull << 10;  // bytes of the directory: some 8,000 names
 
-void SubmitPrefetch(MainThreadPlan& plan, const PlannedArea& area) {
+void SubmitPrefetch(MainThreadPlan& plan, const PlannedArea& area, bool early) {
   auto prefetch = std::make_shared<Prefetch>();
+  prefetch->Early = early;
   plan.Ahead[area.HostDir] = prefetch;
   const std::string host_dir = area.HostDir;
   const AreaPreparation preparation = area.Preparation;
-  SubmitToPool([prefetch, host_dir, preparation] { RunPrefetch(prefetch, host_dir, preparation); });
+  SubmitToPool([prefetch, host_dir, preparation, early] { RunPrefetch(prefetch, host_dir, preparation, early); });
 }
 
 bool ReadWhenListed(const MainThreadPlan& plan, const PlannedArea& area) {
@@ -156,7 +161,7 @@ void QueueAhead(MainThreadPlan& plan) {
     if (plan.QueuedUpTo > plan.Cursor && ahead + next.Bytes > kBytesAhead) break;
     ahead += next.Bytes;
     const PlannedArea& area = plan.Plan[plan.QueuedUpTo++];
-    if (!ReadWhenListed(plan, area)) SubmitPrefetch(plan, area);
+    if (!ReadWhenListed(plan, area)) SubmitPrefetch(plan, area, false);
   }
   for (std::size_t i = plan.QueuedUpTo; i < horizon; ++i) {
     PlannedArea& area = plan.Plan[i];
@@ -165,7 +170,7 @@ void QueueAhead(MainThreadPlan& plan) {
     if (ReadWhenListed(plan, area)) continue;
     ahead += area.Bytes;
     area.Early = true;
-    SubmitPrefetch(plan, area);
+    SubmitPrefetch(plan, area, true);
   }
 }
 
@@ -208,6 +213,8 @@ std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryRead
     job = prefetch->Job;
     read_ahead = prefetch->Reading;
   }
+  // Its turn has come: the pool no longer holds back from it.
+  if (prefetch->Early) CallWholePool(job);
   HelpAndWait(*job);
   if (read_ahead.get() != &reading) return nullptr;
   if (files != nullptr) {
