@@ -303,6 +303,7 @@ TextWriter::~TextWriter() {
 
 bool CreateText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
+  AwaitSync(writer);
   writer->Error = FileError();
   std::string target;
   if (!ResolveForCreate(dos_path, &target)) {
@@ -353,6 +354,7 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
 
 bool AppendText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
+  AwaitSync(writer);
   writer->Error = FileError();
   std::string host_path;
   if (!ResolveForCreate(dos_path, &host_path)) {
@@ -503,10 +505,17 @@ bool StartTextSync(TextWriter* writer) {
   return !writer->Failed;
 }
 
-bool PublishTextWrite(TextWriter* writer) {
+bool PublishTextWrite(TextWriter* writer, bool release_in_background) {
   if (writer->Temporary.empty()) return !writer->Failed;
+  // The room of the file replaced is given back when its last descriptor
+  // goes, which takes milliseconds for a large one: it is held open over
+  // the rename and let go on a thread of its own.
+  const int held = release_in_background && !writer->Sync
+                       ? internal::OpenOfType(writer->Replaces, O_RDONLY | O_NOFOLLOW, S_IFREG)
+                       : -1;
   if (writer->Failed || !internal::RenameEntry(writer->Temporary, writer->Replaces)) {
     Failed(writer, errno);
+    if (held >= 0) close(held);
     DiscardTextWrite(writer);
     return false;
   }
@@ -514,8 +523,20 @@ bool PublishTextWrite(TextWriter* writer) {
   internal::SyncDirectoryOf(writer->Replaces);
   writer->Temporary.clear();
   writer->Replaces.clear();
+  if (held >= 0) {
+    writer->Sync = std::make_unique<DiskSync>();
+    DiskSync* release = writer->Sync.get();
+    try {
+      release->Thread = std::thread([held] { close(held); });
+    } catch (const std::system_error&) {
+      writer->Sync.reset();
+      close(held);
+    }
+  }
   return true;
 }
+
+void AwaitTextWrite(TextWriter* writer) { AwaitSync(writer); }
 
 bool CloseTextWrite(TextWriter* writer) {
   const bool finished = FinishTextWrite(writer);

@@ -388,7 +388,7 @@ struct TextWriter {
   std::string Replaces;       // host side: the entry it is renamed over
   std::size_t NotWrittenOut = 0;  // host side: bytes written since the disk was last told to take them
   FileError Error;            // why it could not be opened, written or put in place
-  std::unique_ptr<DiskSync> Sync;  // host side: from StartTextSync to FinishTextWrite
+  std::unique_ptr<DiskSync> Sync;  // host side: its sync or the release of the file replaced, under way
   TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
@@ -431,7 +431,10 @@ bool CloseTextWrite(TextWriter* writer);
 // given up when anything failed); Publish renames a finished replacement
 // over its file. Each false on a failure, the previous file then staying.
 bool FinishTextWrite(TextWriter* writer);
-bool PublishTextWrite(TextWriter* writer);
+// With `release_in_background`, the file replaced is let go of on a thread
+// of its own (a large file takes milliseconds to be given back), until
+// AwaitTextWrite.
+bool PublishTextWrite(TextWriter* writer, bool release_in_background = false);
 
 // For outputs finished one after another: FinishTextWrite with the sync of
 // a replacement left running in the background, so that it goes on while
@@ -439,6 +442,10 @@ bool PublishTextWrite(TextWriter* writer);
 // the replacement up when it failed). False when a write failed, as for
 // FinishTextWrite.
 bool StartTextSync(TextWriter* writer);
+
+// Waits for what a writer left running in the background: its sync, or the
+// release of the file it replaced.
+void AwaitTextWrite(TextWriter* writer);
 
 // Gives up a replacement: its temporary file goes, the file stays as it was.
 void DiscardTextWrite(TextWriter* writer);

@@ -91,8 +91,11 @@ void PublishOutputs(RunState& run) {
   const std::vector<ScheduleOutput> outputs = ScheduleOutputs(run);
   for (const ScheduleOutput& output : outputs)
     if (!host::FinishTextWrite(output.File)) FatalFileError(output.Message, output.File->Error);
+  // The files replaced are let go of side by side; the room they held is
+  // free again before anything is archived.
   for (const ScheduleOutput& output : outputs)
-    if (!host::PublishTextWrite(output.File)) FatalFileError(output.Message, output.File->Error);
+    if (!host::PublishTextWrite(output.File, true)) FatalFileError(output.Message, output.File->Error);
+  for (const ScheduleOutput& output : outputs) host::AwaitTextWrite(output.File);
 }
 
 }  // namespace

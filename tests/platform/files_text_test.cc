@@ -162,6 +162,23 @@ TEST_F(TextFilesTest, OutputsSyncedSideBySideReplaceTheirFilesWhenPublished) {
   EXPECT_FALSE(host::FinishTextWrite(&full));
 }
 
+// The file replaced is let go of in the background; the writer serves the
+// next schedule's output as a new one.
+TEST_F(TextFilesTest, AFileReplacedInTheBackgroundLeavesTheWriterReady) {
+  tree.Write("d.lst", std::string(200000, 'o'));
+  host::TextWriter d;
+  for (const char* text : {"first", "second"}) {
+    ASSERT_TRUE(host::CreateText("C:\\D.LST", &d));
+    host::WriteText(&d, text);
+    EXPECT_TRUE(host::StartTextSync(&d));
+    EXPECT_TRUE(host::FinishTextWrite(&d));
+    EXPECT_TRUE(host::PublishTextWrite(&d, true));
+    EXPECT_EQ(tree.Read("d.lst"), text);
+  }
+  host::AwaitTextWrite(&d);
+  EXPECT_EQ(tree.Read("d.lst"), "second");
+}
+
 // A writer given up while its sync runs leaves the previous file alone and
 // no hidden file behind.
 TEST_F(TextFilesTest, AnOutputGivenUpWhileItSyncsLeavesNothing) {
