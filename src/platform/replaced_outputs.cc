@@ -243,7 +243,13 @@ bool StageNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
   return true;
 }
 
+// Keeping the new output and putting back the previous one each run whole
+// before a stop's clean-up, or not at all: the clean-up puts the previous
+// output back itself, and the two halves of either would undo each other
+// (the clean-up's put-back followed by the removal of "what the archiver
+// left" loses the previous archive).
 bool KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
+  internal::SignalsHeld held;
   std::string written, target;
   if (!aside->Staging.empty()) {
     written = internal::JoinHost(aside->Staging, aside->StagedName);
@@ -267,6 +273,7 @@ bool KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
 }
 
 void PutBackPrevious(const std::string& dos_path, SetAsideOutput* aside) {
+  internal::SignalsHeld held;
   if (!aside->Staging.empty()) {
     // The previous archive never left its name: only the private
     // directory goes, with what the archiver left in it.
