@@ -183,6 +183,10 @@ const int* CleanUpSignals(std::size_t* count);
 // a closed pipe fails instead of ending the process.
 void StartSignalThread();
 
+// Keeps every signal out of the calling thread, a worker's first step: the
+// signals go to the thread that takes them.
+void KeepSignalsOut();
+
 // Held while the list of temporary outputs or child groups changes (by
 // SignalsHeld) and by the thread that takes the signals while it clears
 // them, so that it never finds an entry half made.

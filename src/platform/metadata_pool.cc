@@ -3,9 +3,7 @@
 // that any thread takes, so a large directory is read by several threads
 // and the areas to come are read while the current one is written.
 #include <fcntl.h>
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,11 +43,7 @@ struct Pool {
   }
 
   void Work() {
-    // Signals go to the main thread, which holds them while it changes what
-    // their handler clears.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    KeepSignalsOut();
     for (;;) {
       std::function<void()> task;
       {

@@ -1,7 +1,4 @@
 // The thread that runs tasks one after another in the order given.
-#include <pthread.h>
-#include <signal.h>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -9,6 +6,7 @@
 #include <thread>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 
 namespace host {
 
@@ -22,10 +20,7 @@ struct SerialWork {
   std::thread Thread;  // not joinable: no thread could be had
 
   void Work() {
-    // Signals go to the thread that takes them.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    internal::KeepSignalsOut();
     for (;;) {
       std::function<void()> task;
       {

@@ -62,6 +62,12 @@ void OnBrokenPipe(int) {}
 
 namespace internal {
 
+void KeepSignalsOut() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+}
+
 void StartSignalThread() {
   struct sigaction pipe_action {};
   pipe_action.sa_handler = OnBrokenPipe;
