@@ -1,5 +1,7 @@
 #include "areas/directory_scan.h"
 
+#include <cstring>
+
 #include "platform/host.h"
 #include "run/run_state.h"
 
@@ -12,8 +14,9 @@ namespace {
 bool IsLeftOutOfTable(const host::ShortName& name) {
   const std::size_t size = name.size();
   if (size == 0) return false;
-  const std::string last(name.data() + (size < 3 ? 0 : size - 3));
-  return last == "BBS" || last == "$$$" || last == "BAK" || last[0] == '~';
+  const char* const last = name.data() + (size < 3 ? 0 : size - 3);
+  const auto ends_in = [size, last](const char* word) { return size >= 3 && std::memcmp(last, word, 3) == 0; };
+  return ends_in("BBS") || ends_in("$$$") || ends_in("BAK") || last[0] == '~';
 }
 
 }  // namespace

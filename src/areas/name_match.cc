@@ -68,10 +68,10 @@ std::size_t ExactDosName(std::string_view name, char* exact) {
   return size;
 }
 
-// Whether an entry's name is the `size` bytes at `text`.
-bool SameName(const host::ShortName& name, const char* text, std::size_t size) {
-  return size <= host::ShortName::kMax && std::memcmp(name.data(), text, size) == 0 &&
-         (size == host::ShortName::kMax || name[size] == '\0');
+// Whether an entry's name is the name at `text`, padded with NUL bytes to
+// a ShortName's room as a ShortName keeps its name.
+bool SameName(const host::ShortName& name, const char (&text)[host::ShortName::kMax + 1]) {
+  return std::memcmp(name.data(), text, sizeof text) == 0;
 }
 
 // The index of the names by the characters at the positions of `mask`, made
@@ -131,9 +131,9 @@ std::uint32_t PositionMask(unsigned position_bits) {
   return position_bits >= 32 ? 0xffffffffu : (1u << position_bits) - 1;
 }
 
-// The position of the first entry named by the `size` bytes at `exact`, or
-// -1.
-long FindExact(const DirectoryIndex& index, const char* exact, std::size_t size) {
+// The position of the first entry named by the `size` bytes at `exact`
+// (padded with NUL bytes to a ShortName's room), or -1.
+long FindExact(const DirectoryIndex& index, const char (&exact)[host::ShortName::kMax + 1], std::size_t size) {
   if (index.ByHash.empty()) return -1;
   const std::vector<host::DirEntry>& entries = *index.Entries;
   const std::uint64_t hash = NameHash(exact, size);
@@ -144,7 +144,7 @@ long FindExact(const DirectoryIndex& index, const char* exact, std::size_t size)
     const std::uint32_t slot = index.ByHash[at];
     if (slot == 0) return -1;
     const std::size_t position = (slot & positions) - 1;
-    if ((slot & ~positions) == tag && SameName(entries[position].Name, exact, size))
+    if ((slot & ~positions) == tag && SameName(entries[position].Name, exact))
       return static_cast<long>(position);
   }
 }
@@ -190,7 +190,7 @@ void MatchName(DirectoryIndex& index, std::string_view name_text, std::vector<st
   if (name_text.empty()) return;
 
   if (!wildcard) {
-    char exact[host::ShortName::kMax];
+    char exact[host::ShortName::kMax + 1] = {};
     const long at = FindExact(index, exact, ExactDosName(name_text, exact));
     if (at >= 0) found->push_back(static_cast<std::size_t>(at));
     return;
