@@ -37,6 +37,11 @@ struct Prefetch {
   bool MetasWanted = false;
   bool MetasDropped = false;
   bool Early = false;  // read out of turn, by part of the pool
+  // Once the metadata is read, the entries are made (and the area
+  // prepared) by the worker, or, when the listing is already waiting for
+  // them before it begins, by the listing itself (Claimed).
+  bool Making = false;
+  bool Claimed = false;
 };
 
 struct PlannedArea {
@@ -97,6 +102,11 @@ void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& h
   }
   prefetch->Started.notify_all();
   HelpAndWait(*job);
+  {
+    std::lock_guard<std::mutex> hold(prefetch->Lock);
+    if (prefetch->Claimed) return;
+    prefetch->Making = true;
+  }
   std::vector<DirEntry> files;
   CollectEntries(*reading, *job, nullptr, 0, &files);
   bool drop;
@@ -219,6 +229,12 @@ std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryRead
   if (read_ahead.get() != &reading) return nullptr;
   if (files != nullptr) {
     std::unique_lock<std::mutex> hold(prefetch->Lock);
+    if (!prefetch->Making) {
+      // The worker is yet to begin them: the entries are made here, from
+      // the job, and the area prepared when it is listed.
+      prefetch->Claimed = true;
+      return job;
+    }
     prefetch->Started.wait(hold, [&prefetch] { return prefetch->FilesMade; });
     *files = std::move(prefetch->Files);
     *prepared = std::move(prefetch->Prepared);
