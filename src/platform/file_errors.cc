@@ -70,5 +70,11 @@ void ExplainUnresolved(const std::string& dos_path, FileError* error) {
   error->HostPath = current;
 }
 
+void Refused(FileError* error, const std::string& host_path, int code) {
+  error->UnmappedDrive = 0;
+  error->HostPath = host_path;
+  error->Code = code;
+}
+
 }  // namespace internal
 }  // namespace host

@@ -1,6 +1,6 @@
-// Text files: lines read through a buffer (CR LF, lone CR or lone LF end a
-// line, Ctrl-Z ends the text; a UTF-8 text converted to CP437 on the way),
-// lines written through a buffer with failures remembered.
+// Text files written: lines through a buffer with failures remembered, a
+// replacement made beside its file and put in place when finished, a log
+// appended to.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,89 +25,8 @@ struct DiskSync {
 
 namespace {
 
-constexpr std::size_t kReadBuffer = 64 * 1024;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
 constexpr char kCtrlZ = 26;
-
-// Reads the next piece of the file into `piece`; false at the physical end
-// (or on a read error, which ends the text too).
-bool ReadPiece(int handle, std::string* piece) {
-  piece->resize(kReadBuffer);
-  ssize_t got;
-  do {
-    got = read(handle, &(*piece)[0], kReadBuffer);
-  } while (got < 0 && errno == EINTR);
-  piece->resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return got > 0;
-}
-
-// Feeds a piece to the check, up to the text's first Ctrl-Z. True when the
-// piece holds that Ctrl-Z.
-bool CheckPiece(Utf8Check* check, const std::string& piece) {
-  const std::size_t stop = piece.find(kCtrlZ);
-  CheckUtf8(check, piece.data(), stop == std::string::npos ? piece.size() : stop);
-  return stop != std::string::npos;
-}
-
-// Converts the piece just read from UTF-8, with what the last piece cut
-// off in front of it. The text ends at its Ctrl-Z: what follows it (an art
-// file's binary record) is dropped, and nothing more is read.
-void ConvertPiece(TextReader* reader, bool first) {
-  std::string bytes = std::move(reader->Pending);
-  bytes += reader->Buffer;
-  reader->Pending.clear();
-  std::size_t start = 0;
-  if (first && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // the byte-order mark
-  std::size_t stop = bytes.find(kCtrlZ, start);
-  const bool ends = stop != std::string::npos;
-  if (!ends) stop = bytes.size();
-  std::string& text = reader->Buffer;
-  text.clear();
-  const std::size_t taken = start + AppendUtf8AsCp437(bytes.data() + start, stop - start, &text);
-  if (ends) {
-    text += kCtrlZ;
-    reader->Ended = true;
-  } else {
-    reader->Pending = bytes.substr(taken);
-  }
-}
-
-// Reads the first piece and tells whether the text is UTF-8. The test runs
-// on to the text's Ctrl-Z or end; when the first piece does not settle it,
-// the pieces after it are tested and dropped, and reading goes on after the
-// first piece, which is kept.
-void StartReading(TextReader* reader) {
-  if (!ReadPiece(reader->Handle, &reader->Buffer)) {
-    reader->Ended = true;
-    return;
-  }
-  Utf8Check check;
-  bool settled = CheckPiece(&check, reader->Buffer);
-  if (!settled && check.Valid) {
-    const off_t resume = lseek(reader->Handle, 0, SEEK_CUR);
-    std::string piece;
-    while (!settled && check.Valid && ReadPiece(reader->Handle, &piece)) settled = CheckPiece(&check, piece);
-    if (resume < 0 || lseek(reader->Handle, resume, SEEK_SET) != resume) reader->Ended = true;
-  }
-  reader->FromUtf8 = ReadsAsUtf8(check);
-  if (reader->FromUtf8) ConvertPiece(reader, true);
-}
-
-// Makes sure a byte is waiting unless the physical end is reached. False at
-// the physical end (or on a read error, which ends the text too).
-bool Fill(TextReader* reader) {
-  while (reader->Position >= reader->Buffer.size()) {
-    reader->Buffer.clear();
-    reader->Position = 0;
-    if (reader->Handle < 0 || reader->Ended) return false;
-    if (!ReadPiece(reader->Handle, &reader->Buffer)) {
-      reader->Ended = true;
-      return false;
-    }
-    if (reader->FromUtf8) ConvertPiece(reader, false);
-  }
-  return true;
-}
 
 // Remembers the first error the host gave for the open file.
 void Failed(TextWriter* writer, int code) {
@@ -140,13 +59,6 @@ void Flush(TextWriter* writer, std::size_t size) {
     Written(writer, size);
   }
   writer->Buffer.erase(0, size);
-}
-
-// The host's refusal of `host_path`, with the error it gave (0 for none).
-void Refused(FileError* error, const std::string& host_path, int code) {
-  error->UnmappedDrive = 0;
-  error->HostPath = host_path;
-  error->Code = code;
 }
 
 void FlushAll(TextWriter* writer) { Flush(writer, writer->Buffer.size()); }
@@ -216,81 +128,6 @@ int AwaitSync(TextWriter* writer) {
 
 }  // namespace
 
-TextReader::~TextReader() { CloseTextRead(this); }
-
-bool OpenTextRead(const std::string& dos_path, TextReader* reader) {
-  CloseTextRead(reader);
-  std::string host_path;
-  if (!ResolveExisting(dos_path, &host_path)) {
-    internal::ExplainUnresolved(dos_path, &reader->Error);
-    return false;
-  }
-  int handle = internal::OpenRegularForReading(host_path);
-  if (handle < 0) {
-    struct stat st;
-    const bool directory = stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    Refused(&reader->Error, host_path, directory ? EISDIR : errno);
-    return false;
-  }
-  reader->Handle = handle;
-  StartReading(reader);
-  return true;
-}
-
-std::size_t TextSizeHint(const TextReader& reader) {
-  struct stat st;
-  if (reader.Handle < 0 || fstat(reader.Handle, &st) != 0 || st.st_size < 0) return 0;
-  return static_cast<std::size_t>(st.st_size);
-}
-
-bool TextAtEnd(TextReader* reader) {
-  if (!Fill(reader)) return true;
-  if (reader->Buffer[reader->Position] == kCtrlZ) {
-    reader->Ended = true;
-    reader->Buffer.clear();
-    reader->Position = 0;
-    return true;
-  }
-  return false;
-}
-
-void ReadTextLine(TextReader* reader, std::size_t max, std::string* line) {
-  line->clear();
-  if (TextAtEnd(reader)) return;
-  ++reader->LinesRead;
-  while (Fill(reader)) {
-    const std::string& buffer = reader->Buffer;
-    std::size_t start = reader->Position;
-    std::size_t end = start;
-    while (end < buffer.size() && buffer[end] != '\r' && buffer[end] != '\n' &&
-           buffer[end] != kCtrlZ) {
-      ++end;
-    }
-    if (line->size() < max) line->append(buffer, start, std::min(end - start, max - line->size()));
-    reader->Position = end;
-    if (end == buffer.size()) continue;
-    const char stop = buffer[end];
-    if (stop == kCtrlZ) return;  // left for TextAtEnd
-    ++reader->Position;
-    if (stop == '\r' && Fill(reader) && reader->Buffer[reader->Position] == '\n') {
-      ++reader->Position;
-    }
-    return;
-  }
-}
-
-void CloseTextRead(TextReader* reader) {
-  if (reader->Handle >= 0) close(reader->Handle);
-  reader->Handle = -1;
-  reader->Buffer.clear();
-  reader->Position = 0;
-  reader->Ended = false;
-  reader->FromUtf8 = false;
-  reader->Pending.clear();
-  reader->LinesRead = 0;
-  reader->Error = FileError();
-}
-
 TextWriter::TextWriter() = default;
 
 TextWriter::~TextWriter() {
@@ -316,7 +153,7 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
     if (S_ISCHR(st.st_mode) && DeviceAllowed(dos_path)) {
       const int handle = OpenDevice(target, 0);
       if (handle < 0) {
-        Refused(&writer->Error, target, errno);
+        internal::Refused(&writer->Error, target, errno);
         return false;
       }
       StartWriter(writer, handle, target);
@@ -324,26 +161,26 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
     }
     // A link is replaced, never written through; it must lead to a file.
     if (S_ISLNK(st.st_mode) && stat(target.c_str(), &st) != 0) {
-      Refused(&writer->Error, target, errno);
+      internal::Refused(&writer->Error, target, errno);
       return false;
     }
     if (S_ISDIR(st.st_mode)) {
-      Refused(&writer->Error, target, EISDIR);
+      internal::Refused(&writer->Error, target, EISDIR);
       return false;
     }
     // A read-only file stays, whoever runs the program.
-    if (ReadOnly(st)) Refused(&writer->Error, target, EACCES);
+    if (ReadOnly(st)) internal::Refused(&writer->Error, target, EACCES);
     if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
     previous = &st;
   } else if (errno != ENOENT) {
-    Refused(&writer->Error, target, errno);
+    internal::Refused(&writer->Error, target, errno);
     return false;
   }
   internal::ClearLeftoversAt(target);
   std::string temporary;
   const int handle = CreateStandIn(target, previous != nullptr, &temporary);
   if (handle < 0) {
-    Refused(&writer->Error, target, errno);
+    internal::Refused(&writer->Error, target, errno);
     return false;
   }
   StartWriter(writer, handle, target);
@@ -367,7 +204,7 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
     if (S_ISCHR(st.st_mode) && DeviceAllowed(dos_path)) {
       handle = OpenDevice(host_path, O_APPEND);
       if (handle < 0) {
-        Refused(&writer->Error, host_path, errno);
+        internal::Refused(&writer->Error, host_path, errno);
         return false;
       }
       StartWriter(writer, handle, host_path);
@@ -376,9 +213,9 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
     }
     // A link could lead the log anywhere: it is not opened, as the host
     // refuses to follow one.
-    if (S_ISLNK(st.st_mode)) Refused(&writer->Error, host_path, ELOOP);
-    if (S_ISDIR(st.st_mode)) Refused(&writer->Error, host_path, EISDIR);
-    if (S_ISREG(st.st_mode) && ReadOnly(st)) Refused(&writer->Error, host_path, EACCES);
+    if (S_ISLNK(st.st_mode)) internal::Refused(&writer->Error, host_path, ELOOP);
+    if (S_ISDIR(st.st_mode)) internal::Refused(&writer->Error, host_path, EISDIR);
+    if (S_ISREG(st.st_mode) && ReadOnly(st)) internal::Refused(&writer->Error, host_path, EACCES);
     if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
     handle = internal::OpenOfType(host_path, O_WRONLY | O_APPEND | O_NOFOLLOW, S_IFREG);
   } else if (errno == ENOENT) {
@@ -389,7 +226,7 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
     }
   }
   if (handle < 0 || fstat(handle, &st) != 0) {
-    Refused(&writer->Error, host_path, errno);
+    internal::Refused(&writer->Error, host_path, errno);
     if (handle >= 0) close(handle);
     return false;
   }
@@ -406,7 +243,7 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
       for (ssize_t i = 0; i < got; ++i) {
         if (bytes[i] == kCtrlZ) {
           if (ftruncate(handle, from + i) != 0) {
-            Refused(&writer->Error, host_path, errno);
+            internal::Refused(&writer->Error, host_path, errno);
             close(handle);
             return false;
           }

@@ -64,6 +64,9 @@ bool SplitDosPath(const std::string& dos_path, DosPathParts* parts);
 // spelled.
 void ExplainUnresolved(const std::string& dos_path, FileError* error);
 
+// The host's refusal of `host_path`, with the error it gave (0 for none).
+void Refused(FileError* error, const std::string& host_path, int code);
+
 // Joins a host directory and an entry name.
 std::string JoinHost(const std::string& dir, const std::string& name);
 
