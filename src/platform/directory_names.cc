@@ -57,6 +57,41 @@ int CompareBytes(const char* a, std::size_t a_size, const char* b, std::size_t b
   return a_size == b_size ? 0 : (a_size < b_size ? -1 : 1);
 }
 
+// A slot sorted with a key beside it (the first 8 bytes upper-cased,
+// big-endian: it orders most pairs alone), which the reading then does
+// without.
+struct KeyedSlot {
+  std::uint64_t Key;
+  NameSlot Slot;
+};
+
+// Readings of fewer names are sorted by comparing them; larger ones by
+// their keys' bytes first.
+constexpr std::size_t kFewForRadix = 4096;
+
+// Orders the slots by their keys, a byte at a time from the lowest, each
+// pass keeping the order of the one before; a byte all keys share is
+// passed over.
+void SortByKey(std::vector<KeyedSlot>* keyed) {
+  std::vector<std::size_t> counts(8 * 256, 0);
+  for (const KeyedSlot& slot : *keyed)
+    for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte * 256 + ((slot.Key >> (8 * byte)) & 0xff)];
+  std::vector<KeyedSlot> other(keyed->size());
+  for (unsigned byte = 0; byte < 8; ++byte) {
+    std::size_t* count = &counts[byte * 256];
+    const unsigned shift = 8 * byte;
+    if (count[(keyed->front().Key >> shift) & 0xff] == keyed->size()) continue;
+    std::size_t at = 0;
+    for (unsigned value = 0; value < 256; ++value) {
+      const std::size_t here = count[value];
+      count[value] = at;
+      at += here;
+    }
+    for (const KeyedSlot& slot : *keyed) other[count[(slot.Key >> shift) & 0xff]++] = slot;
+    keyed->swap(other);
+  }
+}
+
 void Load(DirectoryReading* reading) {
   DIR* handle = opendir(reading->HostDir.c_str());
   if (handle == nullptr) return;
@@ -66,13 +101,6 @@ void Load(DirectoryReading* reading) {
     reading->Device = static_cast<std::uint64_t>(st.st_dev);
     reading->Inode = static_cast<std::uint64_t>(st.st_ino);
   }
-  // Sorted with a key beside each slot (the first 8 bytes upper-cased,
-  // big-endian: it orders most pairs alone), which the reading then does
-  // without.
-  struct KeyedSlot {
-    std::uint64_t Key;
-    NameSlot Slot;
-  };
   std::vector<KeyedSlot> keyed;
   while (const dirent* entry = readdir(handle)) {
     const char* name = entry->d_name;
@@ -88,14 +116,26 @@ void Load(DirectoryReading* reading) {
   closedir(handle);
 
   const char* names = reading->Names.data();
-  std::sort(keyed.begin(), keyed.end(), [names](const KeyedSlot& x, const KeyedSlot& y) {
+  auto before = [names](const KeyedSlot& x, const KeyedSlot& y) {
     if (x.Key != y.Key) return x.Key < y.Key;
     const NameSlot& a = x.Slot;
     const NameSlot& b = y.Slot;
     const int order = CompareUpper(names + a.Offset, a.Length, names + b.Offset, b.Length);
     if (order != 0) return order < 0;
     return CompareBytes(names + a.Offset, a.Length, names + b.Offset, b.Length) < 0;
-  });
+  };
+  if (keyed.size() < kFewForRadix) {
+    std::sort(keyed.begin(), keyed.end(), before);
+  } else {
+    // By the keys first, then each run of one key by the names.
+    SortByKey(&keyed);
+    for (std::size_t from = 0; from < keyed.size();) {
+      std::size_t to = from + 1;
+      while (to < keyed.size() && keyed[to].Key == keyed[from].Key) ++to;
+      if (to - from > 1) std::sort(keyed.begin() + static_cast<long>(from), keyed.begin() + static_cast<long>(to), before);
+      from = to;
+    }
+  }
   // A case twin of the name before it is not seen; twins have the same
   // key, so only names with the key of the one before are compared.
   reading->Slots.reserve(keyed.size());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,34 @@ TEST_F(DirectorySearchTest, SortedByTheReturnedNameBytes) {
     tree_.Write(std::string("order/") + name, "x");
   }
   EXPECT_EQ(Names("C:\\ORDER\\*.*", kListing), "0 A.ZIP A1 B.ZIP C Z.Z _X \xE0.TXT |0");
+}
+
+// A directory of thousands of names is put in order by their first eight
+// characters before the rest: names that share them (one base with several
+// extensions), case twins among them and bytes above 127 keep the order
+// and the twin that a small directory gives.
+TEST_F(DirectorySearchTest, ALargeDirectoryKeepsTheOrderAndTheTwinOfASmallOne) {
+  std::set<std::string> expected;
+  for (int i = 0; i < 1700; ++i) {
+    const std::string digits = std::to_string(1000000 + (i * 7919) % 1000000);
+    const std::string base = "B" + digits.substr(digits.size() - 7);
+    for (const char* extension : {".ZIP", ".AR", ""}) {
+      tree_.Write("big/" + base + extension, "x");
+      expected.insert(base + extension);
+    }
+    if (i % 100 == 0) tree_.Write("big/b" + base.substr(1) + ".zip", "lower case");
+  }
+  for (const char* name : {"A", "Z9", "\xE0\xE1.TXT", "\xE0", "B.ZIP", "B0"}) {
+    tree_.Write(std::string("big/") + name, "x");
+    expected.insert(name);
+  }
+  std::string names;
+  for (const std::string& name : expected) names += name + " ";
+  EXPECT_EQ(Names("C:\\BIG\\*.*", kListing), names + "|0");
+  std::vector<host::DirEntry> found;
+  ASSERT_EQ(host::SearchDirectory("C:\\BIG\\B1000000.ZIP", kListing, &found), host::kDosOk);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Size, 1);  // the upper-case twin, first by its host bytes
 }
 
 TEST_F(DirectorySearchTest, AttributesSizesAndTimes) {
