@@ -133,8 +133,9 @@ std::size_t AreasAhead() { return static_cast<std::size_t>(std::min(std::max(2 *
 
 // How much of the directories themselves is read ahead at most, beyond the
 // next area (whatever its size): what is kept of an entry read ahead (its
-// name, metadata and search entry, some 150 bytes) is five to six times its
-// room in an ext4 directory, so this holds the read-ahead to some 70 MB.
+// name and slot, its search entry and its Files.Bbs line, some 100 bytes;
+// its metadata only until its entry is made) is three to four times its
+// room in an ext4 directory, so this holds the read-ahead to some 45 MB.
 constexpr std::uint64_t kBytesAhead = 12ull << 20;
 
 // A large area is read this far ahead at most, out of turn: its serial
