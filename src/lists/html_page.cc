@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "lists/file_row.h"
@@ -35,6 +36,34 @@ void AppendTextFile(const std::string& source, std::string* out) {
 }
 
 void Write(HtmlPage& page, const std::string& text) { host::WriteText(&page.File, text); }
+
+// The page's start after its head: the filter bar, the contents list of
+// the areas and the opening of the areas' part.
+std::string StartAfterHead(const PageLayout& layout) {
+  std::string start =
+      "<div id=\"tools\" hidden>\n<label for=\"filter\">Filter</label> "
+      "<input type=\"search\" id=\"filter\" placeholder=\"file name or words\">\n";
+  if (layout.Flags) start += "<label><input type=\"checkbox\" id=\"newonly\"> new files only</label>\n";
+  start += "<span id=\"shown\" aria-live=\"polite\"></span>\n</div>\n";
+  if (!layout.Contents.empty())
+    start += "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + layout.Contents + "</ol>\n</nav>\n";
+  return start + "<main>\n";
+}
+
+// How long the start after the head was in the page being replaced (its
+// contents list the longest part of it): the guess of where this run's
+// areas begin, so that they are written in their place at once on a night
+// whose counts take as many digits as the night before. 0 when there is no
+// such page.
+std::size_t PreviousStartAfterHead(const std::string& path) {
+  constexpr std::size_t kLooked = 1024 * 1024;
+  std::string bytes;
+  if (host::ReadFileBlock(path, 0, kLooked, &bytes) <= 0) return 0;
+  const std::size_t tools = bytes.find("</header>\n<div id=\"tools\"");
+  if (tools == std::string::npos) return 0;
+  const std::size_t areas = bytes.find("<main>\n", tools);
+  return areas == std::string::npos ? 0 : areas + 7 - (tools + 10);
+}
 
 // What the listing hands the page, packed one call after another into a
 // batch: a kind byte, then the call's numbers as stored and its texts, each
@@ -177,9 +206,8 @@ std::unique_ptr<HtmlPage> CreateHtmlPage(const std::string& path) {
   std::unique_ptr<HtmlPage> page = std::make_unique<HtmlPage>();
   page->Path = path;
   if (OutputNameRefused(path)) FatalNameError(HtmlListMessage(path), path);
+  page->PreviousStart = PreviousStartAfterHead(path);
   if (!host::CreateText(path, &page->File)) FatalFileError(HtmlListMessage(path), page->File.Error);
-  // Without a scratch file (a device) the sections are held until the end.
-  host::CreateScratchText(page->File, &page->Layout.SectionsFile);
   return page;
 }
 
@@ -214,7 +242,13 @@ void WritePageHead(HtmlPage& page, const RunSettings& settings, const std::strin
   }
   AppendTextFile(settings.ExtraFile, &head);
   head += "</header>\n";
-  Write(page, head);
+  // The areas go to the page as they are made, after room for the start
+  // that is made last; on a page that cannot be written out of order (a
+  // device) they are held until the end.
+  page.Head = std::move(head);
+  const std::size_t guess = page.PreviousStart > 0 ? page.PreviousStart : StartAfterHead(layout).size();
+  page.SectionsAt = page.Head.size() + guess;
+  layout.SectionsOut = host::PlaceTextAt(&page.File, page.SectionsAt) ? &page.File : nullptr;
   if (!page.Worker) page.Worker = host::StartSerialWork(kBatchesWaiting);
 }
 
@@ -311,18 +345,15 @@ void WritePageTrailer(HtmlPage& page, std::int64_t total_files, std::int64_t tot
   AwaitPageRows(page);
   PageLayout& layout = page.Layout;
 
-  std::string tools =
-      "<div id=\"tools\" hidden>\n<label for=\"filter\">Filter</label> "
-      "<input type=\"search\" id=\"filter\" placeholder=\"file name or words\">\n";
-  if (layout.Flags) tools += "<label><input type=\"checkbox\" id=\"newonly\"> new files only</label>\n";
-  tools += "<span id=\"shown\" aria-live=\"polite\"></span>\n</div>\n";
-  Write(page, tools);
-  if (!layout.Contents.empty())
-    Write(page, "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + layout.Contents + "</ol>\n</nav>\n");
-  Write(page, "<main>\n");
-  if (host::IsOpen(layout.SectionsFile)) {
+  const std::string start = page.Head + StartAfterHead(layout);
+  if (layout.SectionsOut != nullptr) {
+    // The areas move only when the start did not take the room left for it.
     WriteLaidOutSections(layout);
-    host::AppendScratchText(&layout.SectionsFile, &page.File);
+    if (start.size() != page.SectionsAt) host::MoveTextTail(&page.File, page.SectionsAt, start.size());
+    host::WriteTextAt(&page.File, 0, start);
+    layout.SectionsOut = nullptr;
+  } else {
+    Write(page, start);
   }
   for (std::string& section : layout.Sections) {
     Write(page, section);

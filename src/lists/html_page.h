@@ -22,6 +22,13 @@ struct HtmlPage {
   std::string Path;     // the DOS path it was created at
   host::TextWriter File;
   std::vector<PageLink> Links;  // HTMLLINK
+  // The page's start is written last, when the contents list has every
+  // area's counts: the head waits here, and the areas are written from
+  // SectionsAt on, a guess taken from the length of the previous page's
+  // start (PreviousStart, 0 for none).
+  std::string Head;
+  std::size_t SectionsAt = 0;
+  std::size_t PreviousStart = 0;
   bool AreaLinked = false;      // the area's file rows link to their files
   // The rows are laid out on the page's own thread, beside the listing:
   // what the listing hands over is packed into batches for it. Without

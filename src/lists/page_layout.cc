@@ -39,16 +39,16 @@ char* RowRoom(PageLayout& page, std::size_t room) {
   return &page.Row[0];
 }
 
-// What the sections are let grow to before they go to the scratch file.
+// What the sections are let grow to before they go to the page.
 constexpr std::size_t kSectionsHeld = 64 * 1024;
 
-// Writes the sections made so far to the scratch file, once they are
+// Writes the sections made so far to the page, once they are
 // `least` bytes or more.
 void WriteSections(PageLayout& page, std::size_t least) {
-  if (page.Sections.empty() || !host::IsOpen(page.SectionsFile)) return;
+  if (page.Sections.empty() || page.SectionsOut == nullptr) return;
   std::string& made = page.Sections.back();
   if (made.size() < least) return;
-  host::WriteText(&page.SectionsFile, made);
+  host::WriteText(page.SectionsOut, made);
   made.clear();
 }
 
@@ -105,7 +105,7 @@ void LayOutAreaStart(PageLayout& page, const std::string& area_directory, const 
   page.AreaOffLine = false;
   page.LastFileNew = false;
   page.LinkBase = link_base;
-  if (page.Sections.empty() || !host::IsOpen(page.SectionsFile)) page.Sections.emplace_back();
+  if (page.Sections.empty() || page.SectionsOut == nullptr) page.Sections.emplace_back();
   page.Sections.back() += "<section class=\"area\" id=\"" + page.AreaId + "\">\n<h2>" + page.AreaTitle + "</h2>\n";
 }
 

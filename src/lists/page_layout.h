@@ -1,6 +1,6 @@
 // The web page's area sections laid out, row by row, from what the listing
 // handed the page. This is the work the page's own thread does beside the
-// listing; nothing here touches the host but the sections' scratch file.
+// listing; nothing here touches the host but the writes to the page.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +17,11 @@ struct PageLayout {
   bool Flags = false;    // the new-file column (FLAGNEW)
   std::string Contents;  // the contents list's items
   // The areas' sections come after the contents, which need every area's
-  // counts: they are written to a scratch file beside the page as they are
-  // made, and copied after the contents at the end. Sections holds what is
-  // not written yet: the end of the area being made, or every section, one
-  // for each area, when no scratch file could be made.
-  host::TextWriter SectionsFile;
+  // counts: they are written to the page as they are made, after room left
+  // for the page's start. Sections holds what is not written yet: the end
+  // of the area being made, or every section, one for each area, when the
+  // page cannot be written out of order (SectionsOut null).
+  host::TextWriter* SectionsOut = nullptr;
   std::vector<std::string> Sections;
   // The area being laid out.
   std::string AreaId;
@@ -61,6 +61,5 @@ void LayOutContinuation(PageLayout& page, std::string_view text);
 void LayOutAreaEnd(PageLayout& page, std::int64_t files, std::int64_t bytes, std::int64_t new_files,
                    bool no_total);
 
-// Writes what is laid out to the scratch file, all of it, for the page's
-// end.
+// Writes what is laid out to the page, all of it, for the page's end.
 void WriteLaidOutSections(PageLayout& page);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -37,8 +38,7 @@ void Failed(TextWriter* writer, int code) {
 // A replacement's written bytes start going to the disk every few
 // megabytes, while the rest is still being made, so that the sync before
 // its rename waits for the last of them only. A hint: nothing fails by it.
-// A scratch file, which replaces nothing and is never synced, is left to
-// the cache.
+// A file that replaces nothing (the log, a device) is left to the cache.
 constexpr std::size_t kWriteOutEvery = 4 * 1024 * 1024;
 
 void Written(TextWriter* writer, std::size_t size) {
@@ -101,7 +101,7 @@ int CreateStandIn(const std::string& target, bool has_previous, std::string* tem
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporary = internal::HiddenName(target, "new");
     if (!internal::AddTemporary(*temporary)) return -1;
-    const int handle = internal::CreateExclusive(*temporary, 0600);
+    const int handle = internal::CreateExclusiveReadWrite(*temporary);
     if (handle >= 0) {
       internal::OutputOwnership ownership;
       ownership.Mode = internal::NewFileMode();
@@ -393,52 +393,86 @@ void DiscardTextWrite(TextWriter* writer) {
   writer->Replaces.clear();
 }
 
-bool CreateScratchText(const TextWriter& replacement, TextWriter* scratch) {
-  if (IsOpen(*scratch)) DiscardTextWrite(scratch);
-  if (replacement.Replaces.empty()) return false;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string hidden = internal::HiddenName(replacement.Replaces, "new");
-    if (!internal::AddTemporary(hidden)) return false;
-    const int handle = internal::CreateExclusiveScratch(hidden);
-    if (handle >= 0) {
-      StartWriter(scratch, handle, replacement.Replaces);
-      // Given up, never renamed: nothing is replaced by it.
-      scratch->Temporary = hidden;
-      return true;
-    }
-    const int error = errno;
-    internal::ForgetTemporary(hidden);
-    if (error != EEXIST) return false;
-  }
-  return false;
+namespace {
+
+// Only a replacement (a regular file of the run's own) is written out of
+// order.
+bool Placeable(const TextWriter& writer) {
+  return writer.Handle >= 0 && !writer.Failed && !writer.Temporary.empty() && !writer.Replaces.empty();
 }
 
-void AppendScratchText(TextWriter* scratch, TextWriter* replacement) {
-  FlushAll(scratch);
-  if (scratch->Failed) Failed(replacement, scratch->Error.Code);
-  FlushAll(replacement);
-  constexpr std::size_t kCopyBuffer = 1024 * 1024;
-  std::string buffer(kCopyBuffer, '\0');
-  off_t at = 0;
-  while (!replacement->Failed && scratch->Handle >= 0 && replacement->Handle >= 0) {
-    const ssize_t got = pread(scratch->Handle, &buffer[0], kCopyBuffer, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Failed(replacement, errno);
-    if (got <= 0) break;
-    if (!internal::WriteAll(replacement->Handle, buffer.data(), static_cast<std::size_t>(got))) {
-      Failed(replacement, errno);
-      break;
-    }
-    Written(replacement, static_cast<std::size_t>(got));
-    // What is copied is given back at once, so the copy needs little more
-    // room on the disk than the scratch file took (a hint: a file system
-    // without holes keeps it until the scratch file goes).
-    if (fallocate(scratch->Handle, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, got) != 0) {
-    }
-    at += got;
+// Writes all of `size` bytes at `offset`.
+bool WriteAllAt(int handle, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t written = pwrite(handle, data, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
   }
-  if (scratch->Handle < 0 || replacement->Handle < 0) Failed(replacement, 0);
-  DiscardTextWrite(scratch);
+  return true;
+}
+
+}  // namespace
+
+bool PlaceTextAt(TextWriter* writer, std::uint64_t offset) {
+  if (!Placeable(*writer)) return false;
+  FlushAll(writer);
+  if (writer->Failed) return false;
+  if (lseek(writer->Handle, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    Failed(writer, errno);
+    return false;
+  }
+  return true;
+}
+
+bool MoveTextTail(TextWriter* writer, std::uint64_t from, std::uint64_t to) {
+  if (!Placeable(*writer)) return false;
+  FlushAll(writer);
+  const off_t end = writer->Failed ? -1 : lseek(writer->Handle, 0, SEEK_CUR);
+  if (end < 0 || static_cast<std::uint64_t>(end) < from) {
+    Failed(writer, end < 0 ? errno : EINVAL);
+    return false;
+  }
+  const off_t size = end - static_cast<off_t>(from);
+  const off_t source = static_cast<off_t>(from);
+  const off_t target = static_cast<off_t>(to);
+  // Piece by piece, in the order that never writes over what is still to
+  // be moved: from the front when the text moves forward in the file, from
+  // the back when it moves back.
+  constexpr off_t kPiece = 1024 * 1024;
+  std::string buffer(static_cast<std::size_t>(std::min(kPiece, std::max<off_t>(size, 1))), '\0');
+  for (off_t done = 0; done < size && source != target;) {
+    const off_t piece = std::min(kPiece, size - done);
+    const off_t at = target < source ? done : size - done - piece;
+    ssize_t got;
+    do {
+      got = pread(writer->Handle, &buffer[0], static_cast<std::size_t>(piece), source + at);
+    } while (got < 0 && errno == EINTR);
+    if (got != piece || !WriteAllAt(writer->Handle, buffer.data(), static_cast<std::size_t>(piece), target + at)) {
+      Failed(writer, got < 0 ? errno : (errno != 0 ? errno : EIO));
+      return false;
+    }
+    Written(writer, static_cast<std::size_t>(piece));
+    done += piece;
+  }
+  const off_t new_end = target + size;
+  if ((new_end < end && ftruncate(writer->Handle, new_end) != 0) || lseek(writer->Handle, new_end, SEEK_SET) < 0) {
+    Failed(writer, errno);
+    return false;
+  }
+  return true;
+}
+
+bool WriteTextAt(TextWriter* writer, std::uint64_t offset, const std::string& bytes) {
+  if (!Placeable(*writer)) return false;
+  if (!WriteAllAt(writer->Handle, bytes.data(), bytes.size(), static_cast<off_t>(offset))) {
+    Failed(writer, errno);
+    return false;
+  }
+  Written(writer, bytes.size());
+  return true;
 }
 
 }  // namespace host

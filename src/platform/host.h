@@ -450,19 +450,21 @@ void AwaitTextWrite(TextWriter* writer);
 // Gives up a replacement: its temporary file goes, the file stays as it was.
 void DiscardTextWrite(TextWriter* writer);
 
-// A scratch file for text that is to follow, in a replacement, text still
-// being made: a second hidden file beside the replacement's temporary one,
-// made the same way and cleared with it on every end of the run (a signal
-// included). It is never put in place; AppendScratchText ends it, and a
-// scratch writer destroyed before is given up. False when none can be made
-// (a device written directly, a directory that takes no new file): the
-// replacement is then untouched.
-bool CreateScratchText(const TextWriter& replacement, TextWriter* scratch);
-
-// Writes everything written to the scratch file at the end of the
-// replacement's text, then removes the scratch file. A write that failed
-// in the scratch file, or in the copy, is the replacement's failure.
-void AppendScratchText(TextWriter* scratch, TextWriter* replacement);
+// Text whose start is made last (the web page's contents list, which needs
+// every area's counts, before the areas): a replacement's text may be
+// written from a byte further on, at a guess of where the start ends, the
+// start filled in once it is known. False for a file that is no
+// replacement (a device written directly) or when the host refused.
+//
+// PlaceTextAt: what follows is written from byte `offset` on (all that is
+// buffered is written first).
+bool PlaceTextAt(TextWriter* writer, std::uint64_t offset);
+// MoveTextTail: the text written from byte `from` on moves to byte `to`,
+// and what follows is written after it.
+bool MoveTextTail(TextWriter* writer, std::uint64_t from, std::uint64_t to);
+// WriteTextAt: `bytes` written at byte `offset`, where nothing follows
+// from, the buffer and the place of what follows left as they are.
+bool WriteTextAt(TextWriter* writer, std::uint64_t offset, const std::string& bytes);
 
 // ------------------------------------------------------ outputs set aside
 

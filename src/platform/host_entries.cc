@@ -20,7 +20,7 @@ int CreateExclusive(const std::string& host_path, unsigned mode) {
   return handle;
 }
 
-int CreateExclusiveScratch(const std::string& host_path) {
+int CreateExclusiveReadWrite(const std::string& host_path) {
   const int handle = open(host_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
   if (handle >= 0) EntryChanged(host_path);
   return handle;

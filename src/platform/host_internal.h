@@ -145,9 +145,9 @@ void ForgetAllDirectories();
 // link, never over an existing entry) with `mode` less the umask and
 // returns its descriptor or -1.
 int CreateExclusive(const std::string& host_path, unsigned mode);
-// The same for a scratch file the program reads back: open for reading and
-// writing, for its user alone.
-int CreateExclusiveScratch(const std::string& host_path);
+// The same for a file the program reads back (a replacement whose text is
+// moved within it): open for reading and writing, for its user alone.
+int CreateExclusiveReadWrite(const std::string& host_path);
 bool RenameEntry(const std::string& from, const std::string& to);
 bool RemoveEntry(const std::string& host_path);
 

@@ -359,4 +359,46 @@ TEST_F(PageReplacement, ADirectoryKeptByAnotherRunStopsTheScheduleUntouched) {
   EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), master);
 }
 
+// The page is written from the middle out: its areas first, after room
+// for its start, which is made last (the contents list needs every area's
+// counts), the room guessed from the page it replaces. Whatever that page
+// holds, the new one is the same to the byte, also when its areas move by
+// more than a piece of the move.
+TEST_F(PageReplacement, ThePageIsTheSameWhateverThePageBeforeIt) {
+  std::string names;
+  for (int i = 0; i < 12000; ++i) {
+    const std::string name = "F" + std::to_string(i) + ".ZIP";
+    tree.Write("FILES/MANY/" + name, "x");
+    names += name + " A description long enough to make the page a few megabytes, number " + std::to_string(i) +
+             "\r\n";
+  }
+  tree.Write("FILES/MANY/FILES.BBS", names);
+  Configure("FLAGNEW\r\nAREA C:\\FILES\\MANY Many files\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const std::string page = Web().at("Allfiles.Htm");
+  ASSERT_GT(page.size(), 1536u * 1024);
+  const std::size_t contents = page.find("<nav id=\"contents\">");
+  ASSERT_NE(contents, std::string::npos);
+
+  struct Case {
+    const char* Name;
+    std::string Before;
+  } cases[] = {
+      {"the same page", page},
+      {"a longer start", page.substr(0, contents) + std::string(70000, ' ') + page.substr(contents)},
+      {"a shorter start", page.substr(0, contents) + page.substr(page.find("<main>\n"))},
+      {"no start at all", page.substr(0, contents)},
+      {"no page of ours", std::string(5000, 'x')},
+      {"an empty file", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tree.Write("WEB/Allfiles.Htm", c.Before);
+    ASSERT_EQ(Run().ExitCode, 0);
+    const auto web = Web();
+    EXPECT_EQ(web.size(), 1u);
+    EXPECT_TRUE(web.at("Allfiles.Htm") == page);
+  }
+}
+
 }  // namespace

@@ -89,9 +89,9 @@ TEST_F(StoppedRun, DuringTheAreaLoop) {
   EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>{"Run.Log"});
 }
 
-// Stopped while the web page is being made, an area's rows already in the
-// scratch file beside it: the page's hidden files go with the list's, and
-// the previous page stays.
+// Stopped while the web page is being made, an area's rows already in its
+// hidden file: the page's hidden file goes with the list's, and the
+// previous page stays.
 TEST_F(StoppedRun, DuringAPageRun) {
   tree.MakeDir("bin");
   WriteHangingScript("bin/arj");
@@ -120,8 +120,8 @@ TEST_F(StoppedRun, DuringAPageRun) {
   };
   const int pid = StartProgram({}, options, tree.Path("console.txt"));
   ASSERT_TRUE(AppearsSoon("started"));
-  // The list's hidden file, the page's and its scratch file.
-  EXPECT_EQ(hidden().size(), 3u);
+  // The list's hidden file and the page's.
+  EXPECT_EQ(hidden().size(), 2u);
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitForProgram(pid), 1);
   EXPECT_EQ(hidden(), std::vector<std::string>());
