@@ -98,6 +98,9 @@ void StartWriter(TextWriter* writer, int handle, const std::string& host_path) {
 // group the finished file is to have, set on the open file. Its name goes
 // into *temporary.
 int CreateStandIn(const std::string& target, bool has_previous, std::string* temporary) {
+  // Listed and made before a stop's clean-up or after it, never across it:
+  // made after the clean-up looked, it would outlive the run.
+  internal::SignalsHeld held;
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporary = internal::HiddenName(target, "new");
     if (!internal::AddTemporary(*temporary)) return -1;

@@ -83,6 +83,9 @@ std::string RandomPart() {
 
 bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, const std::string& suffix,
                           std::string* path) {
+  // Listed and made before a stop's clean-up or after it, never across it:
+  // made after the clean-up looked, it would outlive the run.
+  SignalsHeld held;
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     const std::string candidate = JoinHost(parent, prefix + RandomPart() + suffix);
     // Listed before it exists: a signal right after the mkdir removes it.

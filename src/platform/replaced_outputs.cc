@@ -206,6 +206,9 @@ void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside) {
     return;
   }
   internal::ClearLeftoversAt(host_path);
+  // Moved before a stop's clean-up or after it, never across it: moved
+  // after the clean-up put things back, it would stay hidden.
+  internal::SignalsHeld held;
   for (int attempt = 0; attempt < internal::kNameTries; ++attempt) {
     const std::string hidden = internal::HiddenName(host_path, "old");
     // Listed before the move: a signal right after it puts the file back.
