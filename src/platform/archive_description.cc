@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -230,14 +230,9 @@ bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes) {
   // The start of the file, which tells its format; most uploads that carry
   // a description are small enough to be read whole at once.
   std::string head(kHeadBytes, '\0');
-  std::size_t got = 0;
-  while (got < head.size() && static_cast<std::int64_t>(got) < static_cast<std::int64_t>(st.st_size)) {
-    const ssize_t step = pread(handle, &head[got], head.size() - got, static_cast<off_t>(got));
-    if (step < 0 && errno == EINTR) continue;
-    if (step <= 0) break;
-    got += static_cast<std::size_t>(step);
-  }
-  head.resize(got);
+  const std::size_t wanted = st.st_size > 0 ? std::min(head.size(), static_cast<std::size_t>(st.st_size)) : 0;
+  head.resize(internal::ReadAllAt(handle, &head[0], wanted, 0));
+  const std::size_t got = head.size();
   const bool whole = static_cast<std::int64_t>(got) == static_cast<std::int64_t>(st.st_size);
 
   // One time limit for all of the upload's lookups together.

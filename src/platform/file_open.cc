@@ -1,4 +1,4 @@
-// Opening host files without blocking, and writing them whole.
+// Opening host files without blocking, and writing and reading them whole.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +40,36 @@ bool WriteAll(int handle, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+bool WriteAllAt(int handle, const char* data, std::size_t size, std::int64_t offset) {
+  while (size > 0) {
+    const ssize_t written = pwrite(handle, data, size, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return true;
+}
+
+std::size_t ReadAllAt(int handle, char* data, std::size_t size, std::int64_t offset) {
+  std::size_t got = 0;
+  errno = 0;
+  while (got < size) {
+    const ssize_t step = pread(handle, data + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (step < 0 && errno == EINTR) {
+      errno = 0;
+      continue;
+    }
+    if (step <= 0) break;
+    got += static_cast<std::size_t>(step);
+  }
+  return got;
 }
 
 }  // namespace internal

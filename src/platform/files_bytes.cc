@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
 #include "platform/host.h"
@@ -18,13 +17,7 @@ long ReadFileBlock(const std::string& dos_path, std::int64_t offset, std::size_t
   int handle = internal::OpenRegularForReading(host_path);
   if (handle < 0) return -1;
   bytes->resize(count);
-  std::size_t got = 0;
-  while (got < count) {
-    ssize_t step = pread(handle, &(*bytes)[got], count - got, static_cast<off_t>(offset + got));
-    if (step < 0 && errno == EINTR) continue;
-    if (step <= 0) break;
-    got += static_cast<std::size_t>(step);
-  }
+  const std::size_t got = internal::ReadAllAt(handle, &(*bytes)[0], count, offset);
   close(handle);
   bytes->resize(got);
   return static_cast<long>(got);

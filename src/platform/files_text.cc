@@ -404,19 +404,6 @@ bool Placeable(const TextWriter& writer) {
   return writer.Handle >= 0 && !writer.Failed && !writer.Temporary.empty() && !writer.Replaces.empty();
 }
 
-// Writes all of `size` bytes at `offset`.
-bool WriteAllAt(int handle, const char* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    const ssize_t written = pwrite(handle, data, size, offset);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool PlaceTextAt(TextWriter* writer, std::uint64_t offset) {
@@ -449,12 +436,15 @@ bool MoveTextTail(TextWriter* writer, std::uint64_t from, std::uint64_t to) {
   for (off_t done = 0; done < size && source != target;) {
     const off_t piece = std::min(kPiece, size - done);
     const off_t at = target < source ? done : size - done - piece;
-    ssize_t got;
-    do {
-      got = pread(writer->Handle, &buffer[0], static_cast<std::size_t>(piece), source + at);
-    } while (got < 0 && errno == EINTR);
-    if (got != piece || !WriteAllAt(writer->Handle, buffer.data(), static_cast<std::size_t>(piece), target + at)) {
-      Failed(writer, got < 0 ? errno : (errno != 0 ? errno : EIO));
+    // Every byte moved was written by this run: a short read is the
+    // file's failure.
+    if (internal::ReadAllAt(writer->Handle, &buffer[0], static_cast<std::size_t>(piece), source + at) !=
+        static_cast<std::size_t>(piece)) {
+      Failed(writer, errno);
+      return false;
+    }
+    if (!internal::WriteAllAt(writer->Handle, buffer.data(), static_cast<std::size_t>(piece), target + at)) {
+      Failed(writer, errno);
       return false;
     }
     Written(writer, static_cast<std::size_t>(piece));
@@ -470,7 +460,7 @@ bool MoveTextTail(TextWriter* writer, std::uint64_t from, std::uint64_t to) {
 
 bool WriteTextAt(TextWriter* writer, std::uint64_t offset, const std::string& bytes) {
   if (!Placeable(*writer)) return false;
-  if (!WriteAllAt(writer->Handle, bytes.data(), bytes.size(), static_cast<off_t>(offset))) {
+  if (!internal::WriteAllAt(writer->Handle, bytes.data(), bytes.size(), static_cast<std::int64_t>(offset))) {
     Failed(writer, errno);
     return false;
   }

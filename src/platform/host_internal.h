@@ -110,6 +110,13 @@ int OpenOfType(const std::string& host_path, int flags, unsigned type);
 
 // Writes all bytes to a descriptor, retrying short writes; false on error.
 bool WriteAll(int handle, const char* data, std::size_t size);
+// The same at byte `offset` of the file, its place for what follows left
+// as it is.
+bool WriteAllAt(int handle, const char* data, std::size_t size, std::int64_t offset);
+// Reads up to `size` bytes from byte `offset` on, retrying short reads, and
+// returns how many it read: fewer at the end of the file (errno then 0) or
+// on an error (errno then set).
+std::size_t ReadAllAt(int handle, char* data, std::size_t size, std::int64_t offset);
 
 // The instants a frozen clock may hold: 1980-01-01 00:00:00 to
 // 2107-12-31 23:59:59 UTC, the dates the lists can show.
