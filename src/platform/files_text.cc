@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,9 +18,10 @@
 
 namespace host {
 
-// The sync runs on a thread of its own; its result waits there until
-// FinishTextWrite takes it.
-struct DiskSync {
+// A writer's work on a thread of its own (the sync of a finished
+// replacement, the release of the file it replaced); its result, a host
+// error code, waits there until it is awaited.
+struct BackgroundWork {
   std::thread Thread;
   int Error = 0;
 };
@@ -119,13 +121,27 @@ int CreateStandIn(const std::string& target, bool has_previous, std::string* tem
   return -1;
 }
 
-// Waits for a sync started by StartTextSync; the host's error code, 0 when
-// it succeeded or none was started.
-int AwaitSync(TextWriter* writer) {
-  if (!writer->Sync) return 0;
-  writer->Sync->Thread.join();
-  const int error = writer->Sync->Error;
-  writer->Sync.reset();
+// Runs `work` as the writer's background work; false when no thread
+// could be had (nothing then runs).
+bool RunInBackground(TextWriter* writer, std::function<int()> work) {
+  writer->Background = std::make_unique<BackgroundWork>();
+  BackgroundWork* running = writer->Background.get();
+  try {
+    running->Thread = std::thread([running, work = std::move(work)] { running->Error = work(); });
+  } catch (const std::system_error&) {
+    writer->Background.reset();
+    return false;
+  }
+  return true;
+}
+
+// Waits for the writer's background work; the host's error code it gave,
+// 0 when it succeeded or there was none.
+int AwaitBackground(TextWriter* writer) {
+  if (!writer->Background) return 0;
+  writer->Background->Thread.join();
+  const int error = writer->Background->Error;
+  writer->Background.reset();
   return error;
 }
 
@@ -143,7 +159,7 @@ TextWriter::~TextWriter() {
 
 bool CreateText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
-  AwaitSync(writer);
+  AwaitBackground(writer);
   writer->Error = FileError();
   std::string target;
   if (!ResolveForCreate(dos_path, &target)) {
@@ -194,7 +210,7 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
 
 bool AppendText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
-  AwaitSync(writer);
+  AwaitBackground(writer);
   writer->Error = FileError();
   std::string host_path;
   if (!ResolveForCreate(dos_path, &host_path)) {
@@ -301,8 +317,8 @@ void WriteLine(TextWriter* writer, const std::string& line) {
 
 bool FinishTextWrite(TextWriter* writer) {
   // A file whose sync StartTextSync started is closed already.
-  if (writer->Sync) {
-    const int error = AwaitSync(writer);
+  if (writer->Background) {
+    const int error = AwaitBackground(writer);
     if (error != 0) {
       Failed(writer, error);
       DiscardTextWrite(writer);
@@ -322,22 +338,19 @@ bool FinishTextWrite(TextWriter* writer) {
 }
 
 bool StartTextSync(TextWriter* writer) {
-  if (writer->Handle < 0 || writer->Sync) return !writer->Failed;
+  if (writer->Handle < 0 || writer->Background) return !writer->Failed;
   FlushAll(writer);
   // The sync has a descriptor of its own, so that the file is closed here
   // as FinishTextWrite closes it.
   const int handle = writer->Failed || writer->Temporary.empty() ? -1 : fcntl(writer->Handle, F_DUPFD_CLOEXEC, 0);
   if (handle < 0) return FinishTextWrite(writer);
-  writer->Sync = std::make_unique<DiskSync>();
-  DiskSync* sync = writer->Sync.get();
-  try {
-    sync->Thread = std::thread([sync, handle] {
-      if (fsync(handle) != 0) sync->Error = errno;
-      close(handle);
-    });
-  } catch (const std::system_error&) {
-    writer->Sync.reset();  // no thread to be had: synced here
+  const bool started = RunInBackground(writer, [handle] {
+    const int error = fsync(handle) != 0 ? errno : 0;
     close(handle);
+    return error;
+  });
+  if (!started) {
+    close(handle);  // no thread to be had: synced here
     return FinishTextWrite(writer);
   }
   if (close(writer->Handle) != 0) Failed(writer, errno);
@@ -350,7 +363,7 @@ bool PublishTextWrite(TextWriter* writer, bool release_in_background) {
   // The room of the file replaced is given back when its last descriptor
   // goes, which takes milliseconds for a large one: it is held open over
   // the rename and let go on a thread of its own.
-  const int held = release_in_background && !writer->Sync
+  const int held = release_in_background && !writer->Background
                        ? internal::OpenOfType(writer->Replaces, O_RDONLY | O_NOFOLLOW, S_IFREG)
                        : -1;
   if (writer->Failed || !internal::RenameEntry(writer->Temporary, writer->Replaces)) {
@@ -363,20 +376,15 @@ bool PublishTextWrite(TextWriter* writer, bool release_in_background) {
   internal::SyncDirectoryOf(writer->Replaces);
   writer->Temporary.clear();
   writer->Replaces.clear();
-  if (held >= 0) {
-    writer->Sync = std::make_unique<DiskSync>();
-    DiskSync* release = writer->Sync.get();
-    try {
-      release->Thread = std::thread([held] { close(held); });
-    } catch (const std::system_error&) {
-      writer->Sync.reset();
-      close(held);
-    }
-  }
+  const auto release = [held] {
+    close(held);
+    return 0;  // nothing of the new file hangs on it
+  };
+  if (held >= 0 && !RunInBackground(writer, release)) close(held);
   return true;
 }
 
-void AwaitTextWrite(TextWriter* writer) { AwaitSync(writer); }
+void AwaitTextWrite(TextWriter* writer) { AwaitBackground(writer); }
 
 bool CloseTextWrite(TextWriter* writer) {
   const bool finished = FinishTextWrite(writer);
@@ -384,7 +392,7 @@ bool CloseTextWrite(TextWriter* writer) {
 }
 
 void DiscardTextWrite(TextWriter* writer) {
-  AwaitSync(writer);
+  AwaitBackground(writer);
   if (writer->Handle >= 0) close(writer->Handle);
   writer->Handle = -1;
   writer->Buffer.clear();

@@ -377,7 +377,7 @@ std::size_t TextSizeHint(const TextReader& reader);
 
 // A text file open for writing, through a buffer. A failed write is
 // remembered in Failed; nothing is reported while writing.
-struct DiskSync;  // a replacement's sync to the disk, under way in the background
+struct BackgroundWork;  // a writer's work under way on a thread of its own
 
 struct TextWriter {
   int Handle = -1;
@@ -388,7 +388,7 @@ struct TextWriter {
   std::string Replaces;       // host side: the entry it is renamed over
   std::size_t NotWrittenOut = 0;  // host side: bytes written since the disk was last told to take them
   FileError Error;            // why it could not be opened, written or put in place
-  std::unique_ptr<DiskSync> Sync;  // host side: its sync or the release of the file replaced, under way
+  std::unique_ptr<BackgroundWork> Background;  // host side: its sync, or the release of the file it replaced
   TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
