@@ -37,6 +37,11 @@ void AppendTextFile(const std::string& source, std::string* out) {
 
 void Write(HtmlPage& page, const std::string& text) { host::WriteText(&page.File, text); }
 
+// Where the head ends and the areas' part begins: the page's start after
+// its head lies between them.
+constexpr std::string_view kHeadEnd = "</header>\n";
+constexpr std::string_view kAreasStart = "<main>\n";
+
 // The page's start after its head: the filter bar, the contents list of
 // the areas and the opening of the areas' part.
 std::string StartAfterHead(const PageLayout& layout) {
@@ -47,7 +52,7 @@ std::string StartAfterHead(const PageLayout& layout) {
   start += "<span id=\"shown\" aria-live=\"polite\"></span>\n</div>\n";
   if (!layout.Contents.empty())
     start += "<nav id=\"contents\">\n<h2>Areas</h2>\n<ol>\n" + layout.Contents + "</ol>\n</nav>\n";
-  return start + "<main>\n";
+  return start.append(kAreasStart);
 }
 
 // How long the start after the head was in the page being replaced (its
@@ -59,10 +64,11 @@ std::size_t PreviousStartAfterHead(const std::string& path) {
   constexpr std::size_t kLooked = 1024 * 1024;
   std::string bytes;
   if (host::ReadFileBlock(path, 0, kLooked, &bytes) <= 0) return 0;
-  const std::size_t tools = bytes.find("</header>\n<div id=\"tools\"");
-  if (tools == std::string::npos) return 0;
-  const std::size_t areas = bytes.find("<main>\n", tools);
-  return areas == std::string::npos ? 0 : areas + 7 - (tools + 10);
+  const std::size_t head_end = bytes.find(std::string(kHeadEnd) + "<div id=\"tools\"");
+  if (head_end == std::string::npos) return 0;
+  const std::size_t start = head_end + kHeadEnd.size();
+  const std::size_t areas = bytes.find(kAreasStart, start);
+  return areas == std::string::npos ? 0 : areas + kAreasStart.size() - start;
 }
 
 // What the listing hands the page, packed one call after another into a
@@ -241,7 +247,7 @@ void WritePageHead(HtmlPage& page, const RunSettings& settings, const std::strin
             "are less than " + NumberText(settings.FlagNewDays) + " days old.</p>\n";
   }
   AppendTextFile(settings.ExtraFile, &head);
-  head += "</header>\n";
+  head += kHeadEnd;
   // The areas go to the page as they are made, after room for the start
   // that is made last; on a page that cannot be written out of order (a
   // device) they are held until the end.
