@@ -1,6 +1,7 @@
 #include "lists/list_rows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "lists/box_style.h"
@@ -12,19 +13,6 @@ namespace {
 constexpr std::size_t kNameColumn = 13;
 constexpr std::size_t kSizeColumn = 7;
 constexpr std::size_t kListWidth = 79;
-
-// The decimal digits of `value` (with a "-" before a negative one) written
-// backwards from `end`; returns where they start.
-char* DecimalBefore(char* end, std::int64_t value) {
-  // The magnitude as unsigned, so the most negative value has one too.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  do {
-    *--end = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--end = '-';
-  return end;
-}
 
 std::string NameColumn(const std::string& name) {
   const Text<12> shown_name = UpperText(name);
@@ -60,12 +48,10 @@ void AppendEntryLineStart(std::string* line, const std::string& name, std::int64
   for (std::size_t i = 0; i < shown; ++i) start[i] = UpperLetter(name[i]);
   std::memset(start + shown, ' ', kNameColumn - shown);
   char digits[24];
-  const char* const end = digits + sizeof digits;
-  const char* const first = DecimalBefore(digits + sizeof digits, size);
-  const std::size_t length = static_cast<std::size_t>(end - first);
+  const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, size).ptr - digits);
   const std::size_t pad = length < kSizeColumn ? kSizeColumn - length : 0;
   std::memset(start + kNameColumn, ' ', pad);
-  std::memcpy(start + kNameColumn + pad, first, length);
+  std::memcpy(start + kNameColumn + pad, digits, length);
   line->append(start, kNameColumn + pad + length);
   if (!no_date) {
     line->push_back(' ');
