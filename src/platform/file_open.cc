@@ -28,23 +28,12 @@ int OpenOfType(const std::string& host_path, int flags, unsigned type) {
 
 int OpenRegularForReading(const std::string& host_path) { return OpenOfType(host_path, O_RDONLY, S_IFREG); }
 
-bool WriteAll(int handle, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = write(handle, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
+bool WriteAll(int handle, const char* data, std::size_t size) { return WriteAllAt(handle, data, size, -1); }
 
 bool WriteAllAt(int handle, const char* data, std::size_t size, std::int64_t offset) {
   while (size > 0) {
-    const ssize_t written = pwrite(handle, data, size, static_cast<off_t>(offset));
+    const ssize_t written =
+        offset < 0 ? write(handle, data, size) : pwrite(handle, data, size, static_cast<off_t>(offset));
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -52,7 +41,7 @@ bool WriteAllAt(int handle, const char* data, std::size_t size, std::int64_t off
     if (written == 0) return false;
     data += written;
     size -= static_cast<std::size_t>(written);
-    offset += written;
+    if (offset >= 0) offset += written;
   }
   return true;
 }

@@ -110,8 +110,8 @@ int OpenOfType(const std::string& host_path, int flags, unsigned type);
 
 // Writes all bytes to a descriptor, retrying short writes; false on error.
 bool WriteAll(int handle, const char* data, std::size_t size);
-// The same at byte `offset` of the file, its place for what follows left
-// as it is.
+// The same at byte `offset` of the file, leaving its place for what
+// follows as it is; an offset below 0 writes at that place, as WriteAll.
 bool WriteAllAt(int handle, const char* data, std::size_t size, std::int64_t offset);
 // Reads up to `size` bytes from byte `offset` on, retrying short reads, and
 // returns how many it read: fewer at the end of the file (errno then 0) or
