@@ -145,11 +145,15 @@ TEST_F(CrashLoopTest, AKilledRunLeavesEveryOutputWholeAndTheNextRunClearsWhatItL
   }
 
   // Ended by a signal: the run removes its own hidden files and stops
-  // (or ends with 0 when it was done before the signal came).
+  // (or ends with 0 when it was done before the signal came). The signal
+  // comes once the run has begun (its first console line is out): before
+  // its start-up no program takes a signal.
   const int signals[] = {SIGTERM, SIGINT, SIGHUP};
   for (int i = 0; i < 3; ++i) {
     const std::int64_t clock = i % 2 == 0 ? kNextDay : kFirstDay;
+    unlink(tree.Path("console.txt").c_str());  // the last run's lines are no sign of this one
     const int pid = StartProgram({}, Options(clock), tree.Path("console.txt"));
+    ASSERT_TRUE(FillsSoon("console.txt"));
     std::this_thread::sleep_for(whole_run * (i + 1) / 4);
     kill(pid, signals[i]);
     const int status = WaitForProgram(pid);

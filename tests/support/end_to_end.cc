@@ -37,3 +37,8 @@ bool EndToEndRun::AppearsSoon(const std::string& relative) const {
   for (int i = 0; i < 1000 && !tree.Exists(relative); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return tree.Exists(relative);
 }
+
+bool EndToEndRun::FillsSoon(const std::string& relative) const {
+  for (int i = 0; i < 1000 && tree.Read(relative).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !tree.Read(relative).empty();
+}

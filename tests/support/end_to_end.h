@@ -81,6 +81,8 @@ class EndToEndRun : public ::testing::Test {
   // True once the file of the tree exists, waiting up to 10 seconds for a
   // process of the test to make it.
   bool AppearsSoon(const std::string& relative) const;
+  // The same once the file holds something.
+  bool FillsSoon(const std::string& relative) const;
 
   std::int64_t now;
   TempTree tree;
