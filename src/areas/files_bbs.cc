@@ -43,6 +43,39 @@ void TakeFileLine(KeptLineReader& lines, bool no_date, KeptFileLine* line, std::
   }
 }
 
+// In a large area the listing takes the entries in Files.Bbs order, from
+// all over a reading too large for the cache, one miss each: this runs a few
+// file lines ahead of it and has their entries fetched before they are
+// wanted. A small reading stays in the cache and is not worth the second
+// walk over the lines.
+class EntriesAhead {
+ public:
+  EntriesAhead(const KeptLines& lines, const std::vector<host::DirEntry>& entries)
+      : ahead_(lines), entries_(entries), on_(entries.size() >= kLargeReading) {
+    for (int i = 0; on_ && i < kLinesAhead; ++i) Next();
+  }
+  // A file line is being listed: the one kLinesAhead after it is fetched.
+  void Step() {
+    if (on_) Next();
+  }
+
+ private:
+  static constexpr std::size_t kLargeReading = std::size_t{1} << 15;
+  static constexpr int kLinesAhead = 8;
+
+  void Next() {
+    while (!ahead_.AtEnd() && ahead_.Kind() != FilesBbsLineKind::File) ahead_.Skip();
+    if (ahead_.AtEnd()) return;
+    ahead_.TakeFile(&line_);
+    if (line_.FoundCount != 0) __builtin_prefetch(&entries_[line_.FoundAt(0)]);
+  }
+
+  KeptLineReader ahead_;
+  const std::vector<host::DirEntry>& entries_;
+  const bool on_;
+  KeptFileLine line_;
+};
+
 // The second pass: each comment line, and each file line as the entry lines
 // of the files its name matched or else as an offline line, with the
 // continuation lines that follow it; none comes before the first file line.
@@ -54,6 +87,7 @@ void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* l
   std::string text;
   std::string first_more;
   std::vector<std::string> more_lines;
+  EntriesAhead ahead(work.Lines, run.Files.Directory);
   for (KeptLineReader lines(work.Lines); !lines.AtEnd();) {
     const FilesBbsLineKind kind = lines.Kind();
     if (kind != FilesBbsLineKind::File) {
@@ -67,6 +101,7 @@ void ListFileLines(RunState& run, const FilesBbsWork& work, std::vector<bool>* l
       continue;
     }
     TakeFileLine(lines, settings.NoDate, &line, &first_more, &more_lines);
+    ahead.Step();
     if (line.FoundCount == 0) {
       ++counters.OfflineCount;
       if (!settings.KillOffline) {

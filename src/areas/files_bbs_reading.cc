@@ -1,5 +1,6 @@
 #include "areas/files_bbs_reading.h"
 
+#include <array>
 #include <cstring>
 
 #include "areas/name_match.h"
@@ -105,6 +106,18 @@ void KeptLineReader::Skip() {
 
 namespace {
 
+// A line of Files.Bbs as read, with its name's look-up when it is a file
+// line.
+struct ReadLine {
+  std::string Text;
+  FilesBbsLineKind Kind = FilesBbsLineKind::Comment;
+  FileLineSplit Split;
+  NameLookup Lookup;
+};
+
+// Lines are read and their names looked up in batches of this many.
+constexpr std::size_t kLinesInBatch = 16;
+
 // The first pass: every line of Files.Bbs (its first 79 characters), each
 // classified as it is read, the comment lines counted and, with NOCOMMENTS,
 // dropped (a dropped comment still ends a run of continuation lines), each
@@ -114,32 +127,47 @@ namespace {
 void ReadFilesBbs(host::TextReader* reader, const FilesBbsReading& reading,
                   const std::vector<host::DirEntry>& directory, FilesBbsWork* work) {
   DirectoryIndex index = IndexDirectory(directory);
+  const bool fetch_ahead = FetchAheadPays(index);
   std::vector<std::size_t> found;
   KeptLines& kept = work->Lines;
   // The kept lines take about the file's bytes at most (a matched file
   // line gives up its name for its positions): room for them at once, not
   // grown by doubling (untouched room costs no memory).
   kept.Bytes.reserve(host::TextSizeHint(*reader));
-  std::string line;
+  std::array<ReadLine, kLinesInBatch> batch;
   FilesBbsLineKind previous = FilesBbsLineKind::Comment;
-  do {
-    host::ReadTextLine(reader, kFilesBbsLineLength, &line);
-    const FilesBbsLineKind kind = ClassifyLine(line, reading.MultiLine, previous);
-    previous = kind;
-    if (kind == FilesBbsLineKind::File) {
-      const std::string_view text = line;
-      const FileLineSplit split = SplitFileLineAt(text, reading.NoDate);
-      const std::string_view name = text.substr(0, split.NameLength);
-      MatchName(index, name, &found);
-      kept.AddFile(name, text.substr(split.DescriptionStart, split.DescriptionLength), found);
-      continue;
+  bool first = true;
+  while (first || !host::TextAtEnd(reader)) {
+    first = false;
+    std::size_t count = 0;
+    do {
+      ReadLine& line = batch[count++];
+      host::ReadTextLine(reader, kFilesBbsLineLength, &line.Text);
+      line.Kind = ClassifyLine(line.Text, reading.MultiLine, previous);
+      previous = line.Kind;
+      if (line.Kind != FilesBbsLineKind::File) continue;
+      line.Split = SplitFileLineAt(line.Text, reading.NoDate);
+      StartLookup(index, std::string_view(line.Text).substr(0, line.Split.NameLength), &line.Lookup);
+    } while (count < kLinesInBatch && !host::TextAtEnd(reader));
+    if (fetch_ahead)
+      for (std::size_t i = 0; i < count; ++i)
+        if (batch[i].Kind == FilesBbsLineKind::File) FetchLookedUpEntry(index, batch[i].Lookup);
+    for (std::size_t i = 0; i < count; ++i) {
+      const ReadLine& line = batch[i];
+      if (line.Kind == FilesBbsLineKind::File) {
+        const std::string_view text = line.Text;
+        const std::string_view name = text.substr(0, line.Split.NameLength);
+        MatchName(index, name, line.Lookup, &found);
+        kept.AddFile(name, text.substr(line.Split.DescriptionStart, line.Split.DescriptionLength), found);
+        continue;
+      }
+      if (line.Kind == FilesBbsLineKind::Comment) {
+        ++work->CommentCount;
+        if (reading.NoComments) continue;
+      }
+      kept.Add(line.Kind, line.Kind == FilesBbsLineKind::Continuation ? ContinuationText(line.Text) : line.Text);
     }
-    if (kind == FilesBbsLineKind::Comment) {
-      ++work->CommentCount;
-      if (reading.NoComments) continue;
-    }
-    kept.Add(kind, kind == FilesBbsLineKind::Continuation ? ContinuationText(line) : line);
-  } while (!host::TextAtEnd(reader));
+  }
 }
 
 }  // namespace

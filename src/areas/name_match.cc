@@ -122,6 +122,11 @@ std::uint32_t ByNameAt(const DirectoryIndex& index, std::size_t rank) {
   return index.ByName.empty() ? static_cast<std::uint32_t>(rank) : index.ByName[rank];
 }
 
+// An index of so many slots (a reading of more than 32,768 names: its slots
+// and entries take 1.5 MB or more) no longer stays in the cache beside the
+// lines read.
+constexpr std::size_t kFetchAheadSlots = std::size_t{1} << 17;
+
 // The tag of a hash kept beside a position: the high bits that fit.
 std::uint32_t HashTag(std::uint64_t hash, unsigned position_bits) {
   return position_bits >= 32 ? 0u : static_cast<std::uint32_t>(hash >> 32) >> position_bits << position_bits;
@@ -131,12 +136,11 @@ std::uint32_t PositionMask(unsigned position_bits) {
   return position_bits >= 32 ? 0xffffffffu : (1u << position_bits) - 1;
 }
 
-// The position of the first entry named by the `size` bytes at `exact`
-// (padded with NUL bytes to a ShortName's room), or -1.
-long FindExact(const DirectoryIndex& index, const char (&exact)[host::ShortName::kMax + 1], std::size_t size) {
+// The position of the first entry named by the 8.3 name at `exact` (padded
+// with NUL bytes to a ShortName's room), whose hash is `hash`, or -1.
+long FindExact(const DirectoryIndex& index, const char (&exact)[host::ShortName::kMax + 1], std::uint64_t hash) {
   if (index.ByHash.empty()) return -1;
   const std::vector<host::DirEntry>& entries = *index.Entries;
-  const std::uint64_t hash = NameHash(exact, size);
   const std::uint32_t tag = HashTag(hash, index.PositionBits);
   const std::uint32_t positions = PositionMask(index.PositionBits);
   const std::size_t last = index.ByHash.size() - 1;
@@ -149,52 +153,19 @@ long FindExact(const DirectoryIndex& index, const char (&exact)[host::ShortName:
   }
 }
 
-}  // namespace
-
-DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
-  DirectoryIndex index;
-  index.Entries = &entries;
-  if (entries.empty()) return index;
-  // At most half full; a name that is there twice keeps its first position,
-  // as a search of the name order would find it.
-  std::size_t size = 2;
-  while (size < 2 * entries.size()) size *= 2;
-  index.ByHash.assign(size, 0);
-  // Positions + 1 run to entries.size(), which a reading's uint32_t
-  // positions keep below 2^32.
-  while (index.PositionBits < 32 && (std::uint64_t{1} << index.PositionBits) <= entries.size()) ++index.PositionBits;
-  const std::uint32_t positions = PositionMask(index.PositionBits);
-  for (std::size_t position = 0; position < entries.size(); ++position) {
-    const host::ShortName& name = entries[position].Name;
-    const std::uint64_t hash = NameHash(name.data(), name.size());
-    const std::uint32_t tag = HashTag(hash, index.PositionBits);
-    for (std::size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
-      const std::uint32_t slot = index.ByHash[at];
-      if (slot == 0) {
-        index.ByHash[at] = tag | static_cast<std::uint32_t>(position + 1);
-        break;
-      }
-      if ((slot & ~positions) == tag && entries[(slot & positions) - 1].Name == name) break;
-    }
-  }
-  return index;
+// Whether a name is one FindExact looks up: no wildcard, no path.
+bool IsPlainName(std::string_view name) {
+  for (const char c : name)
+    if (c == '\\' || c == '/' || c == ':' || c == '*' || c == '?') return false;
+  return !name.empty();
 }
 
-void MatchName(DirectoryIndex& index, std::string_view name_text, std::vector<std::size_t>* found) {
-  found->clear();
-  bool wildcard = false;
-  for (const char c : name_text) {
+// A name that is not plain: a wildcard, or else (a path, or empty) no name
+// of this directory at all.
+void MatchWildcard(DirectoryIndex& index, std::string_view name_text, std::vector<std::size_t>* found) {
+  for (const char c : name_text)
     if (c == '\\' || c == '/' || c == ':') return;
-    if (c == '*' || c == '?') wildcard = true;
-  }
   if (name_text.empty()) return;
-
-  if (!wildcard) {
-    char exact[host::ShortName::kMax + 1] = {};
-    const long at = FindExact(index, exact, ExactDosName(name_text, exact));
-    if (at >= 0) found->push_back(static_cast<std::size_t>(at));
-    return;
-  }
 
   const std::vector<host::DirEntry>& entries = *index.Entries;
   const std::string name(name_text);
@@ -251,4 +222,71 @@ void MatchName(DirectoryIndex& index, std::string_view name_text, std::vector<st
                                      });
   for (auto it = from; it != by_mask->end() && CompareMasked(forms[*it], pattern, mask) == 0; ++it)
     found->push_back(*it);
+}
+
+}  // namespace
+
+DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
+  DirectoryIndex index;
+  index.Entries = &entries;
+  if (entries.empty()) return index;
+  // At most half full; a name that is there twice keeps its first position,
+  // as a search of the name order would find it.
+  std::size_t size = 2;
+  while (size < 2 * entries.size()) size *= 2;
+  index.ByHash.assign(size, 0);
+  // Positions + 1 run to entries.size(), which a reading's uint32_t
+  // positions keep below 2^32.
+  while (index.PositionBits < 32 && (std::uint64_t{1} << index.PositionBits) <= entries.size()) ++index.PositionBits;
+  const std::uint32_t positions = PositionMask(index.PositionBits);
+  for (std::size_t position = 0; position < entries.size(); ++position) {
+    const host::ShortName& name = entries[position].Name;
+    const std::uint64_t hash = NameHash(name.data(), name.size());
+    const std::uint32_t tag = HashTag(hash, index.PositionBits);
+    for (std::size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
+      const std::uint32_t slot = index.ByHash[at];
+      if (slot == 0) {
+        index.ByHash[at] = tag | static_cast<std::uint32_t>(position + 1);
+        break;
+      }
+      if ((slot & ~positions) == tag && entries[(slot & positions) - 1].Name == name) break;
+    }
+  }
+  return index;
+}
+
+bool FetchAheadPays(const DirectoryIndex& index) { return index.ByHash.size() >= kFetchAheadSlots; }
+
+void StartLookup(const DirectoryIndex& index, std::string_view name, NameLookup* lookup) {
+  lookup->Plain = IsPlainName(name);
+  if (!lookup->Plain) return;
+  std::memset(lookup->Exact, 0, sizeof lookup->Exact);
+  lookup->Size = ExactDosName(name, lookup->Exact);
+  lookup->Hash = NameHash(lookup->Exact, lookup->Size);
+  if (!index.ByHash.empty()) __builtin_prefetch(&index.ByHash[lookup->Hash & (index.ByHash.size() - 1)]);
+}
+
+void FetchLookedUpEntry(const DirectoryIndex& index, const NameLookup& lookup) {
+  if (!lookup.Plain || index.ByHash.empty()) return;
+  const std::uint32_t slot = index.ByHash[lookup.Hash & (index.ByHash.size() - 1)];
+  const std::uint32_t positions = PositionMask(index.PositionBits);
+  if (slot != 0 && (slot & ~positions) == HashTag(lookup.Hash, index.PositionBits))
+    __builtin_prefetch(&(*index.Entries)[(slot & positions) - 1]);
+}
+
+void MatchName(DirectoryIndex& index, std::string_view name, const NameLookup& lookup,
+               std::vector<std::size_t>* found) {
+  found->clear();
+  if (!lookup.Plain) {
+    MatchWildcard(index, name, found);
+    return;
+  }
+  const long at = FindExact(index, lookup.Exact, lookup.Hash);
+  if (at >= 0) found->push_back(static_cast<std::size_t>(at));
+}
+
+void MatchName(DirectoryIndex& index, std::string_view name, std::vector<std::size_t>* found) {
+  NameLookup lookup;
+  StartLookup(index, name, &lookup);
+  MatchName(index, name, lookup, found);
 }

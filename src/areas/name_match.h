@@ -51,3 +51,24 @@ DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries);
 // matches nothing, so a line can never list another directory's files. An
 // empty name matches nothing.
 void MatchName(DirectoryIndex& index, std::string_view name, std::vector<std::size_t>* found);
+
+// A name on its way to MatchName, for a batch of names looked up together:
+// in an index larger than the cache each look-up misses twice (its slot,
+// then the entry the slot names), so the slots of the whole batch are
+// fetched first, then their entries, and only then is each name matched.
+struct NameLookup {
+  char Exact[host::ShortName::kMax + 1] = {};  // its 8.3 name, padded with NUL bytes
+  std::size_t Size = 0;
+  std::uint64_t Hash = 0;
+  bool Plain = false;  // no wildcard, no path: looked up by its hash
+};
+
+// Whether look-ups in this index are worth fetching ahead.
+bool FetchAheadPays(const DirectoryIndex& index);
+// Makes the look-up of `name` and fetches its slot.
+void StartLookup(const DirectoryIndex& index, std::string_view name, NameLookup* lookup);
+// Fetches the entry that the look-up's slot names, once the slot is there.
+void FetchLookedUpEntry(const DirectoryIndex& index, const NameLookup& lookup);
+// MatchName for a name whose look-up was started.
+void MatchName(DirectoryIndex& index, std::string_view name, const NameLookup& lookup,
+               std::vector<std::size_t>* found);

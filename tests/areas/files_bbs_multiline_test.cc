@@ -250,4 +250,35 @@ TEST_F(ListingTest, UseDizReadsNoArchiveOfAFileLineWithContinuationLines) {
                                  in + "further"}));
 }
 
+// Files.Bbs is read a batch of lines at a time. A group of seven lines
+// (an entry and its further line, a comment, an offline line and its
+// further line, an entry whose only text is on its further line), sixteen
+// times over so that each of its lines falls at every place of a batch,
+// lists the same lines each time.
+TEST_F(ListingTest, EveryLineKeepsItsPlaceWhereverItFalls) {
+  run.Settings.MultiLine = true;
+  run.Settings.FlagNew = false;
+  std::string files_bbs;
+  std::vector<std::string> expected = {""};
+  const std::string in(31, ' ');
+  for (int i = 1000; i < 1016; ++i) {
+    const std::string n = std::to_string(i);
+    AddFile("F" + n + ".ZIP", 10, 1989, 1, 1);
+    AddFile("G" + n + ".ZIP", 20, 1989, 1, 2);
+    files_bbs += "F" + n + ".ZIP  File " + n + "\r\n" + "  more " + n + "\r\n" + "-- group " + n + " --\r\n" +
+                 "X" + n + ".ZIP Gone\r\n" + "   was " + n + "\r\n" + "G" + n + ".ZIP\r\n" + "\tits own " + n +
+                 "\r\n";
+    expected.insert(expected.end(), {"F" + n + ".ZIP    " "     10" " 01-01-89" "  " "File " + n, in + "more " + n,
+                                     "-- group " + n + " --", "X" + n + ".ZIP    " " STORED OFF-LINE" "  " "Gone",
+                                     in + "was " + n, "G" + n + ".ZIP    " "     20" " 01-02-89" "  " "its own " + n});
+  }
+  WriteFilesBbs(files_bbs);
+  ListFilesBbs(run);
+  EXPECT_EQ(ListLines(Master()), expected);
+  EXPECT_EQ(run.Listing.ListedCount, 32);
+  EXPECT_EQ(run.Listing.CommentCount, 16);
+  EXPECT_EQ(run.Listing.OfflineCount, 16);
+  EXPECT_EQ(run.Listing.OrphansWritten, 0);
+}
+
 }  // namespace

@@ -135,4 +135,50 @@ TEST(NameMatch, EveryExactNameOfALargeReadingInAnyOrder) {
   EXPECT_EQ(Matches(empty_index, "S*.ZIP"), std::vector<std::size_t>{});
 }
 
+// Look-ups started a batch at a time, their slots and entries fetched
+// before any is matched, find what each name finds alone: in a reading
+// large enough that they are fetched ahead, each exact name at its own
+// position, near misses nothing, wildcards and paths as ever.
+TEST(NameMatch, LookUpsStartedAheadFindWhatEachNameFindsAlone) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%06d.ZIP", i * 3);
+    names.push_back(name);
+  }
+  const std::vector<host::DirEntry> reading = Reading(names);
+  DirectoryIndex index = IndexDirectory(reading);
+  ASSERT_TRUE(FetchAheadPays(index));
+  const std::vector<host::DirEntry> small = Reading({"A.ZIP", "B.ZIP"});
+  EXPECT_FALSE(FetchAheadPays(IndexDirectory(small)));
+
+  struct Query {
+    std::string Name;
+    std::vector<std::size_t> Positions;
+  };
+  std::vector<Query> queries;
+  for (std::size_t i = 0; i < names.size(); i += 97) {
+    std::string lower = names[i];
+    lower[0] = 'n';
+    std::string miss = names[i];
+    miss[6] = static_cast<char>(miss[6] + 1);  // N000001.ZIP: no name is a multiple of 3 plus 1
+    queries.push_back({names[i], {i}});
+    queries.push_back({lower, {i}});
+    queries.push_back({miss, {}});
+  }
+  queries.push_back({"N00000?.ZIP", {0, 1, 2, 3}});  // N000000, N000003, N000006, N000009
+  queries.push_back({"", {}});
+  queries.push_back({"C:N000000.ZIP", {}});
+  queries.push_back({"SUB\\N000000.ZIP", {}});
+  std::vector<NameLookup> lookups(queries.size());
+  for (std::size_t i = 0; i < queries.size(); ++i) StartLookup(index, queries[i].Name, &lookups[i]);
+  for (const NameLookup& lookup : lookups) FetchLookedUpEntry(index, lookup);
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    found = {99};
+    MatchName(index, queries[i].Name, lookups[i], &found);
+    ASSERT_EQ(found, queries[i].Positions) << queries[i].Name;
+  }
+}
+
 }  // namespace
