@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -18,12 +19,13 @@
 
 namespace host {
 
-// A writer's work on a thread of its own (the sync of a finished
-// replacement, the release of the file it replaced); its result, a host
-// error code, waits there until it is awaited.
+// A writer's work on a thread of its own (a sync of what it wrote, the
+// release of the file it replaced); its result, a host error code, waits
+// there until it is awaited.
 struct BackgroundWork {
   std::thread Thread;
   int Error = 0;
+  std::atomic<bool> Done{false};
 };
 
 namespace {
@@ -37,18 +39,66 @@ void Failed(TextWriter* writer, int code) {
   if (writer->Error.Code == 0) writer->Error.Code = code != 0 ? code : EIO;
 }
 
-// A replacement's written bytes start going to the disk every few
-// megabytes, while the rest is still being made, so that the sync before
-// its rename waits for the last of them only. A hint: nothing fails by it.
-// A file that replaces nothing (the log, a device) is left to the cache.
-constexpr std::size_t kWriteOutEvery = 4 * 1024 * 1024;
+// Starts `work` on a thread of its own as `running`'s; false when no
+// thread could be had (nothing then runs).
+bool StartWork(BackgroundWork* running, std::function<int()> work) {
+  try {
+    running->Thread = std::thread([running, work = std::move(work)] {
+      running->Error = work();
+      running->Done = true;
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+int JoinWork(BackgroundWork& work) {
+  if (work.Thread.joinable()) work.Thread.join();
+  return work.Error;
+}
+
+// What a replacement holds so far is synced every few megabytes on a thread
+// of its own, while the rest is still being made, so that the sync before
+// its rename waits for the last of them only: a sync is what has a
+// virtual machine's host write the bytes out, and that takes as long again
+// as the writing. At most one such sync runs for a file; an error it meets
+// is the file's (its later sync would not report it again). A file that
+// replaces nothing (the log, a device) is left to the cache.
+constexpr std::size_t kSyncEvery = 2 * 1024 * 1024;
+
+void AwaitSyncSoFar(TextWriter* writer) {
+  if (!writer->Syncing) return;
+  const int error = JoinWork(*writer->Syncing);
+  writer->Syncing.reset();
+  if (error != 0) Failed(writer, error);
+}
+
+void StartSyncSoFar(TextWriter* writer) {
+  AwaitSyncSoFar(writer);
+  const int handle = fcntl(writer->Handle, F_DUPFD_CLOEXEC, 0);
+  if (handle < 0) return;  // synced at the end all the same
+  auto syncing = std::make_shared<BackgroundWork>();
+  const bool started = StartWork(syncing.get(), [handle] {
+    const int error = fdatasync(handle) != 0 ? errno : 0;
+    close(handle);
+    return error;
+  });
+  if (!started) {
+    close(handle);
+    return;
+  }
+  writer->Syncing = std::move(syncing);
+}
 
 void Written(TextWriter* writer, std::size_t size) {
   if (writer->Temporary.empty() || writer->Replaces.empty()) return;
   writer->NotWrittenOut += size;
-  if (writer->NotWrittenOut < kWriteOutEvery) return;
+  if (writer->NotWrittenOut < kSyncEvery) return;
+  // One still under way: these bytes wait for the next.
+  if (writer->Syncing && !writer->Syncing->Done) return;
   writer->NotWrittenOut = 0;
-  sync_file_range(writer->Handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+  StartSyncSoFar(writer);
 }
 
 void Flush(TextWriter* writer, std::size_t size) {
@@ -125,22 +175,16 @@ int CreateStandIn(const std::string& target, bool has_previous, std::string* tem
 // could be had (nothing then runs).
 bool RunInBackground(TextWriter* writer, std::function<int()> work) {
   writer->Background = std::make_unique<BackgroundWork>();
-  BackgroundWork* running = writer->Background.get();
-  try {
-    running->Thread = std::thread([running, work = std::move(work)] { running->Error = work(); });
-  } catch (const std::system_error&) {
-    writer->Background.reset();
-    return false;
-  }
-  return true;
+  if (StartWork(writer->Background.get(), std::move(work))) return true;
+  writer->Background.reset();
+  return false;
 }
 
 // Waits for the writer's background work; the host's error code it gave,
 // 0 when it succeeded or there was none.
 int AwaitBackground(TextWriter* writer) {
   if (!writer->Background) return 0;
-  writer->Background->Thread.join();
-  const int error = writer->Background->Error;
+  const int error = JoinWork(*writer->Background);
   writer->Background.reset();
   return error;
 }
@@ -160,6 +204,7 @@ TextWriter::~TextWriter() {
 bool CreateText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
   AwaitBackground(writer);
+  AwaitSyncSoFar(writer);
   writer->Error = FileError();
   std::string target;
   if (!ResolveForCreate(dos_path, &target)) {
@@ -211,6 +256,7 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
 bool AppendText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
   AwaitBackground(writer);
+  AwaitSyncSoFar(writer);
   writer->Error = FileError();
   std::string host_path;
   if (!ResolveForCreate(dos_path, &host_path)) {
@@ -327,6 +373,7 @@ bool FinishTextWrite(TextWriter* writer) {
   }
   if (writer->Handle < 0) return !writer->Failed;
   FlushAll(writer);
+  AwaitSyncSoFar(writer);
   // A file is flushed to disk before it may replace another; a device is
   // written directly and needs no flush.
   const bool replacing = !writer->Temporary.empty();
@@ -344,13 +391,17 @@ bool StartTextSync(TextWriter* writer) {
   // as FinishTextWrite closes it.
   const int handle = writer->Failed || writer->Temporary.empty() ? -1 : fcntl(writer->Handle, F_DUPFD_CLOEXEC, 0);
   if (handle < 0) return FinishTextWrite(writer);
-  const bool started = RunInBackground(writer, [handle] {
-    const int error = fsync(handle) != 0 ? errno : 0;
+  // A sync of the bytes before still under way is waited for there too.
+  const std::shared_ptr<BackgroundWork> earlier = std::move(writer->Syncing);
+  const bool started = RunInBackground(writer, [handle, earlier] {
+    int error = earlier ? JoinWork(*earlier) : 0;
+    if (fsync(handle) != 0 && error == 0) error = errno;
     close(handle);
     return error;
   });
   if (!started) {
     close(handle);  // no thread to be had: synced here
+    writer->Syncing = earlier;
     return FinishTextWrite(writer);
   }
   if (close(writer->Handle) != 0) Failed(writer, errno);
@@ -393,6 +444,7 @@ bool CloseTextWrite(TextWriter* writer) {
 
 void DiscardTextWrite(TextWriter* writer) {
   AwaitBackground(writer);
+  AwaitSyncSoFar(writer);
   if (writer->Handle >= 0) close(writer->Handle);
   writer->Handle = -1;
   writer->Buffer.clear();

@@ -386,7 +386,8 @@ struct TextWriter {
   bool LineByLine = false;    // each complete line goes out with one write
   std::string Temporary;      // host side: the hidden file being written
   std::string Replaces;       // host side: the entry it is renamed over
-  std::size_t NotWrittenOut = 0;  // host side: bytes written since the disk was last told to take them
+  std::size_t NotWrittenOut = 0;  // host side: bytes written since the last sync of what it holds so far
+  std::shared_ptr<BackgroundWork> Syncing;  // host side: that sync, while it runs
   FileError Error;            // why it could not be opened, written or put in place
   std::unique_ptr<BackgroundWork> Background;  // host side: its sync, or the release of the file it replaced
   TextWriter();

@@ -179,6 +179,36 @@ TEST_F(TextFilesTest, AFileReplacedInTheBackgroundLeavesTheWriterReady) {
   EXPECT_EQ(tree.Read("d.lst"), "second");
 }
 
+// A large replacement is synced as it is written, a few megabytes at a
+// time, on a thread beside the writing: the previous file stays until it
+// is published, and the sync under way is waited for by the file's own
+// sync or when the file is given up.
+TEST_F(TextFilesTest, ALargeReplacementSyncedAsItIsWrittenComesOutWhole) {
+  tree.Write("e.lst", "old e");
+  tree.Write("f.lst", "old f");
+  std::string line(78, 'l');
+  std::string expected;
+  for (int i = 0; i < 150000; ++i) expected += line + "\r\n";  // 12 MB
+  {
+    host::TextWriter e;
+    host::TextWriter f;
+    ASSERT_TRUE(host::CreateText("C:\\E.LST", &e));
+    ASSERT_TRUE(host::CreateText("C:\\F.LST", &f));
+    for (int i = 0; i < 150000; ++i) {
+      host::WriteLine(&e, line);
+      host::WriteLine(&f, line);
+    }
+    EXPECT_NE(e.Syncing, nullptr);  // started at the first megabytes, not yet waited for
+    EXPECT_EQ(tree.Read("e.lst"), "old e");
+    EXPECT_TRUE(host::StartTextSync(&e));
+    EXPECT_TRUE(host::FinishTextWrite(&e));
+    EXPECT_TRUE(host::PublishTextWrite(&e));
+    EXPECT_EQ(tree.Read("e.lst"), expected);
+  }  // f given up with its sync under way
+  EXPECT_EQ(tree.Read("f.lst"), "old f");
+  EXPECT_EQ(tree.Entries(""), (std::vector<std::string>{"e.lst", "f.lst"}));
+}
+
 // A writer given up while its sync runs leaves the previous file alone and
 // no hidden file behind.
 TEST_F(TextFilesTest, AnOutputGivenUpWhileItSyncsLeavesNothing) {
