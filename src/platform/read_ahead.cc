@@ -27,21 +27,18 @@ struct Prefetch {
   std::shared_ptr<MetaJob> Job;
   // The entries of the listing's search (every name, no directories),
   // made once the metadata is read, and what the area's preparation made
-  // of them.
-  bool FilesMade = false;
+  // of them: by the worker, or, when the listing is already waiting for
+  // them before the worker begins, by the listing itself.
+  enum EntriesStage { kNotBegun, kClaimed, kMaking, kMade };
+  EntriesStage Entries = kNotBegun;
   std::vector<DirEntry> Files;
   std::shared_ptr<const PreparedWork> Prepared;
   // Once the files are made the job's metadata is let go, before the
   // preparation runs, unless a search that is not the listing's has taken
-  // the job already (MetasWanted); one that comes after finds it dropped.
-  bool MetasWanted = false;
-  bool MetasDropped = false;
+  // the job already; one that comes after finds it dropped.
+  enum MetasStage { kHeld, kWanted, kDropped };
+  MetasStage Metas = kHeld;
   bool Early = false;  // read out of turn, by part of the pool
-  // Once the metadata is read, the entries are made (and the area
-  // prepared) by the worker, or, when the listing is already waiting for
-  // them before it begins, by the listing itself (Claimed).
-  bool Making = false;
-  bool Claimed = false;
 };
 
 struct PlannedArea {
@@ -104,16 +101,16 @@ void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& h
   HelpAndWait(*job);
   {
     std::lock_guard<std::mutex> hold(prefetch->Lock);
-    if (prefetch->Claimed) return;
-    prefetch->Making = true;
+    if (prefetch->Entries == Prefetch::kClaimed) return;
+    prefetch->Entries = Prefetch::kMaking;
   }
   std::vector<DirEntry> files;
   CollectEntries(*reading, *job, nullptr, 0, &files);
   bool drop;
   {
     std::lock_guard<std::mutex> hold(prefetch->Lock);
-    drop = !prefetch->MetasWanted;
-    prefetch->MetasDropped = drop;
+    drop = prefetch->Metas != Prefetch::kWanted;
+    if (drop) prefetch->Metas = Prefetch::kDropped;
   }
   if (drop) DropMetadata(*job);
   job.reset();
@@ -123,7 +120,7 @@ void RunPrefetch(const std::shared_ptr<Prefetch>& prefetch, const std::string& h
     std::lock_guard<std::mutex> hold(prefetch->Lock);
     prefetch->Files = std::move(files);
     prefetch->Prepared = std::move(prepared);
-    prefetch->FilesMade = true;
+    prefetch->Entries = Prefetch::kMade;
   }
   prefetch->Started.notify_all();
 }
@@ -218,8 +215,8 @@ std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryRead
     }
     prefetch->Started.wait(hold, [&prefetch] { return prefetch->Job != nullptr; });
     if (files == nullptr) {
-      if (prefetch->MetasDropped) return nullptr;  // read here and now
-      prefetch->MetasWanted = true;
+      if (prefetch->Metas == Prefetch::kDropped) return nullptr;  // read here and now
+      prefetch->Metas = Prefetch::kWanted;
     }
     job = prefetch->Job;
     read_ahead = prefetch->Reading;
@@ -230,13 +227,13 @@ std::shared_ptr<MetaJob> TakeReadAhead(MainThreadPlan& plan, const DirectoryRead
   if (read_ahead.get() != &reading) return nullptr;
   if (files != nullptr) {
     std::unique_lock<std::mutex> hold(prefetch->Lock);
-    if (!prefetch->Making) {
+    if (prefetch->Entries == Prefetch::kNotBegun) {
       // The worker is yet to begin them: the entries are made here, from
       // the job, and the area prepared when it is listed.
-      prefetch->Claimed = true;
+      prefetch->Entries = Prefetch::kClaimed;
       return job;
     }
-    prefetch->Started.wait(hold, [&prefetch] { return prefetch->FilesMade; });
+    prefetch->Started.wait(hold, [&prefetch] { return prefetch->Entries == Prefetch::kMade; });
     *files = std::move(prefetch->Files);
     *prepared = std::move(prefetch->Prepared);
     *made = true;
