@@ -12,6 +12,7 @@
 #include "areas/entry_line.h"
 #include "areas/files_bbs_line.h"
 #include "areas/files_bbs_reading.h"
+#include "areas/name_match.h"
 #include "lists/list_outputs.h"
 #include "platform/host.h"
 #include "platform/letters.h"
@@ -46,12 +47,12 @@ void TakeFileLine(KeptLineReader& lines, bool no_date, KeptFileLine* line, std::
 // In a large area the listing takes the entries in Files.Bbs order, from
 // all over a reading too large for the cache, one miss each: this runs a few
 // file lines ahead of it and has their entries fetched before they are
-// wanted. A small reading stays in the cache and is not worth the second
-// walk over the lines.
+// wanted. A reading that stays in the cache is not worth the second walk
+// over the lines.
 class EntriesAhead {
  public:
   EntriesAhead(const KeptLines& lines, const std::vector<host::DirEntry>& entries)
-      : ahead_(lines), entries_(entries), on_(entries.size() >= kLargeReading) {
+      : ahead_(lines), entries_(entries), on_(FetchAheadPays(entries.size())) {
     for (int i = 0; on_ && i < kLinesAhead; ++i) Next();
   }
   // A file line is being listed: the one kLinesAhead after it is fetched.
@@ -60,7 +61,6 @@ class EntriesAhead {
   }
 
  private:
-  static constexpr std::size_t kLargeReading = std::size_t{1} << 15;
   static constexpr int kLinesAhead = 8;
 
   void Next() {

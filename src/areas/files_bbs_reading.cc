@@ -127,7 +127,7 @@ constexpr std::size_t kLinesInBatch = 16;
 void ReadFilesBbs(host::TextReader* reader, const FilesBbsReading& reading,
                   const std::vector<host::DirEntry>& directory, FilesBbsWork* work) {
   DirectoryIndex index = IndexDirectory(directory);
-  const bool fetch_ahead = FetchAheadPays(index);
+  const bool fetch_ahead = FetchAheadPays(directory.size());
   std::vector<std::size_t> found;
   KeptLines& kept = work->Lines;
   // The kept lines take about the file's bytes at most (a matched file
@@ -136,9 +136,7 @@ void ReadFilesBbs(host::TextReader* reader, const FilesBbsReading& reading,
   kept.Bytes.reserve(host::TextSizeHint(*reader));
   std::array<ReadLine, kLinesInBatch> batch;
   FilesBbsLineKind previous = FilesBbsLineKind::Comment;
-  bool first = true;
-  while (first || !host::TextAtEnd(reader)) {
-    first = false;
+  do {
     std::size_t count = 0;
     do {
       ReadLine& line = batch[count++];
@@ -167,7 +165,7 @@ void ReadFilesBbs(host::TextReader* reader, const FilesBbsReading& reading,
       }
       kept.Add(line.Kind, line.Kind == FilesBbsLineKind::Continuation ? ContinuationText(line.Text) : line.Text);
     }
-  }
+  } while (!host::TextAtEnd(reader));
 }
 
 }  // namespace

@@ -122,11 +122,6 @@ std::uint32_t ByNameAt(const DirectoryIndex& index, std::size_t rank) {
   return index.ByName.empty() ? static_cast<std::uint32_t>(rank) : index.ByName[rank];
 }
 
-// An index of so many slots (a reading of more than 32,768 names: its slots
-// and entries take 1.5 MB or more) no longer stays in the cache beside the
-// lines read.
-constexpr std::size_t kFetchAheadSlots = std::size_t{1} << 17;
-
 // The tag of a hash kept beside a position: the high bits that fit.
 std::uint32_t HashTag(std::uint64_t hash, unsigned position_bits) {
   return position_bits >= 32 ? 0u : static_cast<std::uint32_t>(hash >> 32) >> position_bits << position_bits;
@@ -153,20 +148,17 @@ long FindExact(const DirectoryIndex& index, const char (&exact)[host::ShortName:
   }
 }
 
-// Whether a name is one FindExact looks up: no wildcard, no path.
-bool IsPlainName(std::string_view name) {
-  for (const char c : name)
-    if (c == '\\' || c == '/' || c == ':' || c == '*' || c == '?') return false;
-  return !name.empty();
+NameLookup::Kind KindOf(std::string_view name) {
+  if (name.empty()) return NameLookup::kNoName;
+  NameLookup::Kind kind = NameLookup::kPlain;
+  for (const char c : name) {
+    if (c == '\\' || c == '/' || c == ':') return NameLookup::kNoName;
+    if (c == '*' || c == '?') kind = NameLookup::kWildcard;
+  }
+  return kind;
 }
 
-// A name that is not plain: a wildcard, or else (a path, or empty) no name
-// of this directory at all.
 void MatchWildcard(DirectoryIndex& index, std::string_view name_text, std::vector<std::size_t>* found) {
-  for (const char c : name_text)
-    if (c == '\\' || c == '/' || c == ':') return;
-  if (name_text.empty()) return;
-
   const std::vector<host::DirEntry>& entries = *index.Entries;
   const std::string name(name_text);
 
@@ -255,19 +247,19 @@ DirectoryIndex IndexDirectory(const std::vector<host::DirEntry>& entries) {
   return index;
 }
 
-bool FetchAheadPays(const DirectoryIndex& index) { return index.ByHash.size() >= kFetchAheadSlots; }
+// More than 32,768 entries: the reading and its index take 1.5 MB or more.
+bool FetchAheadPays(std::size_t entries) { return entries > (std::size_t{1} << 15); }
 
 void StartLookup(const DirectoryIndex& index, std::string_view name, NameLookup* lookup) {
-  lookup->Plain = IsPlainName(name);
-  if (!lookup->Plain) return;
+  lookup->Of = KindOf(name);
+  if (lookup->Of != NameLookup::kPlain) return;
   std::memset(lookup->Exact, 0, sizeof lookup->Exact);
-  lookup->Size = ExactDosName(name, lookup->Exact);
-  lookup->Hash = NameHash(lookup->Exact, lookup->Size);
+  lookup->Hash = NameHash(lookup->Exact, ExactDosName(name, lookup->Exact));
   if (!index.ByHash.empty()) __builtin_prefetch(&index.ByHash[lookup->Hash & (index.ByHash.size() - 1)]);
 }
 
 void FetchLookedUpEntry(const DirectoryIndex& index, const NameLookup& lookup) {
-  if (!lookup.Plain || index.ByHash.empty()) return;
+  if (lookup.Of != NameLookup::kPlain || index.ByHash.empty()) return;
   const std::uint32_t slot = index.ByHash[lookup.Hash & (index.ByHash.size() - 1)];
   const std::uint32_t positions = PositionMask(index.PositionBits);
   if (slot != 0 && (slot & ~positions) == HashTag(lookup.Hash, index.PositionBits))
@@ -277,7 +269,8 @@ void FetchLookedUpEntry(const DirectoryIndex& index, const NameLookup& lookup) {
 void MatchName(DirectoryIndex& index, std::string_view name, const NameLookup& lookup,
                std::vector<std::size_t>* found) {
   found->clear();
-  if (!lookup.Plain) {
+  if (lookup.Of == NameLookup::kNoName) return;
+  if (lookup.Of == NameLookup::kWildcard) {
     MatchWildcard(index, name, found);
     return;
   }

@@ -57,14 +57,18 @@ void MatchName(DirectoryIndex& index, std::string_view name, std::vector<std::si
 // then the entry the slot names), so the slots of the whole batch are
 // fetched first, then their entries, and only then is each name matched.
 struct NameLookup {
-  char Exact[host::ShortName::kMax + 1] = {};  // its 8.3 name, padded with NUL bytes
-  std::size_t Size = 0;
+  // Plain: no wildcard, no path, looked up by its hash; NoName: a path or
+  // empty, which matches nothing.
+  enum Kind { kNoName, kPlain, kWildcard };
+  Kind Of = kNoName;
+  char Exact[host::ShortName::kMax + 1] = {};  // a plain name's 8.3 form, padded with NUL bytes
   std::uint64_t Hash = 0;
-  bool Plain = false;  // no wildcard, no path: looked up by its hash
 };
 
-// Whether look-ups in this index are worth fetching ahead.
-bool FetchAheadPays(const DirectoryIndex& index);
+// Whether a reading of so many entries is too large to stay in the cache
+// beside the lines read, so that its look-ups, and the entries the listing
+// takes in Files.Bbs order, are worth fetching ahead.
+bool FetchAheadPays(std::size_t entries);
 // Makes the look-up of `name` and fetches its slot.
 void StartLookup(const DirectoryIndex& index, std::string_view name, NameLookup* lookup);
 // Fetches the entry that the look-up's slot names, once the slot is there.

@@ -148,9 +148,8 @@ TEST(NameMatch, LookUpsStartedAheadFindWhatEachNameFindsAlone) {
   }
   const std::vector<host::DirEntry> reading = Reading(names);
   DirectoryIndex index = IndexDirectory(reading);
-  ASSERT_TRUE(FetchAheadPays(index));
-  const std::vector<host::DirEntry> small = Reading({"A.ZIP", "B.ZIP"});
-  EXPECT_FALSE(FetchAheadPays(IndexDirectory(small)));
+  ASSERT_TRUE(FetchAheadPays(reading.size()));
+  EXPECT_FALSE(FetchAheadPays(2));
 
   struct Query {
     std::string Name;
