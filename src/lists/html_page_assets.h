@@ -105,21 +105,40 @@ constexpr char kPageScript[] = R"js(
     return area.groups;
   }
 
-  // A group's text in lower case, for the filter, read once. The page puts
-  // white space between the cells, and words hold none, so no word is
-  // found across two cells.
+  // A group's text in lower case, for the filter, read once: its cells'
+  // texts joined with tabs (the page has nothing between the cells), so
+  // that no word, which holds no white space, is found across two cells.
   function textOf(group) {
     if (group.text === null) {
-      var parts = [];
-      for (var r = 0; r < group.rows.length; r++) parts.push(group.rows[r].textContent);
-      group.text = parts.join("\n").toLowerCase();
+      var cells = [];
+      for (var r = 0; r < group.rows.length; r++)
+        for (var cell = group.rows[r].firstElementChild; cell !== null; cell = cell.nextElementSibling)
+          cells.push(cell.textContent);
+      group.text = cells.join("\t").toLowerCase();
     }
     return group.text;
   }
 
-  // Reads every row's text before the first word is typed.
+  // Reads every group's text from when the filter box is first focused, a
+  // slice at a time, so that what is typed meanwhile shows at once.
+  var reading = false;
   function readAll() {
-    for (var a = 0; a < areas.length; a++) groupsOf(areas[a]).forEach(textOf);
+    if (reading) return;
+    reading = true;
+    var a = 0, g = 0;
+    (function slice() {
+      var until = performance.now() + 15;
+      for (; a < areas.length; a++, g = 0) {
+        var groups = groupsOf(areas[a]);
+        for (; g < groups.length; g++) {
+          if ((g & 255) === 255 && performance.now() > until) {
+            setTimeout(slice, 0);
+            return;
+          }
+          textOf(groups[g]);
+        }
+      }
+    })();
   }
 
   function words() {

@@ -30,6 +30,11 @@ std::string& Rows(PageLayout& page) {
   return rows;
 }
 
+// A row is one line: its cells' end tags are left out and nothing stands
+// between the cells, as HTML allows. On a page of 150,000 files that is
+// 600,000 fewer text nodes and 5 MB less for a browser to read, which is
+// most of what the page's links add to its opening time.
+
 // Room for a row's markup and numbers, besides its texts.
 constexpr std::size_t kRowMarkup = 256;
 
@@ -123,7 +128,7 @@ void LayOutComment(PageLayout& page, std::string_view line) {
   out = PutNumber(out, ColumnCount(page));
   out = Put(out, "\">");
   out = PutHtmlText(line, out);
-  out = Put(out, "</td></tr>\n");
+  out = Put(out, "</tr>\n");
   AddRow(page, rows, out);
 }
 
@@ -132,11 +137,11 @@ void LayOutOffline(PageLayout& page, std::string_view name, std::string_view des
   char* out = RowRoom(page, kRowMarkup + HtmlTextRoom(name.size()) + HtmlTextRoom(description.size()));
   out = Put(out, "<tr class=\"o\"><td>");
   out = PutHtmlText(name, out);
-  out = page.Dates ? Put(out, "</td> <td>STORED</td> <td>OFF-LINE</td> ") : Put(out, "</td> <td>OFFLINE</td> ");
-  if (page.Flags) out = Put(out, "<td></td> ");
+  out = page.Dates ? Put(out, "<td>STORED<td>OFF-LINE") : Put(out, "<td>OFFLINE");
+  if (page.Flags) out = Put(out, "<td>");
   out = Put(out, "<td>");
   out = PutHtmlText(description, out);
-  out = Put(out, "</td></tr>\n");
+  out = Put(out, "</tr>\n");
   AddRow(page, rows, out);
   page.LastFileNew = false;
 }
@@ -162,19 +167,19 @@ void LayOutFile(PageLayout& page, const PageFileRow& row) {
   } else {
     out = PutHtmlText(row.Name, out);
   }
-  out = Put(out, "</td> <td>");
+  out = Put(out, "<td>");
   out = PutNumber(out, row.Size);
   if (page.Dates) {
-    out = Put(out, "</td> <td>");
+    out = Put(out, "<td>");
     out = PutHtmlText(row.DateText, out);
   }
   if (page.Flags) {
-    out = Put(out, "</td> <td>");
+    out = Put(out, "<td>");
     if (row.IsNew) out = PutHtmlText(flag, out);
   }
-  out = Put(out, "</td> <td>");
+  out = Put(out, "<td>");
   out = PutHtmlText(row.Description, out);
-  out = Put(out, "</td></tr>\n");
+  out = Put(out, "</tr>\n");
   AddRow(page, rows, out);
   page.LastFileNew = row.IsNew;
 }
@@ -184,9 +189,9 @@ void LayOutContinuation(PageLayout& page, std::string_view text) {
   char* out = RowRoom(page, kRowMarkup + HtmlTextRoom(text.size()));
   out = page.LastFileNew ? Put(out, "<tr class=\"x n\"><td colspan=\"") : Put(out, "<tr class=\"x\"><td colspan=\"");
   out = PutNumber(out, ColumnCount(page) - 1);
-  out = Put(out, "\"></td> <td>");
+  out = Put(out, "\"><td>");
   out = PutHtmlText(text, out);
-  out = Put(out, "</td></tr>\n");
+  out = Put(out, "</tr>\n");
   AddRow(page, rows, out);
 }
 

@@ -240,7 +240,7 @@ TEST_F(HostileHostTest, APageThatTakesMostOfItsDiskIsMadeWhole) {
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   const std::string page = tree.Read("SMALL/Files.Htm");
   EXPECT_GT(page.size(), std::size_t{4} << 20);
-  EXPECT_NE(page.find("<td>| the last line</td></tr>\n</tbody>\n</table>\n"), std::string::npos);
+  EXPECT_NE(page.find("<td>| the last line</tr>\n</tbody>\n</table>\n"), std::string::npos);
   EXPECT_EQ(page.compare(page.size() - 8, 8, "</html>\n"), 0);
   EXPECT_EQ(Hidden("SMALL"), std::vector<std::string>());
 }

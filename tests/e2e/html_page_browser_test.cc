@@ -57,6 +57,37 @@ TEST_F(ListingRun, ChromiumShowsEveryRowAndFiltersThem) {
   EXPECT_EQ(probe.NewOnly.Areas[1].Shown, std::vector<int>({1}));
   EXPECT_TRUE(probe.NewOnly.Areas[2].Shown.empty());
   EXPECT_TRUE(probe.NewOnly.Areas[3].Shown.empty());
+
+  // The cells stand next to each other in the page's text, but a word is
+  // never found across two of them: ORPHAN1.TXT's name, then its size 5.
+  PageProbe across;
+  ASSERT_EQ(LoadPageWithProbe(tree.Path("LISTS/Allfiles.Htm"), "orphan1.txt5", &across), "");
+  ASSERT_EQ(across.Filtered.Areas.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(across.Filtered.Areas[i].Shown.empty()) << ids[i];
+}
+
+// The page reads its rows' texts a slice at a time from when the filter box
+// is focused; words typed at once, while it reads, find the same rows.
+TEST_F(ListingRun, WordsTypedWhileALargePageIsReadFindTheirRows) {
+  SKIP_WITHOUT_CHROMIUM();
+  std::string names;
+  for (int i = 0; i < 20000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%05d.ZIP", i);
+    AddFile(std::string("LARGE/") + name, 10, now - 86400 * 400);
+    names += std::string(name) + (i == 12345 ? " The one kingfisher\r\n" : " Upload number " + std::to_string(i) + "\r\n");
+  }
+  tree.Write("LARGE/FILES.BBS", names);
+  tree.Write("VELLUMEX.CFG",
+             "OUTFILE C:\\LISTS\\LARGE.LST\r\nHTMLFILE C:\\LISTS\\LARGE.HTM\r\nAREA C:\\LARGE Large\r\n");
+  const RunResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  PageProbe probe;
+  ASSERT_EQ(LoadPageWithProbe(tree.Path("LISTS/Large.Htm"), "KINGFISHER", &probe), "");
+  ASSERT_EQ(probe.All.Areas.size(), 1u);
+  EXPECT_EQ(probe.All.Areas[0].Rows, 20000);
+  ASSERT_EQ(probe.Filtered.Areas.size(), 1u);
+  EXPECT_EQ(probe.Filtered.Areas[0].Shown, std::vector<int>({12345}));
 }
 
 // The lines of a CR LF text.

@@ -84,7 +84,9 @@ inline std::string ProbeScript(const std::string& filter) {
   log.push("scripts " + document.querySelectorAll("script").length);
   log.push("events " + events);
   view("all");
+  // As a caller does: the box gets the focus, then the words are typed.
   var filter = document.getElementById("filter");
+  filter.dispatchEvent(new Event("focus"));
   filter.value = ")js" + filter + R"js(";
   filter.dispatchEvent(new Event("input"));
   setTimeout(function () {

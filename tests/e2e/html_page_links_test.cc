@@ -67,7 +67,7 @@ TEST_F(PageLinks, EveryFileRowLinksToItsFileUnderTheLongestDirectory) {
   const RunResult result = Run();
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(Page().find("<tr class=\"f\" data-date=\"1989-06-01\"><td>"
-                        "<a href=\"https://bbs.example/files/Util/readme.txt\">README.TXT</a></td> <td>4</td>"),
+                        "<a href=\"https://bbs.example/files/Util/readme.txt\">README.TXT</a><td>4<td>"),
             std::string::npos)
       << Page();
   const RunResult tidy = TidyPage(tree.Path("LISTS/Allfiles.Htm"));

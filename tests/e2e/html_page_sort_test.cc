@@ -193,10 +193,10 @@ TEST_F(PageSorting, ThePageItselfHoldsNoButtonAndEveryFileItsFullDate) {
   EXPECT_EQ(Between(text, "<section class=\"area\" id=\"c-files-pair\">\n", "</tbody>"),
             "<h2>PAIR</h2>\n<table>\n<thead><tr><th class=\"name\">File</th><th class=\"size\">Size</th>"
             "<th class=\"date\">Date</th><th class=\"flag\">New</th><th>Description</th></tr></thead>\n<tbody>\n"
-            "<tr class=\"f\" data-date=\"1998-01-01\"><td>B.TXT</td> <td>2</td> <td>01-01-98</td> <td></td> "
-            "<td>Older</td></tr>\n"
-            "<tr class=\"f n\" data-date=\"2001-03-04\"><td>A.TXT</td> <td>1</td> <td>03-04-01</td> <td>*</td> "
-            "<td>Newer</td></tr>\n");
+            "<tr class=\"f\" data-date=\"1998-01-01\"><td>B.TXT<td>2<td>01-01-98<td>"
+            "<td>Older</tr>\n"
+            "<tr class=\"f n\" data-date=\"2001-03-04\"><td>A.TXT<td>1<td>03-04-01<td>*"
+            "<td>Newer</tr>\n");
   const RunResult tidy = TidyPage(page);
   EXPECT_EQ(tidy.ExitCode, 0) << tidy.Output << tidy.Errors;
   EXPECT_EQ(tidy.Output + tidy.Errors, "");

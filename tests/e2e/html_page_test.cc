@@ -51,37 +51,37 @@ TEST_F(ListingRun, PageHoldsEveryLineOfTheMasterListAndLeavesTheListsAsTheyWere)
             "<li><a href=\"#c-files-old\">OLD STUFF</a> 1 file, 0 new</li>\n");
   EXPECT_EQ(Between(page, "<main>\n", "</main>"),
             "<section class=\"area\" id=\"c-files-util\">\n<h2>UTILITIES</h2>\n" + kHead5 +
-                "<tr class=\"c\"><td colspan=\"5\">--- Utilities for every day ---</td></tr>\n"
-                "<tr class=\"c\"><td colspan=\"5\"> Archivers:</td></tr>\n"
-                "<tr class=\"f n\" data-date=\"1989-12-30\"><td>ARC602.EXE</td> <td>1000</td> <td>12-30-89</td> <td>*</td> <td>ARC 6.02 archiver</td></tr>\n"
-                "<tr class=\"f\" data-date=\"1989-12-27\"><td>PKZ110.EXE</td> <td>2000</td> <td>12-27-89</td> <td></td> <td>PKZIP 1.10</td></tr>\n"
-                "<tr class=\"f n\" data-date=\"1990-01-01\"><td>README.TXT</td> <td>980</td> <td>01-01-90</td> <td>*</td> "
-                "<td>No description given at upload</td></tr>\n"
-                "<tr class=\"f\" data-date=\"1988-12-31\"><td>DOC1.ZIP</td> <td>111</td> <td>12-31-88</td> <td></td> "
-                "<td>Documentation, part one and two</td></tr>\n"
-                "<tr class=\"f n\" data-date=\"1990-01-05\"><td>DOC2.ZIP</td> <td>222</td> <td>01-05-90</td> <td>*</td> "
-                "<td>Documentation, part one and two</td></tr>\n"
-                "<tr class=\"f\" data-date=\"1989-11-15\"><td>LONGNAME.ZIP</td> <td>4321</td> <td>11-15-89</td> <td></td> "
-                "<td>123456789a123456789b123456789c123456789d12345678</td></tr>\n"
-                "<tr class=\"f n\" data-date=\"1990-01-02\"><td>ZERO.DAT</td> <td>0</td> <td>01-02-90</td> <td>*</td> <td>Nothing inside</td></tr>\n"
-                "<tr class=\"o\"><td>GONE.ZIP</td> <td>STORED</td> <td>OFF-LINE</td> <td></td> <td>Removed last week</td></tr>\n"
-                "<tr class=\"o\"><td>..\\OLD\\*.*</td> <td>STORED</td> <td>OFF-LINE</td> <td></td> <td>Elsewhere</td></tr>\n"
-                "<tr class=\"o\"><td></td> <td>STORED</td> <td>OFF-LINE</td> <td></td> <td>Continued on a tab-led line</td></tr>\n"
-                "<tr class=\"f n\" data-date=\"1989-12-30\"><td>ARC602.EXE</td> <td>1000</td> <td>12-30-89</td> <td>*</td> <td>Listed a second time</td></tr>\n"
-                "<tr class=\"c\"><td colspan=\"5\"></td></tr>\n"
-                "<tr class=\"f n\" data-date=\"1990-01-03\"><td>ORPHAN1.TXT</td> <td>5</td> <td>01-03-90</td> <td>*</td> <td>Orphan</td></tr>\n"
-                "<tr class=\"f\" data-date=\"1989-06-01\"><td>ORPHAN2.TXT</td> <td>6</td> <td>06-01-89</td> <td></td> <td>Orphan</td></tr>\n" +
+                "<tr class=\"c\"><td colspan=\"5\">--- Utilities for every day ---</tr>\n"
+                "<tr class=\"c\"><td colspan=\"5\"> Archivers:</tr>\n"
+                "<tr class=\"f n\" data-date=\"1989-12-30\"><td>ARC602.EXE<td>1000<td>12-30-89<td>*<td>ARC 6.02 archiver</tr>\n"
+                "<tr class=\"f\" data-date=\"1989-12-27\"><td>PKZ110.EXE<td>2000<td>12-27-89<td><td>PKZIP 1.10</tr>\n"
+                "<tr class=\"f n\" data-date=\"1990-01-01\"><td>README.TXT<td>980<td>01-01-90<td>*"
+                "<td>No description given at upload</tr>\n"
+                "<tr class=\"f\" data-date=\"1988-12-31\"><td>DOC1.ZIP<td>111<td>12-31-88<td>"
+                "<td>Documentation, part one and two</tr>\n"
+                "<tr class=\"f n\" data-date=\"1990-01-05\"><td>DOC2.ZIP<td>222<td>01-05-90<td>*"
+                "<td>Documentation, part one and two</tr>\n"
+                "<tr class=\"f\" data-date=\"1989-11-15\"><td>LONGNAME.ZIP<td>4321<td>11-15-89<td>"
+                "<td>123456789a123456789b123456789c123456789d12345678</tr>\n"
+                "<tr class=\"f n\" data-date=\"1990-01-02\"><td>ZERO.DAT<td>0<td>01-02-90<td>*<td>Nothing inside</tr>\n"
+                "<tr class=\"o\"><td>GONE.ZIP<td>STORED<td>OFF-LINE<td><td>Removed last week</tr>\n"
+                "<tr class=\"o\"><td>..\\OLD\\*.*<td>STORED<td>OFF-LINE<td><td>Elsewhere</tr>\n"
+                "<tr class=\"o\"><td><td>STORED<td>OFF-LINE<td><td>Continued on a tab-led line</tr>\n"
+                "<tr class=\"f n\" data-date=\"1989-12-30\"><td>ARC602.EXE<td>1000<td>12-30-89<td>*<td>Listed a second time</tr>\n"
+                "<tr class=\"c\"><td colspan=\"5\"></tr>\n"
+                "<tr class=\"f n\" data-date=\"1990-01-03\"><td>ORPHAN1.TXT<td>5<td>01-03-90<td>*<td>Orphan</tr>\n"
+                "<tr class=\"f\" data-date=\"1989-06-01\"><td>ORPHAN2.TXT<td>6<td>06-01-89<td><td>Orphan</tr>\n" +
                 kTableEnd +
                 "<p class=\"total\">Total of 10 files (9645 bytes) in this Area</p>\n</section>\n"
                 "<section class=\"area\" id=\"c-files-empty\">\n<h2>EMPTY LIST</h2>\n" + kHead5 +
-                "<tr class=\"c\"><td colspan=\"5\"></td></tr>\n"
-                "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP</td> <td>50</td> <td>01-02-90</td> <td>*</td> <td>Orphan</td></tr>\n" +
+                "<tr class=\"c\"><td colspan=\"5\"></tr>\n"
+                "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP<td>50<td>01-02-90<td>*<td>Orphan</tr>\n" +
                 kTableEnd +
                 "<p class=\"total\">Total of 1 file (50 bytes) in this Area</p>\n</section>\n"
                 "<section class=\"area\" id=\"c-files-none\">\n<h2>C:\\FILES\\NONE\\</h2>\n"
                 "<p class=\"none\">No files in this area</p>\n</section>\n"
                 "<section class=\"area\" id=\"c-files-old\">\n<h2>OLD STUFF</h2>\n" + kHead5 +
-                "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP</td> <td>10</td> <td>01-01-85</td> <td></td> <td>Very old</td></tr>\n" +
+                "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP<td>10<td>01-01-85<td><td>Very old</tr>\n" +
                 kTableEnd + "<p class=\"total\">Total of 1 file (10 bytes) in this Area</p>\n</section>\n");
   EXPECT_EQ(Between(page, "<footer>\n", "</footer>"),
             "<p class=\"grand\">Total number of files = 12<br>\nTotal number of bytes = 9705</p>\n"
@@ -103,24 +103,24 @@ TEST_F(ListingRun, PageFollowsTheSettingsThatShapeTheMasterList) {
             "<h2>Utilities</h2>\n"
             "<table>\n<thead><tr><th class=\"name\">File</th><th class=\"size\">Size</th>"
             "<th class=\"flag\">New</th><th>Description</th></tr></thead>\n<tbody>\n"
-            "<tr class=\"f n\"><td>ARC602.EXE</td> <td>1000</td> <td>*</td> <td>ARC 6.02 archiver</td></tr>\n"
-            "<tr class=\"f\"><td>PKZ110.EXE</td> <td>2000</td> <td></td> <td>PKZIP 1.10</td></tr>\n"
-            "<tr class=\"f n\"><td>README.TXT</td> <td>980</td> <td>*</td> <td>No description given at upload</td></tr>\n"
-            "<tr class=\"f\"><td>DOC1.ZIP</td> <td>111</td> <td></td> <td>Documentation, part one and two</td></tr>\n"
-            "<tr class=\"f n\"><td>DOC2.ZIP</td> <td>222</td> <td>*</td> <td>Documentation, part one and two</td></tr>\n"
-            "<tr class=\"f\"><td>LONGNAME.ZIP</td> <td>4321</td> <td></td> "
-            "<td>123456789a123456789b123456789c123456789d123456789e1234567</td></tr>\n"
-            "<tr class=\"f n\"><td>ZERO.DAT</td> <td>0</td> <td>*</td> <td>Nothing inside</td></tr>\n"
-            "<tr class=\"f n\"><td>ARC602.EXE</td> <td>1000</td> <td>*</td> <td>Listed a second time</td></tr>\n"
-            "<tr class=\"f n\"><td>ORPHAN1.TXT</td> <td>5</td> <td>*</td> <td>Orphan</td></tr>\n"
-            "<tr class=\"f\"><td>ORPHAN2.TXT</td> <td>6</td> <td></td> <td>Orphan</td></tr>\n" +
+            "<tr class=\"f n\"><td>ARC602.EXE<td>1000<td>*<td>ARC 6.02 archiver</tr>\n"
+            "<tr class=\"f\"><td>PKZ110.EXE<td>2000<td><td>PKZIP 1.10</tr>\n"
+            "<tr class=\"f n\"><td>README.TXT<td>980<td>*<td>No description given at upload</tr>\n"
+            "<tr class=\"f\"><td>DOC1.ZIP<td>111<td><td>Documentation, part one and two</tr>\n"
+            "<tr class=\"f n\"><td>DOC2.ZIP<td>222<td>*<td>Documentation, part one and two</tr>\n"
+            "<tr class=\"f\"><td>LONGNAME.ZIP<td>4321<td>"
+            "<td>123456789a123456789b123456789c123456789d123456789e1234567</tr>\n"
+            "<tr class=\"f n\"><td>ZERO.DAT<td>0<td>*<td>Nothing inside</tr>\n"
+            "<tr class=\"f n\"><td>ARC602.EXE<td>1000<td>*<td>Listed a second time</tr>\n"
+            "<tr class=\"f n\"><td>ORPHAN1.TXT<td>5<td>*<td>Orphan</tr>\n"
+            "<tr class=\"f\"><td>ORPHAN2.TXT<td>6<td><td>Orphan</tr>\n" +
                 kTableEnd);
   // The empty Files.Bbs gives no comment row: its area holds the orphan only.
   EXPECT_EQ(Between(page, "<section class=\"area\" id=\"c-files-empty\">\n", "</section>"),
             "<h2>Empty list</h2>\n"
             "<table>\n<thead><tr><th class=\"name\">File</th><th class=\"size\">Size</th>"
             "<th class=\"flag\">New</th><th>Description</th></tr></thead>\n<tbody>\n"
-            "<tr class=\"f n\"><td>NEW.ZIP</td> <td>50</td> <td>*</td> <td>Orphan</td></tr>\n" +
+            "<tr class=\"f n\"><td>NEW.ZIP<td>50<td>*<td>Orphan</tr>\n" +
                 kTableEnd);
   EXPECT_EQ(page.find("class=\"total\""), std::string::npos);
 }
@@ -135,7 +135,7 @@ TEST_F(ListingRun, PageWithoutFlagNewHasNoNewColumnAndNoSwitch) {
             "<h2>OLD STUFF</h2>\n"
             "<table>\n<thead><tr><th class=\"name\">File</th><th class=\"size\">Size</th><th class=\"date\">Date</th>"
             "<th>Description</th></tr></thead>\n<tbody>\n"
-            "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP</td> <td>10</td> <td>01-01-85</td> <td>Very old</td></tr>\n" +
+            "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP<td>10<td>01-01-85<td>Very old</tr>\n" +
                 kTableEnd + "<p class=\"total\">Total of 1 file (10 bytes) in this Area</p>\n");
   EXPECT_EQ(Between(page, "<ol>\n", "</ol>"), "<li><a href=\"#c-files-old\">OLD STUFF</a> 1 file</li>\n");
   EXPECT_EQ(page.find("legend"), std::string::npos);
@@ -167,14 +167,14 @@ TEST_F(ListingRun, EverythingFromTheBbsIsEscaped) {
             "<h2>&lt;I&gt;TITLE&lt;/I&gt; &amp; &quot;MORE&quot;</h2>\n"
             "<table>\n<thead><tr><th class=\"name\">File</th><th class=\"size\">Size</th><th class=\"date\">Date</th>"
             "<th>Description</th></tr></thead>\n<tbody>\n"
-            "<tr class=\"f\" data-date=\"1989-12-02\"><td>EVIL1.ZIP</td> <td>1</td> <td>12-02-89</td> "
-            "<td>&lt;script&gt;alert(1)&lt;/script&gt;</td></tr>\n"
-            "<tr class=\"f\" data-date=\"1989-12-02\"><td>EVIL2.ZIP</td> <td>2</td> <td>12-02-89</td> "
-            "<td>&quot;&gt;&lt;img src=x onerror=alert(2)&gt;</td></tr>\n"
-            "<tr class=\"f\" data-date=\"1989-12-02\"><td>EVIL3.ZIP</td> <td>3</td> <td>12-02-89</td> "
-            "<td>Tom &amp; Jerry &amp;amp; \xE2\x90\x80 \xE2\x8C\x82 \xE2\x94\x80\xE2\x96\x88\xE2\x96\x91\xC2\xA0|</td></tr>\n"
-            "<tr class=\"c\"><td colspan=\"4\"> &lt;b&gt;&#39;bold&#39;&lt;/b&gt;</td></tr>\n"
-            "<tr class=\"o\"><td>&lt;A&amp;B&gt;.ZIP</td> <td>STORED</td> <td>OFF-LINE</td> <td>gone</td></tr>\n"
+            "<tr class=\"f\" data-date=\"1989-12-02\"><td>EVIL1.ZIP<td>1<td>12-02-89"
+            "<td>&lt;script&gt;alert(1)&lt;/script&gt;</tr>\n"
+            "<tr class=\"f\" data-date=\"1989-12-02\"><td>EVIL2.ZIP<td>2<td>12-02-89"
+            "<td>&quot;&gt;&lt;img src=x onerror=alert(2)&gt;</tr>\n"
+            "<tr class=\"f\" data-date=\"1989-12-02\"><td>EVIL3.ZIP<td>3<td>12-02-89"
+            "<td>Tom &amp; Jerry &amp;amp; \xE2\x90\x80 \xE2\x8C\x82 \xE2\x94\x80\xE2\x96\x88\xE2\x96\x91\xC2\xA0|</tr>\n"
+            "<tr class=\"c\"><td colspan=\"4\"> &lt;b&gt;&#39;bold&#39;&lt;/b&gt;</tr>\n"
+            "<tr class=\"o\"><td>&lt;A&amp;B&gt;.ZIP<td>STORED<td>OFF-LINE<td>gone</tr>\n"
             "</tbody>\n");
   EXPECT_EQ(Between(page, "<ol>\n", "</ol>"),
             "<li><a href=\"#c-files-evil\">&lt;I&gt;TITLE&lt;/I&gt; &amp; &quot;MORE&quot;</a> 3 files</li>\n");
@@ -275,11 +275,11 @@ TEST_F(ListingRun, FurtherDescriptionLinesFollowTheirFile) {
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   const std::string size = std::to_string(std::filesystem::file_size(tree.Path("FILES/UP/KIT.ZIP")));
   EXPECT_EQ(Between(Page(tree), "<tbody>\n", "</tbody>"),
-            "<tr class=\"f\" data-date=\"1989-06-01\"><td>PLAIN.TXT</td> <td>4</td> <td>06-01-89</td> <td></td> <td>Plain text</td></tr>\n"
-            "<tr class=\"f n\" data-date=\"1990-01-03\"><td>KIT.ZIP</td> <td>" + size + "</td> <td>01-03-90</td> <td>*</td> "
-            "<td>First line of the kit</td></tr>\n"
-            "<tr class=\"x n\"><td colspan=\"4\"></td> <td>  Second line</td></tr>\n"
-            "<tr class=\"x n\"><td colspan=\"4\"></td> <td>Third line with zebra</td></tr>\n");
+            "<tr class=\"f\" data-date=\"1989-06-01\"><td>PLAIN.TXT<td>4<td>06-01-89<td><td>Plain text</tr>\n"
+            "<tr class=\"f n\" data-date=\"1990-01-03\"><td>KIT.ZIP<td>" + size + "<td>01-03-90<td>*"
+            "<td>First line of the kit</tr>\n"
+            "<tr class=\"x n\"><td colspan=\"4\"><td>  Second line</tr>\n"
+            "<tr class=\"x n\"><td colspan=\"4\"><td>Third line with zebra</tr>\n");
 
   SKIP_WITHOUT_CHROMIUM();
   PageProbe probe;
@@ -366,7 +366,7 @@ TEST_F(PageReplacement, ADirectoryKeptByAnotherRunStopsTheScheduleUntouched) {
 // more than a piece of the move.
 TEST_F(PageReplacement, ThePageIsTheSameWhateverThePageBeforeIt) {
   std::string names;
-  for (int i = 0; i < 12000; ++i) {
+  for (int i = 0; i < 14000; ++i) {
     const std::string name = "F" + std::to_string(i) + ".ZIP";
     tree.Write("FILES/MANY/" + name, "x");
     names += name + " A description long enough to make the page a few megabytes, number " + std::to_string(i) +

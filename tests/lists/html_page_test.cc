@@ -47,12 +47,12 @@ TEST(PageRows, ContinuationRowsFollowTheirFileIntoTheDescriptionColumn) {
   AddPageFile(page, Row("OLD.ZIP", 10, "01-01-85", Stamp(1985, 1, 1), false, "Old"), "*");
   AddPageContinuation(page, "more");
   EXPECT_EQ(page.Layout.Sections.back(),
-            "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP</td> <td>50</td> <td>01-02-90</td> <td>*</td> "
-            "<td>First line</td></tr>\n"
-            "<tr class=\"x n\"><td colspan=\"4\"></td> <td>  second &lt;line&gt;</td></tr>\n"
-            "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP</td> <td>10</td> <td>01-01-85</td> <td></td> "
-            "<td>Old</td></tr>\n"
-            "<tr class=\"x\"><td colspan=\"4\"></td> <td>more</td></tr>\n");
+            "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP<td>50<td>01-02-90<td>*"
+            "<td>First line</tr>\n"
+            "<tr class=\"x n\"><td colspan=\"4\"><td>  second &lt;line&gt;</tr>\n"
+            "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP<td>10<td>01-01-85<td>"
+            "<td>Old</tr>\n"
+            "<tr class=\"x\"><td colspan=\"4\"><td>more</tr>\n");
 }
 
 // The full date sorts across the turn of a century and keeps a damaged
@@ -65,10 +65,10 @@ TEST(PageRows, FileRowsCarryTheirFullDate) {
   AddPageFile(page, Row("C.ZIP", 3, "13-05-89", Stamp(1989, 13, 5), false, ""), "*");
   AddPageFile(page, Row("D.ZIP", 4, "02-09-07", Stamp(2107, 2, 9), false, ""), "*");
   EXPECT_EQ(page.Layout.Sections.back(),
-            "<tr class=\"f\" data-date=\"1999-12-31\"><td>A.ZIP</td> <td>1</td> <td>12-31-99</td> <td></td></tr>\n"
-            "<tr class=\"f\" data-date=\"2000-01-01\"><td>B.ZIP</td> <td>2</td> <td>01-01-00</td> <td></td></tr>\n"
-            "<tr class=\"f\" data-date=\"1989-13-05\"><td>C.ZIP</td> <td>3</td> <td>13-05-89</td> <td></td></tr>\n"
-            "<tr class=\"f\" data-date=\"2107-02-09\"><td>D.ZIP</td> <td>4</td> <td>02-09-07</td> <td></td></tr>\n");
+            "<tr class=\"f\" data-date=\"1999-12-31\"><td>A.ZIP<td>1<td>12-31-99<td></tr>\n"
+            "<tr class=\"f\" data-date=\"2000-01-01\"><td>B.ZIP<td>2<td>01-01-00<td></tr>\n"
+            "<tr class=\"f\" data-date=\"1989-13-05\"><td>C.ZIP<td>3<td>13-05-89<td></tr>\n"
+            "<tr class=\"f\" data-date=\"2107-02-09\"><td>D.ZIP<td>4<td>02-09-07<td></tr>\n");
 }
 
 TEST(PageRows, WithoutDatesAndFlagsTheRowsHaveThreeColumns) {
@@ -80,10 +80,10 @@ TEST(PageRows, WithoutDatesAndFlagsTheRowsHaveThreeColumns) {
   AddPageComment(page, " -- remark --");
   // Without the date column the row holds no date either.
   EXPECT_EQ(page.Layout.Sections.back(),
-            "<tr class=\"f n\"><td>A.ZIP</td> <td>1</td> <td>Text</td></tr>\n"
-            "<tr class=\"x n\"><td colspan=\"2\"></td> <td>more</td></tr>\n"
-            "<tr class=\"o\"><td>GONE.ZIP</td> <td>OFFLINE</td> <td>Gone</td></tr>\n"
-            "<tr class=\"c\"><td colspan=\"3\"> -- remark --</td></tr>\n");
+            "<tr class=\"f n\"><td>A.ZIP<td>1<td>Text</tr>\n"
+            "<tr class=\"x n\"><td colspan=\"2\"><td>more</tr>\n"
+            "<tr class=\"o\"><td>GONE.ZIP<td>OFFLINE<td>Gone</tr>\n"
+            "<tr class=\"c\"><td colspan=\"3\"> -- remark --</tr>\n");
 }
 
 // A linked name: the area's link start as given, then the host's own
@@ -101,8 +101,8 @@ TEST(PageRows, ALinkedNameCarriesTheHostSpellingEncoded) {
   AddPageFile(page, row, "*");
   EXPECT_EQ(page.Layout.Sections.back(),
             "<tr class=\"f\"><td><a href=\"https://x/a&amp;b/r&amp;d&#39;s%20%231%25%3F%E9.zip\">"
-            "R&amp;D&#39;S.ZIP</a></td> <td>7</td> <td>Text</td></tr>\n"
-            "<tr class=\"f\"><td>R&amp;D&#39;S.ZIP</td> <td>7</td> <td>Text</td></tr>\n");
+            "R&amp;D&#39;S.ZIP</a><td>7<td>Text</tr>\n"
+            "<tr class=\"f\"><td>R&amp;D&#39;S.ZIP<td>7<td>Text</tr>\n");
 }
 
 // Rows whose every byte becomes a reference or three bytes of UTF-8, long
@@ -124,12 +124,12 @@ TEST(PageRows, RowsOfEveryLengthAreWhole) {
     AddPageContinuation(page, boxes);
     AddPageComment(page, quotes);
     AddPageOffline(page, "<.ZIP", boxes);
-    expected += "<tr class=\"f n\" data-date=\"1990-01-02\"><td>Q.ZIP</td> <td>-5</td> <td>01-02-90</td> "
-                "<td>\xE2\x94\x80&quot;</td> <td>" + quoted + "</td></tr>\n"
-                "<tr class=\"x n\"><td colspan=\"4\"></td> <td>" + lines + "</td></tr>\n"
-                "<tr class=\"c\"><td colspan=\"5\">" + quoted + "</td></tr>\n"
-                "<tr class=\"o\"><td>&lt;.ZIP</td> <td>STORED</td> <td>OFF-LINE</td> <td></td> <td>" + lines +
-                "</td></tr>\n";
+    expected += "<tr class=\"f n\" data-date=\"1990-01-02\"><td>Q.ZIP<td>-5<td>01-02-90"
+                "<td>\xE2\x94\x80&quot;<td>" + quoted + "</tr>\n"
+                "<tr class=\"x n\"><td colspan=\"4\"><td>" + lines + "</tr>\n"
+                "<tr class=\"c\"><td colspan=\"5\">" + quoted + "</tr>\n"
+                "<tr class=\"o\"><td>&lt;.ZIP<td>STORED<td>OFF-LINE<td><td>" + lines +
+                "</tr>\n";
   }
   EXPECT_EQ(page.Layout.Sections.back(), expected);
 }
@@ -146,12 +146,12 @@ TEST(PageRows, RowsLaidOutBesideTheListingArriveWholeAndInOrder) {
     const std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), 'x');
     AddPageFile(page, Row("A.ZIP", i, "01-02-90", Stamp(1990, 1, 2), false, text), "*");
     AddPageContinuation(page, "more " + std::to_string(i));
-    expected += "<tr class=\"f\"><td>A.ZIP</td> <td>" + std::to_string(i) + "</td> <td>" + text + "</td></tr>\n" +
-                "<tr class=\"x\"><td colspan=\"2\"></td> <td>more " + std::to_string(i) + "</td></tr>\n";
+    expected += "<tr class=\"f\"><td>A.ZIP<td>" + std::to_string(i) + "<td>" + text + "</tr>\n" +
+                "<tr class=\"x\"><td colspan=\"2\"><td>more " + std::to_string(i) + "</tr>\n";
     if (i == 3000) {
       const std::string big(400 * 1024, 'y');
       AddPageComment(page, big);
-      expected += "<tr class=\"c\"><td colspan=\"3\">" + big + "</td></tr>\n";
+      expected += "<tr class=\"c\"><td colspan=\"3\">" + big + "</tr>\n";
     }
   }
   AwaitPageRows(page);

@@ -82,11 +82,11 @@ TEST_F(ListOutputsTest, FurtherLinesFollowTheirRowIntoEveryOutputThatShowsIt) {
                                    "OLD.ZIP           10 01-01-85  Old", std::string(31, ' ') + "more"}));
   EXPECT_EQ(NewFiles(), box + Lines({"NEW.ZIP           50 01-02-90  First", std::string(31, ' ') + "second"}));
   EXPECT_EQ(PageRows(page),
-            "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP</td> <td>50</td> <td>01-02-90</td> <td>*</td> "
-            "<td>First</td></tr>\n"
-            "<tr class=\"x n\"><td colspan=\"4\"></td> <td>second</td></tr>\n"
-            "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP</td> <td>10</td> <td>01-01-85</td> <td></td> <td>Old</td></tr>\n"
-            "<tr class=\"x\"><td colspan=\"4\"></td> <td>more</td></tr>\n");
+            "<tr class=\"f n\" data-date=\"1990-01-02\"><td>NEW.ZIP<td>50<td>01-02-90<td>*"
+            "<td>First</tr>\n"
+            "<tr class=\"x n\"><td colspan=\"4\"><td>second</tr>\n"
+            "<tr class=\"f\" data-date=\"1985-01-01\"><td>OLD.ZIP<td>10<td>01-01-85<td><td>Old</tr>\n"
+            "<tr class=\"x\"><td colspan=\"4\"><td>more</tr>\n");
 }
 
 TEST_F(ListOutputsTest, AFurtherLineAfterAnOfflineRowStaysWithItInTheMasterListAndOnThePage) {
@@ -105,9 +105,9 @@ TEST_F(ListOutputsTest, AFurtherLineAfterAnOfflineRowStaysWithItInTheMasterListA
       << master;
   const std::string new_files = NewFiles();
   EXPECT_TRUE(EndsWith(new_files, "\r\n" + Lines({"NEW.ZIP           50  First"}))) << new_files;
-  EXPECT_NE(PageRows(page).find("<tr class=\"o\"><td>GONE.ZIP</td> <td>OFFLINE</td> <td></td> <td>Gone</td></tr>\n"
-                                "<tr class=\"x\"><td colspan=\"3\"></td> <td>| its second line</td></tr>\n"
-                                "<tr class=\"c\"><td colspan=\"4\">-- remark</td></tr>\n"),
+  EXPECT_NE(PageRows(page).find("<tr class=\"o\"><td>GONE.ZIP<td>OFFLINE<td><td>Gone</tr>\n"
+                                "<tr class=\"x\"><td colspan=\"3\"><td>| its second line</tr>\n"
+                                "<tr class=\"c\"><td colspan=\"4\">-- remark</tr>\n"),
             std::string::npos)
       << PageRows(page);
 }
