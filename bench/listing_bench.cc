@@ -23,7 +23,8 @@
 //     further lines) against the run without any and the run with
 //     MULTILINE alone;
 //   - with --chromium PATH (or chromium found on PATH), headless Chromium
-//     opening each of the two pages and filtering it.
+//     opening each of the two pages three times, filtering and sorting it
+//     (the median of the three loads).
 // Every figure is the median of ratios taken per round, each round running
 // both sides in turns (the order alternating), with the lowest and the
 // highest: on a shared machine a load weighs on both sides of a ratio
@@ -323,17 +324,36 @@ int main(int argc, char** argv) {
 
   const std::string chromium =
       options.NoChromium ? "" : (options.Chromium.empty() ? FindOnPath("chromium") : options.Chromium);
-  // The page of the last run in headless Chromium.
+  // The page of the last run in headless Chromium, loaded three times: each
+  // figure is the median of the three (one load can take twice as long).
   auto time_page = [&chromium, &root](const char* which) {
     if (chromium.empty()) return;
-    const std::string figures = TimePageInChromium(chromium, root);
-    long opened = 0, filtered = 0, fresh = 0, sorted = 0;
-    if (std::sscanf(figures.c_str(), "%ld %ld %ld %ld", &opened, &filtered, &fresh, &sorted) == 4)
-      std::printf("chromium, %s: laid out after %ld ms; filter %ld ms; new files only %ld ms; "
-                  "the biggest area sorted by size %ld ms\n",
-                  which, opened, filtered, fresh, sorted);
-    else
-      std::printf("chromium, %s: no figures (%s)\n", which, figures.c_str());
+    std::vector<long> figure[4];
+    std::string failed;
+    for (int load = 0; load < 3; ++load) {
+      const std::string figures = TimePageInChromium(chromium, root);
+      long opened = 0, filtered = 0, fresh = 0, sorted = 0;
+      if (std::sscanf(figures.c_str(), "%ld %ld %ld %ld", &opened, &filtered, &fresh, &sorted) != 4) {
+        failed = figures;
+        break;
+      }
+      figure[0].push_back(opened);
+      figure[1].push_back(filtered);
+      figure[2].push_back(fresh);
+      figure[3].push_back(sorted);
+    }
+    if (figure[0].size() < 3) {
+      std::printf("chromium, %s: no figures (%s)\n", which, failed.c_str());
+      return;
+    }
+    long median[4];
+    for (int f = 0; f < 4; ++f) {
+      std::sort(figure[f].begin(), figure[f].end());
+      median[f] = figure[f][1];
+    }
+    std::printf("chromium, %s (median of 3 loads): laid out after %ld ms; filter %ld ms; new files only %ld ms; "
+                "the biggest area sorted by size %ld ms\n",
+                which, median[0], median[1], median[2], median[3]);
   };
   auto page_size = [&root]() {
     std::error_code size_error;
