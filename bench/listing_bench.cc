@@ -332,15 +332,12 @@ int main(int argc, char** argv) {
     std::string failed;
     for (int load = 0; load < 3; ++load) {
       const std::string figures = TimePageInChromium(chromium, root);
-      long opened = 0, filtered = 0, fresh = 0, sorted = 0;
-      if (std::sscanf(figures.c_str(), "%ld %ld %ld %ld", &opened, &filtered, &fresh, &sorted) != 4) {
+      long value[4];  // laid out, filtered, new files only, sorted
+      if (std::sscanf(figures.c_str(), "%ld %ld %ld %ld", &value[0], &value[1], &value[2], &value[3]) != 4) {
         failed = figures;
         break;
       }
-      figure[0].push_back(opened);
-      figure[1].push_back(filtered);
-      figure[2].push_back(fresh);
-      figure[3].push_back(sorted);
+      for (int f = 0; f < 4; ++f) figure[f].push_back(value[f]);
     }
     if (figure[0].size() < 3) {
       std::printf("chromium, %s: no figures (%s)\n", which, failed.c_str());

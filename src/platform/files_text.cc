@@ -189,6 +189,13 @@ int AwaitBackground(TextWriter* writer) {
   return error;
 }
 
+// Before a writer is used again or given up: its work on other threads
+// (the last file's sync or release, a sync of what it holds so far) is over.
+void AwaitAllWork(TextWriter* writer) {
+  AwaitBackground(writer);
+  AwaitSyncSoFar(writer);
+}
+
 }  // namespace
 
 TextWriter::TextWriter() = default;
@@ -203,8 +210,7 @@ TextWriter::~TextWriter() {
 
 bool CreateText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
-  AwaitBackground(writer);
-  AwaitSyncSoFar(writer);
+  AwaitAllWork(writer);
   writer->Error = FileError();
   std::string target;
   if (!ResolveForCreate(dos_path, &target)) {
@@ -255,8 +261,7 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
 
 bool AppendText(const std::string& dos_path, TextWriter* writer) {
   if (IsOpen(*writer)) CloseTextWrite(writer);
-  AwaitBackground(writer);
-  AwaitSyncSoFar(writer);
+  AwaitAllWork(writer);
   writer->Error = FileError();
   std::string host_path;
   if (!ResolveForCreate(dos_path, &host_path)) {
@@ -443,8 +448,7 @@ bool CloseTextWrite(TextWriter* writer) {
 }
 
 void DiscardTextWrite(TextWriter* writer) {
-  AwaitBackground(writer);
-  AwaitSyncSoFar(writer);
+  AwaitAllWork(writer);
   if (writer->Handle >= 0) close(writer->Handle);
   writer->Handle = -1;
   writer->Buffer.clear();

@@ -75,7 +75,7 @@ TEST_F(ListingRun, WordsTypedWhileALargePageIsReadFindTheirRows) {
     char name[16];
     std::snprintf(name, sizeof name, "F%05d.ZIP", i);
     AddFile(std::string("LARGE/") + name, 10, now - 86400 * 400);
-    names += std::string(name) + (i == 12345 ? " The one kingfisher\r\n" : " Upload number " + std::to_string(i) + "\r\n");
+    names += std::string(name) + (i == 12345 ? " The one kingfisher" : " Upload number " + std::to_string(i)) + "\r\n";
   }
   tree.Write("LARGE/FILES.BBS", names);
   tree.Write("VELLUMEX.CFG",
