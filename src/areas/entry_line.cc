@@ -101,9 +101,9 @@ void WriteEntryLine(RunState& run, const host::DirEntry& file, std::string_view 
                     const std::vector<std::string>& more_lines) {
   FileRow& row = run.Lists.Row;
   // The listed name is the 8.3 name as the search gives it (the host's
-  // spelling upper-cased); the host's spelling itself only the web page
-  // shows, in its links.
+  // spelling upper-cased); the host's spelling itself only the web page's
+  // links show, and only they have it made.
   row.Name.assign(file.Name.data(), file.Name.size());
-  if (run.Lists.Page) row.HostName = file.HostName();
+  if (RowShowsHostName(run.Lists)) row.HostName = file.HostName();
   ListEntry(run, file.Size, file.Time, description, more_lines);
 }

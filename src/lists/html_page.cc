@@ -61,14 +61,24 @@ std::string StartAfterHead(const PageLayout& layout) {
 // whose counts take as many digits as the night before. 0 when there is no
 // such page.
 std::size_t PreviousStartAfterHead(const std::string& path) {
+  // Read as far as needed: a page's start is some kilobytes for every
+  // hundred areas, and the page itself can be tens of megabytes.
+  constexpr std::size_t kFirstLook = 64 * 1024;
   constexpr std::size_t kLooked = 1024 * 1024;
+  const std::string head_end_mark = std::string(kHeadEnd) + "<div id=\"tools\"";
   std::string bytes;
-  if (host::ReadFileBlock(path, 0, kLooked, &bytes) <= 0) return 0;
-  const std::size_t head_end = bytes.find(std::string(kHeadEnd) + "<div id=\"tools\"");
-  if (head_end == std::string::npos) return 0;
-  const std::size_t start = head_end + kHeadEnd.size();
-  const std::size_t areas = bytes.find(kAreasStart, start);
-  return areas == std::string::npos ? 0 : areas + kAreasStart.size() - start;
+  for (std::size_t look = kFirstLook; look <= kLooked; look *= 4) {
+    const long got = host::ReadFileBlock(path, 0, look, &bytes);
+    if (got <= 0) return 0;
+    const std::size_t head_end = bytes.find(head_end_mark);
+    if (head_end != std::string::npos) {
+      const std::size_t start = head_end + kHeadEnd.size();
+      const std::size_t areas = bytes.find(kAreasStart, start);
+      if (areas != std::string::npos) return areas + kAreasStart.size() - start;
+    }
+    if (static_cast<std::size_t>(got) < look) return 0;  // the whole page was read
+  }
+  return 0;
 }
 
 // What the listing hands the page, packed one call after another into a
@@ -194,12 +204,24 @@ void HandOver(HtmlPage& page, bool whole) {
     return;
   }
   if (page.BatchUsed == 0 || (!whole && page.BatchUsed < kBatchBytes)) return;
-  std::string batch(kBatchRoom, '\0');
+  std::string batch;
+  {
+    std::lock_guard<std::mutex> hold(page.SpareLock);
+    if (!page.SpareBatches.empty()) {
+      batch = std::move(page.SpareBatches.back());
+      page.SpareBatches.pop_back();
+    }
+  }
+  if (batch.size() < kBatchRoom) batch.resize(kBatchRoom);
   batch.swap(page.Batch);
   batch.resize(page.BatchUsed);
   page.BatchUsed = 0;
-  PageLayout& layout = page.Layout;
-  host::GiveSerialWork(*page.Worker, [&layout, batch = std::move(batch)] { LayOutBatch(layout, batch); });
+  HtmlPage* const owner = &page;
+  host::GiveSerialWork(*page.Worker, [owner, batch = std::move(batch)]() mutable {
+    LayOutBatch(owner->Layout, batch);
+    std::lock_guard<std::mutex> hold(owner->SpareLock);
+    owner->SpareBatches.push_back(std::move(batch));
+  });
 }
 
 }  // namespace
@@ -301,6 +323,8 @@ void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& 
   Packed(page, PutText(out, description));
   HandOver(page, false);
 }
+
+bool PageLinksArea(const HtmlPage& page) { return page.Active && page.AreaLinked; }
 
 void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag) {
   if (!page.Active) return;

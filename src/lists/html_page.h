@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ struct HtmlPage {
   PageLayout Layout;
   std::string Batch;  // handed over, not yet given to the layout: its first
   std::size_t BatchUsed = 0;  // BatchUsed bytes
+  // Batches the layout is done with, filled again by the listing: a new
+  // one would be zeroed and have its pages faulted in first.
+  std::mutex SpareLock;
+  std::vector<std::string> SpareBatches;
   host::SerialWorker Worker;  // last, so that it ends before the rest goes
 };
 
@@ -61,6 +66,9 @@ void AddPageNoFiles(HtmlPage& page);
 void AddPageOffLineArea(HtmlPage& page);
 void AddPageComment(HtmlPage& page, const std::string& line);
 void AddPageOffline(HtmlPage& page, const std::string& name, const std::string& description);
+// Whether the file rows of the area being listed link to their files.
+bool PageLinksArea(const HtmlPage& page);
+
 // A file row carries its full date too, for sorting; `flag` marks a new
 // one. Its name links to the file when an HTMLLINK line holds its area.
 void AddPageFile(HtmlPage& page, const FileRow& row, const std::string& flag);

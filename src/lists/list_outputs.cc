@@ -53,6 +53,8 @@ void ListOffline(RunState& run, const std::string& name, const std::string& desc
   if (out.Page) AddPageOffline(*out.Page, name, description);
 }
 
+bool RowShowsHostName(const ListOutputs& out) { return out.Page && PageLinksArea(*out.Page); }
+
 void ListFileRow(RunState& run, const FileRow& row) {
   const RunSettings& settings = run.Settings;
   ListOutputs& out = run.Lists;

@@ -57,6 +57,10 @@ void ListComment(RunState& run, const std::string& line);
 // A name that matches no file (upper-cased) and its description.
 void ListOffline(RunState& run, const std::string& name, const std::string& description);
 
+// Whether a file row needs the host's spelling of its name: only the web
+// page's links show it, in an area that HTMLLINK links.
+bool RowShowsHostName(const ListOutputs& out);
+
 void ListFileRow(RunState& run, const FileRow& row);
 
 // A further line of the description of the file row before it: the text
