@@ -82,6 +82,10 @@ void AddPageContinuation(HtmlPage& page, std::string_view text);
 void FinishPageArea(HtmlPage& page, std::int64_t files, std::int64_t bytes, std::int64_t new_files,
                     bool no_total);
 
+// Readies the hand-over of the rows to the page's own thread, which is
+// started once for the page: called as its head is written.
+void BeginPageRows(HtmlPage& page);
+
 // Returns once every row handed over is laid out.
 void AwaitPageRows(HtmlPage& page);
 
