@@ -147,13 +147,13 @@ void HandOver(HtmlPage& page, bool whole) {
       page.SpareBatches.pop_back();
     }
   }
-  if (batch.size() < kBatchRoom) batch.resize(kBatchRoom);
+  if (batch.size() < kBatchRoom) batch.resize(kBatchRoom);  // a new one
   batch.swap(page.Batch);
-  batch.resize(page.BatchUsed);
+  const std::size_t used = page.BatchUsed;
   page.BatchUsed = 0;
   HtmlPage* const owner = &page;
-  host::GiveSerialWork(*page.Worker, [owner, batch = std::move(batch)]() mutable {
-    LayOutBatch(owner->Layout, batch);
+  host::GiveSerialWork(*page.Worker, [owner, used, batch = std::move(batch)]() mutable {
+    LayOutBatch(owner->Layout, std::string_view(batch.data(), used));
     std::lock_guard<std::mutex> hold(owner->SpareLock);
     owner->SpareBatches.push_back(std::move(batch));
   });
