@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
@@ -414,30 +415,129 @@ bool StartTextSync(TextWriter* writer) {
   return !writer->Failed;
 }
 
-bool PublishTextWrite(TextWriter* writer, bool release_in_background) {
-  if (writer->Temporary.empty()) return !writer->Failed;
-  // The room of the file replaced is given back when its last descriptor
-  // goes, which takes milliseconds for a large one: it is held open over
-  // the rename and let go on a thread of its own.
-  const int held = release_in_background && !writer->Background
-                       ? internal::OpenOfType(writer->Replaces, O_RDONLY | O_NOFOLLOW, S_IFREG)
-                       : -1;
-  if (writer->Failed || !internal::RenameEntry(writer->Temporary, writer->Replaces)) {
-    Failed(writer, errno);
-    if (held >= 0) close(held);
-    DiscardTextWrite(writer);
+namespace {
+
+// How a replacement was put in place, so that it can be taken back while
+// the rest of its group is still to come.
+enum class Placing { Swapped, Created, MovedAside };
+
+struct Placed {
+  TextWriter* Writer = nullptr;
+  Placing How = Placing::Swapped;
+  std::string Aside;  // MovedAside: the hidden name the previous file waits at
+};
+
+// Puts one finished replacement at its name. The previous file is swapped
+// with the temporary file in one step, so that it stays whole under the
+// temporary file's name until the whole group is in place; with nothing at
+// the name the file is just renamed there. A file system that cannot swap
+// entries has the previous file renamed to a hidden name first (a run
+// killed right then leaves it for the next run to put back).
+bool PlaceReplacement(TextWriter* writer, Placed* placed) {
+  placed->Writer = writer;
+  // A directory put at the name since the file was begun stays where it
+  // is: a rename fails over it, a swap would move it.
+  struct stat st;
+  if (lstat(writer->Replaces.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
     return false;
   }
+  if (internal::ExchangeEntries(writer->Temporary, writer->Replaces)) {
+    placed->How = Placing::Swapped;
+    return true;
+  }
+  if (errno != ENOENT) {
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    placed->Aside = internal::HiddenName(writer->Replaces, "old");
+    if (internal::RenameNoReplace(writer->Replaces, placed->Aside)) {
+      placed->How = Placing::MovedAside;
+      if (internal::RenameEntry(writer->Temporary, writer->Replaces)) return true;
+      const int error = errno;
+      internal::RenameEntry(placed->Aside, writer->Replaces);
+      errno = error;
+      return false;
+    }
+    if (errno != ENOENT) return false;
+  }
+  placed->How = Placing::Created;
+  return internal::RenameEntry(writer->Temporary, writer->Replaces);
+}
+
+// Puts the previous file back at the name; the replacement is under its
+// temporary name again (or gone, when the previous file came back from a
+// hidden name over it).
+void TakeBack(const Placed& placed) {
+  const TextWriter& writer = *placed.Writer;
+  switch (placed.How) {
+    case Placing::Swapped:
+      internal::ExchangeEntries(writer.Temporary, writer.Replaces);
+      break;
+    case Placing::Created:
+      internal::RenameEntry(writer.Replaces, writer.Temporary);
+      break;
+    case Placing::MovedAside:
+      internal::RenameEntry(placed.Aside, writer.Replaces);
+      break;
+  }
+  internal::SyncDirectoryOf(writer.Replaces);
+}
+
+// The group is in place: the previous file goes. The room it held is given
+// back when its last descriptor goes, which takes milliseconds for a large
+// one: with `in_background` it is held open over its removal and let go
+// of on a thread of its own.
+void RemovePrevious(const Placed& placed, bool in_background) {
+  TextWriter* writer = placed.Writer;
+  if (placed.How != Placing::Created) {
+    const std::string& previous = placed.How == Placing::Swapped ? writer->Temporary : placed.Aside;
+    const int held = in_background && !writer->Background
+                         ? internal::OpenOfType(previous, O_RDONLY | O_NOFOLLOW, S_IFREG)
+                         : -1;
+    internal::RemoveEntry(previous);
+    const auto release = [held] {
+      close(held);
+      return 0;  // nothing of the new file hangs on it
+    };
+    if (held >= 0 && !RunInBackground(writer, release)) close(held);
+  }
   internal::ForgetTemporary(writer->Temporary);
-  internal::SyncDirectoryOf(writer->Replaces);
   writer->Temporary.clear();
   writer->Replaces.clear();
-  const auto release = [held] {
-    close(held);
-    return 0;  // nothing of the new file hangs on it
-  };
-  if (held >= 0 && !RunInBackground(writer, release)) close(held);
+}
+
+}  // namespace
+
+bool PublishTextWrites(const std::vector<TextWriter*>& writers, bool release_in_background, std::size_t* failed) {
+  // A stop's clean-up comes before the first rename or after the last
+  // removal, never between: the files stay all previous or all new.
+  internal::SignalsHeld held;
+  std::vector<Placed> placed;
+  std::size_t at = 0;
+  for (; at < writers.size(); ++at) {
+    TextWriter* writer = writers[at];
+    if (writer->Failed) break;
+    if (writer->Temporary.empty()) continue;  // a device, written directly
+    Placed one;
+    if (!PlaceReplacement(writer, &one)) {
+      Failed(writer, errno);
+      break;
+    }
+    internal::SyncDirectoryOf(writer->Replaces);
+    placed.push_back(std::move(one));
+  }
+  if (at < writers.size()) {
+    for (auto one = placed.rbegin(); one != placed.rend(); ++one) TakeBack(*one);
+    for (TextWriter* writer : writers)
+      if (!writer->Temporary.empty()) DiscardTextWrite(writer);
+    if (failed != nullptr) *failed = at;
+    return false;
+  }
+  for (const Placed& one : placed) RemovePrevious(one, release_in_background);
   return true;
+}
+
+bool PublishTextWrite(TextWriter* writer, bool release_in_background) {
+  return PublishTextWrites({writer}, release_in_background, nullptr);
 }
 
 void AwaitTextWrite(TextWriter* writer) { AwaitBackground(writer); }

@@ -429,12 +429,18 @@ bool CloseTextWrite(TextWriter* writer);
 
 // The two halves of CloseTextWrite, for outputs replaced together: Finish
 // flushes, syncs and closes, keeping a replacement's temporary file (it is
-// given up when anything failed); Publish renames a finished replacement
-// over its file. Each false on a failure, the previous file then staying.
+// given up when anything failed); Publish puts finished replacements in
+// place of their files. Each false on a failure, the previous files then
+// staying.
 bool FinishTextWrite(TextWriter* writer);
-// With `release_in_background`, the file replaced is let go of on a thread
-// of its own (a large file takes milliseconds to be given back), until
+// Publishes all of `writers` or none: when one cannot be put in place, those
+// put in place before it are taken back, every replacement of the group is
+// given up and *failed (when given) tells which one failed (its Error says
+// why). A stop's clean-up never comes in between. With
+// `release_in_background`, the files replaced are let go of on threads of
+// their own (a large file takes milliseconds to be given back), until
 // AwaitTextWrite.
+bool PublishTextWrites(const std::vector<TextWriter*>& writers, bool release_in_background, std::size_t* failed);
 bool PublishTextWrite(TextWriter* writer, bool release_in_background = false);
 
 // For outputs finished one after another: FinishTextWrite with the sync of

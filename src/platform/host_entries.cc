@@ -1,7 +1,8 @@
-// The three ways the program changes a host directory: a new file, a
-// rename, a removal. Each of them is reported to the directory cache here,
+// The ways the program changes a host directory: a new file, a rename, a
+// swap of two entries, a removal. Each of them is reported to the directory cache here,
 // so no caller can forget it.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,20 @@ bool RenameEntry(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return false;
   EntryChanged(from);
   EntryChanged(to);
+  return true;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) return false;
+  EntryChanged(from);
+  EntryChanged(to);
+  return true;
+}
+
+bool ExchangeEntries(const std::string& a, const std::string& b) {
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return false;
+  EntryChanged(a);
+  EntryChanged(b);
   return true;
 }
 

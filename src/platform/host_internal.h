@@ -156,6 +156,12 @@ int CreateExclusive(const std::string& host_path, unsigned mode);
 // moved within it): open for reading and writing, for its user alone.
 int CreateExclusiveReadWrite(const std::string& host_path);
 bool RenameEntry(const std::string& from, const std::string& to);
+// The same without replacing what stands at `to`.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+// Swaps the entries `a` and `b` of one file system in one step; false with
+// errno ENOENT when either is missing, EINVAL when the file system cannot
+// swap entries.
+bool ExchangeEntries(const std::string& a, const std::string& b);
 bool RemoveEntry(const std::string& host_path);
 
 // The mode bits the umask leaves of 0666: the mode of a new output.

@@ -53,14 +53,6 @@ bool HiddenKind(const std::string& entry, const std::string& name, std::string* 
   return *kind == "new" || *kind == "old" || *kind == "dir";
 }
 
-// Renames without replacing what stands at `to`.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) return false;
-  DropReadings(from);
-  EntryChanged(to);
-  return true;
-}
-
 }  // namespace
 
 std::string HiddenName(const std::string& host_path, const char* kind) {

@@ -85,16 +85,21 @@ std::vector<ScheduleOutput> ScheduleOutputs(RunState& run) {
 
 // Puts the schedule's finished outputs in place of the previous ones,
 // together: only once all of them are on the disk (their syncs, started as
-// each was finished, run side by side). A sync or a rename that fails ends
-// the run with that output's message; the rest are not renamed.
+// each was finished, run side by side), and all of them or none. A sync or
+// a rename that fails ends the run with that output's message, every
+// previous output staying.
 void PublishOutputs(RunState& run) {
   const std::vector<ScheduleOutput> outputs = ScheduleOutputs(run);
-  for (const ScheduleOutput& output : outputs)
+  std::vector<host::TextWriter*> files;
+  for (const ScheduleOutput& output : outputs) {
     if (!host::FinishTextWrite(output.File)) FatalFileError(output.Message, output.File->Error);
+    files.push_back(output.File);
+  }
   // The files replaced are let go of side by side; the room they held is
   // free again before anything is archived.
-  for (const ScheduleOutput& output : outputs)
-    if (!host::PublishTextWrite(output.File, true)) FatalFileError(output.Message, output.File->Error);
+  std::size_t failed = 0;
+  if (!host::PublishTextWrites(files, true, &failed))
+    FatalFileError(outputs[failed].Message, outputs[failed].File->Error);
   for (const ScheduleOutput& output : outputs) host::AwaitTextWrite(output.File);
 }
 

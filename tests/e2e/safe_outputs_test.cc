@@ -287,6 +287,33 @@ TEST_F(SafeOutputsTest, AFullFileSystemLeavesThePreviousListsAndArchives) {
   EXPECT_EQ(Contents("SMALL"), previous);
 }
 
+// The lists are complete and synced, but the web page cannot be renamed
+// over its previous version (a file mounted there): the master and new-files
+// lists renamed before it are taken back, and every previous output stays.
+TEST_F(SafeOutputsTest, AnOutputThatCannotBePutInPlaceLeavesEveryPreviousOne) {
+  tree.MakeDir("WEB");
+  Configure("HTMLFILE C:\\WEB\\ALLFILES.HTM\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  tree.Write("pinned.htm", "a page mounted over the page\r\n");
+  if (mount(tree.Path("pinned.htm").c_str(), tree.Path("WEB/Allfiles.Htm").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot mount a file here (root with mount rights needed): " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string Path;
+    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{tree.Path("WEB/Allfiles.Htm")};
+  const auto lists = Contents("LISTS");
+  const auto web = Contents("WEB");
+  const RunResult result = Run(kNextDay);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_TRUE(EndsWith(result.Output, "Unable to Write to selected HTML List 'C:\\Web\\Allfiles.Htm'.\n"
+                                      "  host file '" + tree.Path("WEB/Allfiles.Htm") +
+                                      "': Device or resource busy\n"))
+      << result.Output;
+  EXPECT_EQ(Contents("LISTS"), lists);
+  EXPECT_EQ(Contents("WEB"), web);
+}
+
 // The archiver failed (exit status not 0) beside an old archive stamped in
 // the future: what it left goes, the old archive comes back, MOVE keeps
 // the list.

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 #include "support/host_test.h"
 #include "support/temp_tree.h"
 
@@ -160,6 +164,84 @@ TEST_F(TextFilesTest, OutputsSyncedSideBySideReplaceTheirFilesWhenPublished) {
   EXPECT_FALSE(host::StartTextSync(&full));
   EXPECT_FALSE(host::IsOpen(full));
   EXPECT_FALSE(host::FinishTextWrite(&full));
+}
+
+// Outputs published together are all put in place or none is: a rename
+// that fails takes back the ones made before it. The previous files stay
+// as they were, a hard link to one keeps its text, a symbolic link is
+// replaced as an entry, and no hidden file is left either way.
+TEST_F(TextFilesTest, OutputsPublishedTogetherReplaceAllTheirFilesOrNone) {
+  tree.Write("target.txt", "linked to");
+  for (bool last_rename_fails : {true, false}) {
+    SCOPED_TRACE(last_rename_fails ? "the last rename fails" : "all renames pass");
+    tree.Write("a.lst", "old a");
+    ASSERT_EQ(link(tree.Path("a.lst").c_str(), tree.Path("hard.lnk").c_str()), 0);
+    ASSERT_EQ(symlink("target.txt", tree.Path("s.lst").c_str()), 0);
+    host::TextWriter a, b, s, c;
+    ASSERT_TRUE(host::CreateText("C:\\A.LST", &a));
+    ASSERT_TRUE(host::CreateText("C:\\B.LST", &b));  // none yet: made as spelt
+    ASSERT_TRUE(host::CreateText("C:\\S.LST", &s));
+    ASSERT_TRUE(host::CreateText("C:\\C.LST", &c));
+    for (host::TextWriter* w : {&a, &b, &s, &c}) {
+      host::WriteText(w, "new");
+      ASSERT_TRUE(host::FinishTextWrite(w));
+    }
+    if (last_rename_fails) {
+      ASSERT_EQ(unlink(c.Temporary.c_str()), 0);
+    }
+    std::size_t failed = 9;
+    EXPECT_EQ(host::PublishTextWrites({&a, &b, &s, &c}, true, &failed), !last_rename_fails);
+    for (host::TextWriter* w : {&a, &b, &s, &c}) host::AwaitTextWrite(w);
+    struct stat st;
+    ASSERT_EQ(lstat(tree.Path("s.lst").c_str(), &st), 0);
+    if (last_rename_fails) {
+      EXPECT_EQ(failed, 3u);
+      EXPECT_EQ(tree.Read("a.lst"), "old a");
+      EXPECT_FALSE(tree.Exists("B.LST"));
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+      EXPECT_EQ(tree.Entries(""), (std::vector<std::string>{"a.lst", "hard.lnk", "s.lst", "target.txt"}));
+    } else {
+      for (const char* name : {"a.lst", "B.LST", "s.lst", "C.LST"}) {
+        EXPECT_EQ(tree.Read(name), "new") << name;
+      }
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(tree.Entries(""),
+                (std::vector<std::string>{"B.LST", "C.LST", "a.lst", "hard.lnk", "s.lst", "target.txt"}));
+    }
+    EXPECT_EQ(tree.Read("hard.lnk"), "old a");
+    EXPECT_EQ(tree.Read("target.txt"), "linked to");
+    for (const char* name : {"a.lst", "B.LST", "C.LST", "hard.lnk", "s.lst"}) unlink(tree.Path(name).c_str());
+  }
+}
+
+// A stop's clean-up (the thread that takes a signal holds the clean-up
+// lock while it clears the run's files) never finds a group half put in
+// place: either the previous files or the new ones, whenever it comes.
+TEST_F(TextFilesTest, AStopNeverFindsOutputsHalfPublished) {
+  int mixed = 0, looks = 0;
+  for (int round = 0; round < 100; ++round) {
+    tree.Write("a.lst", "old");
+    tree.Write("b.lst", "old");
+    host::TextWriter a, b;
+    ASSERT_TRUE(host::CreateText("C:\\A.LST", &a));
+    ASSERT_TRUE(host::CreateText("C:\\B.LST", &b));
+    for (host::TextWriter* w : {&a, &b}) {
+      host::WriteText(w, "new");
+      ASSERT_TRUE(host::FinishTextWrite(w));
+    }
+    std::atomic<bool> done{false};
+    std::thread publisher([&] {
+      EXPECT_TRUE(host::PublishTextWrites({&a, &b}, false, nullptr));
+      done = true;
+    });
+    while (!done) {
+      std::lock_guard<std::recursive_mutex> stop(host::internal::CleanUpLock());
+      if (tree.Read("a.lst") != tree.Read("b.lst")) ++mixed;
+      ++looks;
+    }
+    publisher.join();
+  }
+  EXPECT_EQ(mixed, 0) << "in " << looks << " looks";
 }
 
 // The file replaced is let go of in the background; the writer serves the
