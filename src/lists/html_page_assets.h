@@ -23,7 +23,7 @@ section.area { content-visibility: auto; contain-intrinsic-size: auto 30em; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; font-size: .92em; }
 th { text-align: left; border-bottom: 1px solid GrayText; white-space: nowrap; }
 th, td { padding: 0 .8em 0 0; vertical-align: top; }
-th.name { width: 13ch; } th.size { width: 8ch; text-align: right; } th.date { width: 9ch; } th.flag { width: 4ch; }
+th.name { width: 13ch; } th.size { width: 11ch; text-align: right; } th.date { width: 9ch; } th.flag { width: 4ch; }
 th button { font: inherit; color: inherit; background: none; border: 0; padding: 0; cursor: pointer; text-decoration: underline dotted; }
 th[aria-sort="ascending"] button.sort::after { content: " \2191"; }
 th[aria-sort="descending"] button.sort::after { content: " \2193"; }
@@ -290,6 +290,14 @@ constexpr char kPageScript[] = R"js(
     if (target !== null) target.scrollIntoView();
   }
 
+  // A jump to an area (from the contents or the address) lands below the
+  // bar, whatever its height on this screen. Without it the area's heading
+  // lies under the bar, and a jump from an address that also sorts or
+  // narrows the page was seen to end in another area.
+  function padBelowBar() {
+    document.documentElement.style.scrollPaddingTop = tools.offsetHeight + "px";
+  }
+
   function areaOf(element) {
     var section = element.closest("section.area");
     for (var a = 0; a < areas.length; a++) if (areas[a].section === section) return areas[a];
@@ -353,8 +361,10 @@ constexpr char kPageScript[] = R"js(
       writeFragment();
     });
   window.addEventListener("hashchange", takeFragment);
+  window.addEventListener("resize", padBelowBar);
   addButtons();
   tools.hidden = false;
+  padBelowBar();
   takeFragment();
 })();
 )js";

@@ -150,6 +150,85 @@ INSTANTIATE_TEST_SUITE_P(
         FragmentCase{"UnknownSort", "#sort=colour", {"[]", "false", kListed, "B.TXT A.TXT"}}),
     [](const ::testing::TestParamInfo<FragmentCase>& info) { return std::string(info.param.Label); });
 
+// A jump to an area lands with the area's top right below the filter bar,
+// on a page long enough that the areas above it are laid out only as they
+// come into view: from the address alone, with a state before or after
+// it, and from the contents; on a wide screen and a phone's, whose bar is
+// taller. A sort of every area, or new files only, changes the heights of
+// the areas above while the page opens.
+TEST_F(ListingRun, AJumpToAnAreaLandsBelowTheBar) {
+  SKIP_WITHOUT_CHROMIUM();
+  std::string config = "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nHTMLFILE C:\\LISTS\\ALLFILES.HTM\r\nFLAGNEW 7\r\n";
+  for (int a = 1; a <= 40; ++a) {
+    const std::string area = "A" + std::to_string(a);
+    std::string names;
+    for (int f = 0; f < 40; ++f) {
+      const std::string name = "F" + std::to_string(f) + ".ZIP";
+      AddFile("FILES/" + area + "/" + name, 100 + (f * 37) % 40, now - 86400 * (f % 3 == 0 ? 1 : 400 + f));
+      names += name + " Upload " + std::to_string(f) + " of area " + area + "\r\n";
+    }
+    tree.Write("FILES/" + area + "/FILES.BBS", names);
+    config += "AREA C:\\FILES\\" + area + " Area " + area + "\r\n";
+  }
+  tree.Write("VELLUMEX.CFG", config);
+  ASSERT_EQ(Run().ExitCode, 0);
+  const std::string page = tree.Path("LISTS/Allfiles.Htm");
+  const std::string script = R"js(
+function landed() {
+  var bar = document.getElementById("tools").getBoundingClientRect();
+  var top = document.getElementById("c-files-a30").getBoundingClientRect().top;
+  return Math.abs(top - bar.bottom) <= 1 ? "below the bar" : "at " + top + ", the bar ends at " + bar.bottom;
+}
+setTimeout(function () {
+  note(landed());
+  window.scrollTo(0, 0);
+  document.querySelector("#contents a[href='#c-files-a30']").click();
+  setTimeout(function () {
+    note(landed());
+    finish();
+  }, 500);
+}, 1000);
+)js";
+  for (int width : {1200, 390}) {
+    for (const char* fragment : {"#c-files-a30", "#sort=name&c-files-a30", "#c-files-a30&new", "#new&c-files-a30"}) {
+      EXPECT_EQ(RunInPage(page, script, fragment, width), Lines({"below the bar", "below the bar"}))
+          << width << " px, " << fragment;
+    }
+  }
+}
+
+// The size of a CD or DVD image, ten digits and more, stays on one line,
+// on a wide screen and a phone's.
+TEST_F(ListingRun, ALargeSizeStaysOnOneLine) {
+  SKIP_WITHOUT_CHROMIUM();
+  for (const auto& [name, size] : std::vector<std::pair<std::string, off_t>>{
+           {"DVD.ISO", 4700000000}, {"CD.ISO", 681574400}, {"BIG.ISO", 12345678901}}) {
+    tree.Write("FILES/DISCS/" + name, "");
+    ASSERT_EQ(truncate(tree.Path("FILES/DISCS/" + name).c_str(), size), 0);
+    tree.SetTime("FILES/DISCS/" + name, now - 86400 * 30);
+  }
+  tree.Write("FILES/DISCS/FILES.BBS", "DVD.ISO A disc image\r\nCD.ISO Another\r\nBIG.ISO The largest\r\n");
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\DISCS.LST\r\nHTMLFILE C:\\LISTS\\DISCS.HTM\r\n"
+                             "AREA C:\\FILES\\DISCS Disc images\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const std::string script = R"js(
+// A text's line boxes: one rectangle each.
+var files = area(0).querySelectorAll("tbody tr"), text = document.createRange();
+for (var r = 0; r < files.length; r++) {
+  var sizeCell = files[r].cells[1];
+  text.selectNodeContents(sizeCell);
+  var lines = text.getClientRects().length;
+  note(sizeCell.textContent + (lines === 1 && sizeCell.scrollWidth <= sizeCell.clientWidth ? " on one line" : " broken"));
+}
+finish();
+)js";
+  for (int width : {1200, 390}) {
+    EXPECT_EQ(RunInPage(tree.Path("LISTS/Discs.Htm"), script, "", width),
+              Lines({"4700000000 on one line", "681574400 on one line", "12345678901 on one line"}))
+        << width << " px";
+  }
+}
+
 // Typing a filter or turning on the switch writes the fragment in place of
 // the address's own, without a new history entry; a press on a heading
 // ends the sort the address asked for.
