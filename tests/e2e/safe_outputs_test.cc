@@ -314,6 +314,47 @@ TEST_F(SafeOutputsTest, AnOutputThatCannotBePutInPlaceLeavesEveryPreviousOne) {
   EXPECT_EQ(Contents("WEB"), web);
 }
 
+// On a file system that cannot swap two entries (a network share, FAT),
+// made here by strace refusing every swap, each previous output is renamed
+// aside first: the outputs are replaced, or, when the page's rename fails
+// too, both previous ones come back; no hidden file is left either way.
+TEST_F(SafeOutputsTest, WithoutSwapsThePreviousOutputsWaitAsideUntilAllAreInPlace) {
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+  tree.MakeDir("WEB");
+  Configure("HTMLFILE C:\\WEB\\ALLFILES.HTM\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const auto first_lists = Contents("LISTS");
+  const auto first_web = Contents("WEB");
+  // Every other renameat2 call is a swap: each is refused, each rename
+  // aside after it passes.
+  const std::vector<std::string> no_swaps = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat2,rename",
+                                             "-e", "inject=renameat2:error=EINVAL:when=1+2"};
+  RunOptions options = Options(kNextDay);
+  options.Program = strace;
+  std::vector<std::string> args = no_swaps;
+  args.insert(args.end(), {"-e", "inject=rename:error=EIO:when=3", "--", VELLUMEX_BINARY});
+  RunResult result = RunProgram(args, options);
+  if (result.Output.find("ptrace") != std::string::npos || result.Errors.find("ptrace") != std::string::npos)
+    GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  EXPECT_EQ(result.ExitCode, 1) << result.Output << result.Errors;
+  EXPECT_TRUE(EndsWith(result.Output, "Unable to Write to selected HTML List 'C:\\Web\\Allfiles.Htm'.\n"
+                                      "  host file '" + tree.Path("WEB/Allfiles.Htm") + "': Input/output error\n"))
+      << result.Output;
+  EXPECT_EQ(Contents("LISTS"), first_lists);
+  EXPECT_EQ(Contents("WEB"), first_web);
+
+  args = no_swaps;
+  args.insert(args.end(), {"--", VELLUMEX_BINARY});
+  result = RunProgram(args, options);
+  EXPECT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
+  EXPECT_NE(Contents("LISTS"), first_lists);
+  EXPECT_NE(Contents("WEB"), first_web);
+  EXPECT_NE(ReadHostFile(tree.Path("WEB/Allfiles.Htm")).find("on Sunday, December 3, 1989"), std::string::npos);
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+  EXPECT_EQ(Hidden("WEB"), std::vector<std::string>());
+}
+
 // The archiver failed (exit status not 0) beside an old archive stamped in
 // the future: what it left goes, the old archive comes back, MOVE keeps
 // the list.
