@@ -14,6 +14,7 @@
 namespace host {
 
 std::string HostErrorText(int code) {
+  if (code == kNotARegularFile) return "Not a regular file";
   char buffer[256];
   // The GNU strerror_r gives its text, in the buffer or a static one.
   return strerror_r(code, buffer, sizeof buffer);

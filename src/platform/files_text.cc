@@ -239,8 +239,10 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
       internal::Refused(&writer->Error, target, EISDIR);
       return false;
     }
-    // A read-only file stays, whoever runs the program.
-    if (ReadOnly(st)) internal::Refused(&writer->Error, target, EACCES);
+    // A read-only file stays, whoever runs the program; a FIFO, a socket or
+    // a device anywhere else is no file to replace.
+    if (!S_ISREG(st.st_mode)) internal::Refused(&writer->Error, target, kNotARegularFile);
+    if (S_ISREG(st.st_mode) && ReadOnly(st)) internal::Refused(&writer->Error, target, EACCES);
     if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
     previous = &st;
   } else if (errno != ENOENT) {
@@ -286,6 +288,8 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
     // refuses to follow one.
     if (S_ISLNK(st.st_mode)) internal::Refused(&writer->Error, host_path, ELOOP);
     if (S_ISDIR(st.st_mode)) internal::Refused(&writer->Error, host_path, EISDIR);
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))
+      internal::Refused(&writer->Error, host_path, kNotARegularFile);
     if (S_ISREG(st.st_mode) && ReadOnly(st)) internal::Refused(&writer->Error, host_path, EACCES);
     if (!S_ISREG(st.st_mode) || ReadOnly(st)) return false;
     handle = internal::OpenOfType(host_path, O_WRONLY | O_APPEND | O_NOFOLLOW, S_IFREG);

@@ -334,7 +334,13 @@ struct FileError {
   int Code = 0;
 };
 
-// The system's text for an error code, such as "Permission denied".
+// The Code of an entry that is no regular file where one must be (a FIFO,
+// a socket, a device outside the devices' drive): the system has no error
+// code of its own for it.
+constexpr int kNotARegularFile = -1;
+
+// The system's text for an error code, such as "Permission denied"; "Not a
+// regular file" for kNotARegularFile.
 std::string HostErrorText(int code);
 
 // A text file open for reading: lines end at CR LF, a lone CR or a lone LF;

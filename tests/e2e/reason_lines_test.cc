@@ -20,6 +20,7 @@ TEST_F(ReasonLines, AnOutputTheHostRefusesIsNamedWithItsReason) {
   tree.Write("PLAIN.TXT", "a file, no directory");
   tree.Write("LISTS/OLD.LST", "a read-only list");
   chmod(tree.Path("LISTS/OLD.LST").c_str(), 0444);
+  ASSERT_EQ(mkfifo(tree.Path("PIPE.LST").c_str(), 0666), 0);
   struct Case {
     std::string Config;
     std::string Message;
@@ -35,6 +36,8 @@ TEST_F(ReasonLines, AnOutputTheHostRefusesIsNamedWithItsReason) {
        "  host file '" + root + "/LISTS': Is a directory"},
       {"OUTFILE C:\\LISTS\\OLD.LST\r\n", "Unable to Write to selected Master File List 'C:\\Lists\\Old.Lst'.",
        "  host file '" + root + "/LISTS/OLD.LST': Permission denied"},
+      {"OUTFILE C:\\PIPE.LST\r\n", "Unable to Write to selected Master File List 'C:\\Pipe.Lst'.",
+       "  host file '" + root + "/PIPE.LST': Not a regular file"},
       {"OUTFILE Q:\\ALL.LST\r\n", "Unable to Write to selected Master File List 'Q:\\All.Lst'.",
        "  drive Q: is not mapped in VELLUMEX_DRIVES"},
       {"OUTFILE C:\\LISTS\\ALL.LST\r\nFLAGNEW\r\nNEWFILE C:\\NOSUCH\\NEW.LST\r\n",
@@ -95,6 +98,7 @@ TEST_F(ReasonLines, ALogTheHostRefusesIsNamedWithItsReasonAndTheRunGoesOn) {
   chmod(tree.Path("LISTS/LOCKED.LOG").c_str(), 0);
   tree.Write("LISTS/TARGET.LOG", "");
   std::filesystem::create_symlink(tree.Path("LISTS/TARGET.LOG"), tree.Path("LISTS/LINKED.LOG"));
+  ASSERT_EQ(mkfifo(tree.Path("LISTS/PIPE.LOG").c_str(), 0666), 0);
   struct Case {
     const char* LogFile;
     std::string Message;
@@ -108,6 +112,8 @@ TEST_F(ReasonLines, ALogTheHostRefusesIsNamedWithItsReasonAndTheRunGoesOn) {
        "  host file '" + root + "/Nosuch/Run.Log': No such file or directory"},
       {"C:\\LISTS\\LINKED.LOG", "Could not Open LogFile 'C:\\Lists\\Linked.Log', continuing",
        "  host file '" + root + "/LISTS/LINKED.LOG': Too many levels of symbolic links"},
+      {"C:\\LISTS\\PIPE.LOG", "Could not Open LogFile 'C:\\Lists\\Pipe.Log', continuing",
+       "  host file '" + root + "/LISTS/PIPE.LOG': Not a regular file"},
       {"Q:\\RUN.LOG", "Could not Open LogFile 'Q:\\Run.Log', continuing",
        "  drive Q: is not mapped in VELLUMEX_DRIVES"},
   };
