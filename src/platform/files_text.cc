@@ -102,11 +102,38 @@ void Written(TextWriter* writer, std::size_t size) {
   StartSyncSoFar(writer);
 }
 
+// Lines appended to a file (the log) are there whole or not at all: a
+// write the host stopped short (a full disk) is cut back to where it began,
+// so that the next line, or the next run's block, does not go on from
+// inside a half one.
+bool AppendWhole(int handle, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t written = write(handle, data + done, size - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    const int error = written < 0 ? errno : EIO;
+    struct stat st;
+    if (done > 0 && fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(done) &&
+        ftruncate(handle, st.st_size - static_cast<off_t>(done)) != 0) {
+      // Left as it is: the host refused the cut too.
+    }
+    errno = error;
+    return false;
+  }
+  return true;
+}
+
 void Flush(TextWriter* writer, std::size_t size) {
   if (size == 0) return;
+  const char* data = writer->Buffer.data();
   if (writer->Handle < 0) {
     writer->Failed = true;
-  } else if (!internal::WriteAll(writer->Handle, writer->Buffer.data(), size)) {
+  } else if (!(writer->LineByLine ? AppendWhole(writer->Handle, data, size)
+                                  : internal::WriteAll(writer->Handle, data, size))) {
     Failed(writer, errno);
   } else {
     Written(writer, size);

@@ -2,11 +2,14 @@
 // remembered, appending after a Ctrl-Z cut, and what cannot be opened.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -367,6 +370,30 @@ TEST_F(TextFilesTest, ADeviceBelowTheDrivesOwnDirectoryIsNoFile) {
   EXPECT_FALSE(host::IsOpen(writer));
   ASSERT_TRUE(host::AppendText("E:\\NULL", &writer));
   EXPECT_TRUE(host::CloseTextWrite(&writer));
+}
+
+// On a full disk a line appended to the log is not left half written: the
+// log ends with its last whole line, and a line that fits later follows it.
+TEST_F(TextFilesTest, ALineTheDiskHasNoRoomForIsNotLeftHalfWritten) {
+  tree.MakeDir("SMALL");
+  if (mount("tmpfs", tree.Path("SMALL").c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here (root with mount rights needed): "
+                 << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string Path;
+    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{tree.Path("SMALL")};
+  tree.Write("SMALL/RUN.LOG", "first line\r\n");
+  tree.Write("SMALL/FILLER", std::string(13 * 4096, 'f'));
+  host::TextWriter log;
+  ASSERT_TRUE(host::AppendText("C:\\SMALL\\RUN.LOG", &log));
+  host::WriteLine(&log, std::string(20000, 'x'));
+  EXPECT_TRUE(log.Failed);
+  EXPECT_EQ(tree.Read("SMALL/RUN.LOG"), "first line\r\n");
+  host::WriteLine(&log, "short line");
+  host::CloseTextWrite(&log);
+  EXPECT_EQ(tree.Read("SMALL/RUN.LOG"), "first line\r\nshort line\r\n");
 }
 
 TEST_F(TextFilesTest, AppendingCutsAtTheFirstCtrlZOfTheLast128Bytes) {
