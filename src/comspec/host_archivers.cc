@@ -59,17 +59,25 @@ int RunArchiveRequest(const ArchiveRequest& request, std::string* message) {
   // clear, under its lock.
   const std::string staging = host::GetEnvironment("VELLUMEX_ARCHIVE_DIRECTORY");
   if (!staging.empty()) {
-    // zip and arc run in that directory and are given the archive's bare
-    // name: arc takes no archive path longer than about 84 characters.
-    const std::string archive_name = archive_host.substr(archive_host.rfind('/') + 1);
-    archive_host = staging + "/" + archive_name;
-    if (request.Archiver != HostArchiver::Lha) {
-      const int status = host::RunHostProgramIn(
-          HostArchiverArguments(request.Archiver, archive_name, list_host, list_name), staging,
-          request.DiscardOutput);
-      if (status == 127) *message = CannotRun(request);
-      return status;
+    // Vellumex starts it in that directory (never entered here by its
+    // name, which others who may write the directory beside it could take
+    // over) with the list linked in under its own name: the archiver runs
+    // there on bare names, so nothing it reads or writes goes through the
+    // list's directory. arc takes no archive path longer than about 84
+    // characters either.
+    if (!host::IsPresentDirectory(staging)) {
+      *message = "the archive directory '" + staging + "' is not the present directory";
+      return 1;
     }
+    if (!host::PresentDirectoryHoldsFile(list_name)) {
+      *message = "cannot read the file '" + request.ListPath + "'";
+      return 1;
+    }
+    const std::string archive_name = archive_host.substr(archive_host.rfind('/') + 1);
+    const int status = host::RunHostProgram(
+        HostArchiverArguments(request.Archiver, archive_name, "./" + list_name, list_name), request.DiscardOutput);
+    if (status == 127) *message = CannotRun(request);
+    return status;
   } else if (host::DirectoryOrFileExists(request.ArchivePath)) {
     // An archiver would add to it, or fail on it.
     *message = "the archive '" + request.ArchivePath + "' exists already: it is not replaced here";

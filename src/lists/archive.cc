@@ -96,13 +96,17 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
   host::SetAsideOutput previous;
   const bool staged = IsCompanion(settings.ComSpec) && host::StageNewOutput(archive, &previous);
   if (!staged) host::SetAsidePrevious(archive, &previous);
+  // The companion packs the list from there: the list this run wrote,
+  // linked in where nobody else can put another file in its place. (When
+  // it cannot be, the companion finds no list and no archive is made.)
+  if (staged) host::StageInput(list_path, &previous);
   const bool existed_before = !staged && host::DirectoryOrFileExists(archive);
   // The host clock, not the program's (which SOURCE_DATE_EPOCH may freeze):
   // file times are stamped from it.
   const std::int64_t start_second = host::HostClockNow();
   int exit_status = 0;
   const int start_code =
-      host::RunCommandInterpreter(settings.ComSpec, "/c " + command, &exit_status, previous.Staging);
+      host::RunCommandInterpreter(settings.ComSpec, "/c " + command, &exit_status, staged ? &previous : nullptr);
   const bool created = start_code == host::kStartOk && exit_status == 0 &&
                        (staged || WrittenByTheRun(archive, existed_before, start_second)) &&
                        host::KeepNewOutput(archive, &previous);
@@ -114,7 +118,12 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
       if (exit_status != 0)
         host::ConsoleWriteLine("  the command interpreter ended with exit code " + NumberText(exit_status) + ".");
     } else if (settings.Move) {
-      host::DeleteFile(list_path);
+      // Only the list that was packed goes.
+      if (staged) {
+        host::DeleteStagedInput(list_path, previous);
+      } else {
+        host::DeleteFile(list_path);
+      }
     }
   } else if (start_code == host::kStartNoMemory) {
     WarnWithBell(run, "!Not Enough Memory to Load Archiver.");

@@ -124,6 +124,7 @@ __attribute__((no_sanitize_address, no_sanitize_thread)) int RunChild(void* argu
   const unsigned long none = 0;
   Call(SYS_rt_sigprocmask, SIG_SETMASK, reinterpret_cast<long>(&none), 0, sizeof none);
   if (plan.Limited && !SetLimits(plan.Limits)) Fail(start_up, errno);
+  if (plan.DirectoryHandle >= 0 && Call(SYS_fchdir, plan.DirectoryHandle) != 0) Fail(start_up, errno);
   if (!plan.Directory.empty() && Call(SYS_chdir, reinterpret_cast<long>(plan.Directory.c_str())) != 0) {
     Fail(start_up, errno);
   }

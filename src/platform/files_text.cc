@@ -170,6 +170,7 @@ void StartWriter(TextWriter* writer, int handle, const std::string& host_path) {
   writer->LineByLine = false;
   writer->Temporary.clear();
   writer->Replaces.clear();
+  writer->FileDevice = writer->FileNumber = 0;
   writer->NotWrittenOut = 0;
 }
 
@@ -286,6 +287,11 @@ bool CreateText(const std::string& dos_path, TextWriter* writer) {
   StartWriter(writer, handle, target);
   writer->Temporary = temporary;
   writer->Replaces = target;
+  struct stat made;
+  if (fstat(handle, &made) == 0) {
+    writer->FileDevice = static_cast<std::uint64_t>(made.st_dev);
+    writer->FileNumber = static_cast<std::uint64_t>(made.st_ino);
+  }
   return true;
 }
 
@@ -532,6 +538,7 @@ void RemovePrevious(const Placed& placed, bool in_background) {
     if (held >= 0 && !RunInBackground(writer, release)) close(held);
   }
   internal::ForgetTemporary(writer->Temporary);
+  internal::RecordWrittenFile(writer->Replaces, writer->FileDevice, writer->FileNumber);
   writer->Temporary.clear();
   writer->Replaces.clear();
 }

@@ -268,10 +268,14 @@ enum : int {
 // had no memory or process slot, kStartNotFound when `program` is empty,
 // missing or not executable. When it ran, its exit status goes into
 // *exit_status (when given). It runs in a process group of its own that
-// the clean-up ends, with the parent-death signal set. A staging directory
-// (SetAsideOutput's) is given to it as VELLUMEX_ARCHIVE_DIRECTORY.
+// the clean-up ends, with the parent-death signal set. With a staged
+// output (StageNewOutput's) it starts in that private directory, entered
+// through the descriptor held for it (never by its name, which another
+// user who may write the directory beside it could take over), and the
+// directory's host path is given to it as VELLUMEX_ARCHIVE_DIRECTORY.
+struct SetAsideOutput;
 int RunCommandInterpreter(const std::string& program, const std::string& argument,
-                          int* exit_status = nullptr, const std::string& staging = "");
+                          int* exit_status = nullptr, const SetAsideOutput* staged = nullptr);
 
 // The host directory of the running program's own executable, as the host
 // reports it (not the name it was started by); "" when it cannot be told.
@@ -281,6 +285,13 @@ std::string OwnProgramDirectory();
 // through a shell, optionally with its standard output sent to /dev/null.
 // Returns its exit status, 127 when it could not be started.
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output);
+
+// True when the present directory is the host directory given.
+bool IsPresentDirectory(const std::string& host_directory);
+
+// True when the present directory holds a regular file (not a link) of
+// that name.
+bool PresentDirectoryHoldsFile(const std::string& name);
 
 // The same, run in the host directory given.
 int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
@@ -392,6 +403,7 @@ struct TextWriter {
   bool LineByLine = false;    // each complete line goes out with one write
   std::string Temporary;      // host side: the hidden file being written
   std::string Replaces;       // host side: the entry it is renamed over
+  std::uint64_t FileDevice = 0, FileNumber = 0;  // host side: the file a replacement is (its device and inode)
   std::size_t NotWrittenOut = 0;  // host side: bytes written since the last sync of what it holds so far
   std::shared_ptr<BackgroundWork> Syncing;  // host side: that sync, while it runs
   FileError Error;            // why it could not be opened, written or put in place
@@ -491,6 +503,10 @@ struct SetAsideOutput {
   std::string Aside;           // host side: its hidden name meanwhile
   std::string Staging;         // host side: the private directory the new one is written in
   std::string StagedName;      // host side: the new one's name in it
+  int StagingHandle = -1;      // host side: that directory, held open while it is in use
+  int StagingParent = -1;      // host side: the directory it was made in, held open
+  std::string StagingEntry;    // host side: its name there
+  std::uint64_t InputDevice = 0, InputNumber = 0;  // host side: the file StageInput placed there
   unsigned Mode = 0;           // the mode the new output gets
   long Group = -1;             // and its group, -1 for the process's
   long Owner = -1;             // and its owner, -1 for the process's
@@ -509,8 +525,24 @@ void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside);
 
 // Leaves the previous output at its name and makes the private directory
 // (mode 0700, hidden, beside it) that the new one is to be written in,
-// under the output's host name. False when it cannot be made.
+// under the output's host name. The directory and the one it is in are
+// held open until KeepNewOutput or PutBackPrevious: the new output is
+// looked for, checked and renamed through them, never by the private
+// directory's name. False when it cannot be made.
 bool StageNewOutput(const std::string& dos_path, SetAsideOutput* aside);
+
+// Places the file at `dos_path` that this run wrote and put in place (a
+// list) in the staged output's private directory under its host name,
+// for the archiver to pack from there: a hard link (a copy with its mode
+// and times where the file system has none), made through the descriptors
+// held and checked to be that very file, a regular file of the run's user
+// with no other name. False, with nothing placed, when the file at the
+// name is not the one the run wrote.
+bool StageInput(const std::string& dos_path, SetAsideOutput* aside);
+
+// Deletes the file at `dos_path` (MOVE's list) when it is still the one
+// StageInput placed; false, with it kept, for anything else.
+bool DeleteStagedInput(const std::string& dos_path, const SetAsideOutput& aside);
 
 // The new output is done: opened without following a link, it must be a
 // regular file of the run's user with one link; it takes the previous

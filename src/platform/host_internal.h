@@ -223,11 +223,34 @@ struct SignalsHeld {
 // 13 letters and digits nobody can guess, for hidden names.
 std::string RandomPart();
 
+// A private directory held by descriptors: its own (the work in it is
+// done relative to it, whatever its name comes to name) and its parent's,
+// with its name there.
+struct HeldDirectory {
+  int Parent = -1;
+  int Handle = -1;
+  std::string Name;
+};
+
 // Makes a directory of mode 0700 in `parent`, named `prefix` + a random
 // part + `suffix` (retried on a clash), listed as a temporary output before
-// it is made. False when it cannot be made there.
+// it is made. With `held`, it is kept open there (else closed). False when
+// it cannot be made there, or when the name no longer holds the directory
+// just made when it is opened.
 bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, const std::string& suffix,
-                          std::string* path);
+                          std::string* path, HeldDirectory* held = nullptr);
+
+// Opens the entry `name` of the directory open at `parent_handle`, never
+// through a link, as the directory just made there: a directory of the
+// run's user with no mode bits beyond 0700, set to 0700 exactly through
+// the descriptor. Its descriptor, or -1 (and nothing changed) for anything
+// else at the name.
+int HoldNewDirectory(int parent_handle, const char* name);
+
+// Removes a held private directory: emptied through its descriptor, its
+// name removed when it still names it; both descriptors closed, and it
+// leaves the list of temporary outputs (listed as `host_path`).
+bool RemoveHeldDirectory(const std::string& host_path, HeldDirectory* held);
 
 // Removes a private directory with what is in it, walked with openat and
 // unlinkat and never through a link, and only when it is a directory of
@@ -258,6 +281,12 @@ OutputOwnership OwnershipFrom(const std::string& host_path);
 // Sets them on the open file; owner and group are allowed to fail.
 void ApplyOwnership(int handle, const OutputOwnership& ownership);
 
+// The files this run wrote and put in place, by host path: the device and
+// inode of the last one put at each path. WrittenFileAt is false for a
+// path the run put nothing at.
+void RecordWrittenFile(const std::string& host_path, std::uint64_t device, std::uint64_t inode);
+bool WrittenFileAt(const std::string& host_path, std::uint64_t* device, std::uint64_t* inode);
+
 // Makes a rename in `host_path`'s directory last through a power loss.
 void SyncDirectoryOf(const std::string& host_path);
 
@@ -281,7 +310,8 @@ struct ProgramLimits {
 
 // A child program to start: its absolute path, its NULL-ended argument
 // vector, its environment (nullptr for the process's own), the directory
-// it starts in ("" for the present one). A limited child (the description
+// it starts in ("" for the present one) or, for a directory held open, its
+// descriptor (-1 for none), which it enters without a path. A limited child (the description
 // readers) runs in a session of its own under `Limits`, its standard
 // output into `Output`, input and errors on /dev/null; any other in a
 // process group of its own, its standard output on /dev/null with
@@ -292,6 +322,7 @@ struct ChildPlan {
   std::vector<char*> Args;
   char* const* Env = nullptr;
   std::string Directory;
+  int DirectoryHandle = -1;
   bool DiscardOutput = false;
   bool Limited = false;
   int Output = -1;

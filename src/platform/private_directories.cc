@@ -81,26 +81,59 @@ std::string RandomPart() {
   return part.substr(0, 13);
 }
 
+int HoldNewDirectory(int parent_handle, const char* name) {
+  const int handle = openat(parent_handle, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0) return -1;
+  // The one just made: a directory of the run's user that mkdir gave no
+  // bits for others (the umask may have taken some of 0700 away, a setgid
+  // parent adds its setgid bit). Anything else was put at the name since,
+  // and is neither changed nor used.
+  struct stat st;
+  if (fstat(handle, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 0077) != 0 ||
+      fchmod(handle, 0700) != 0) {
+    close(handle);
+    return -1;
+  }
+  return handle;
+}
+
 bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, const std::string& suffix,
-                          std::string* path) {
+                          std::string* path, HeldDirectory* held_directory) {
   // Listed and made before a stop's clean-up or after it, never across it:
   // made after the clean-up looked, it would outlive the run.
   SignalsHeld held;
+  const int parent_handle = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent_handle < 0) return false;
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
-    const std::string candidate = JoinHost(parent, prefix + RandomPart() + suffix);
+    const std::string name = prefix + RandomPart() + suffix;
+    const std::string candidate = JoinHost(parent, name);
     // Listed before it exists: a signal right after the mkdir removes it.
-    if (!AddTemporaryDirectory(candidate)) return false;
-    if (mkdir(candidate.c_str(), 0700) == 0) {
-      // The umask may have taken bits away, never added: 0700 exactly.
-      chmod(candidate.c_str(), 0700);
+    if (!AddTemporaryDirectory(candidate)) break;
+    if (mkdirat(parent_handle, name.c_str(), 0700) == 0) {
+      // Held from here on by its descriptor: its name may be taken over
+      // by whoever may write the parent.
+      const int handle = HoldNewDirectory(parent_handle, name.c_str());
+      if (handle < 0) {
+        ForgetTemporary(candidate);
+        break;
+      }
       DropReadings(candidate);
       *path = candidate;
+      if (held_directory != nullptr) {
+        held_directory->Parent = parent_handle;
+        held_directory->Handle = handle;
+        held_directory->Name = name;
+      } else {
+        close(handle);
+        close(parent_handle);
+      }
       return true;
     }
     const int error = errno;
     ForgetTemporary(candidate);
-    if (error != EEXIST) return false;
+    if (error != EEXIST) break;
   }
+  close(parent_handle);
   return false;
 }
 
@@ -132,6 +165,28 @@ bool RemovePrivateDirectory(const std::string& host_path) {
   const bool gone = RemovePrivateTreeNow(host_path.c_str());
   ForgetTemporary(host_path);
   if (gone) DropReadings(host_path);
+  return gone;
+}
+
+bool RemoveHeldDirectory(const std::string& host_path, HeldDirectory* held_directory) {
+  bool gone = false;
+  if (held_directory->Handle >= 0) {
+    struct stat held_st, named;
+    const bool still_named = fstat(held_directory->Handle, &held_st) == 0 &&
+                             fstatat(held_directory->Parent, held_directory->Name.c_str(), &named,
+                                     AT_SYMLINK_NOFOLLOW) == 0 &&
+                             S_ISDIR(named.st_mode) && named.st_dev == held_st.st_dev &&
+                             named.st_ino == held_st.st_ino;
+    // Emptied through its descriptor wherever it is now; its name goes
+    // only while it still names this directory.
+    EmptyAndClose(held_directory->Handle, 0);
+    held_directory->Handle = -1;
+    gone = still_named && unlinkat(held_directory->Parent, held_directory->Name.c_str(), AT_REMOVEDIR) == 0;
+  }
+  if (held_directory->Parent >= 0) close(held_directory->Parent);
+  held_directory->Parent = -1;
+  ForgetTemporary(host_path);
+  DropReadings(host_path);
   return gone;
 }
 

@@ -99,10 +99,13 @@ int RunHostProgramInHostDirectory(const std::vector<std::string>& argv, const st
 }  // namespace
 
 int RunCommandInterpreter(const std::string& program, const std::string& argument, int* exit_status,
-                          const std::string& staging) {
+                          const SetAsideOutput* staged) {
   const std::vector<std::string> argv = {program, argument};
   internal::ChildPlan plan;
+  const std::string staging =
+      staged != nullptr && staged->StagingHandle >= 0 ? staged->Staging : std::string();
   if (!PrepareProgram(argv, &plan) || staging.find('\0') != std::string::npos) return kStartNotFound;
+  if (!staging.empty()) plan.DirectoryHandle = staged->StagingHandle;
   // The process's environment, with the staging directory when there is
   // one: built here, since setenv is no call for a process with threads.
   std::vector<std::string> settings;
@@ -133,6 +136,18 @@ std::string OwnProgramDirectory() {
     if (buffer.size() >= (1u << 16)) return "";
     buffer.resize(buffer.size() * 2);
   }
+}
+
+bool IsPresentDirectory(const std::string& host_directory) {
+  struct stat present, named;
+  return stat(".", &present) == 0 && stat(host_directory.c_str(), &named) == 0 && S_ISDIR(present.st_mode) &&
+         present.st_dev == named.st_dev && present.st_ino == named.st_ino;
+}
+
+bool PresentDirectoryHoldsFile(const std::string& name) {
+  struct stat st;
+  return name.find('/') == std::string::npos && fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(st.st_mode);
 }
 
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -161,12 +162,11 @@ void TakeOwnership(const std::string& host_path, SetAsideOutput* aside) {
   aside->Owner = ownership.Owner;
 }
 
-// Opens the new archive at `host_path` without following a link and sets
-// the mode and group it is to have on that descriptor: only a regular
-// file of the run's user with one link (a hard link would change another
-// file) passes. It is flushed to disk before it is renamed into place.
-bool CheckAndSettle(const std::string& host_path, const SetAsideOutput& aside) {
-  const int handle = open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Checks the new archive open at `handle` and sets the mode and group it
+// is to have on that descriptor: only a regular file of the run's user
+// with one link (a hard link would change another file) passes. It is
+// flushed to disk before it is renamed into place. The handle is closed.
+bool CheckAndSettle(int handle, const SetAsideOutput& aside) {
   if (handle < 0) return false;
   struct stat st;
   const bool passes = fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
@@ -180,6 +180,47 @@ bool CheckAndSettle(const std::string& host_path, const SetAsideOutput& aside) {
   }
   close(handle);
   return passes;
+}
+
+constexpr int kOpenNewOutput = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+internal::HeldDirectory HeldStaging(const SetAsideOutput& aside) {
+  internal::HeldDirectory held;
+  held.Parent = aside.StagingParent;
+  held.Handle = aside.StagingHandle;
+  held.Name = aside.StagingEntry;
+  return held;
+}
+
+// The private directory goes with what is left in it; its descriptors are
+// closed.
+void RemoveStaging(SetAsideOutput* aside) {
+  internal::HeldDirectory held = HeldStaging(*aside);
+  internal::RemoveHeldDirectory(aside->Staging, &held);
+  aside->StagingHandle = -1;
+  aside->StagingParent = -1;
+  aside->Staging.clear();
+}
+
+// Renames the new archive out of the private directory to `target`, both
+// through descriptors: the private one, and the archive's directory, which
+// must still be the one `target` lies in.
+bool KeepStaged(const std::string& target, SetAsideOutput* aside) {
+  std::string dir, name;
+  internal::SplitHostPath(target, &dir, &name);
+  struct stat held, named;
+  if (fstat(aside->StagingParent, &held) != 0 || stat(dir.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+      held.st_ino != named.st_ino) {
+    return false;
+  }
+  const char* staged = aside->StagedName.c_str();
+  if (!CheckAndSettle(openat(aside->StagingHandle, staged, kOpenNewOutput), *aside)) return false;
+  if (renameat(aside->StagingHandle, staged, aside->StagingParent, name.c_str()) != 0) return false;
+  internal::EntryChanged(target);
+  internal::DropReadings(internal::JoinHost(aside->Staging, aside->StagedName));
+  fsync(aside->StagingParent);
+  RemoveStaging(aside);
+  return true;
 }
 
 }  // namespace
@@ -230,12 +271,106 @@ bool StageNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
   internal::ClearLeftoversAt(host_path);
   std::string dir, name;
   internal::SplitHostPath(host_path, &dir, &name);
+  internal::HeldDirectory held;
   if (!internal::MakePrivateDirectory(dir, "." + name + ".", std::string(internal::kHiddenTag) + "dir",
-                                      &aside->Staging)) {
+                                      &aside->Staging, &held)) {
     return false;
   }
+  aside->StagingParent = held.Parent;
+  aside->StagingHandle = held.Handle;
+  aside->StagingEntry = held.Name;
   aside->StagedName = name;
   return true;
+}
+
+namespace {
+
+// The entry is the file the run wrote: a regular file of the run's user
+// with `links` names.
+bool IsWrittenFile(const struct stat& st, std::uint64_t device, std::uint64_t inode, nlink_t links) {
+  return S_ISREG(st.st_mode) && st.st_uid == geteuid() && static_cast<std::uint64_t>(st.st_dev) == device &&
+         static_cast<std::uint64_t>(st.st_ino) == inode && st.st_nlink == links;
+}
+
+// A copy of the entry `name` of `from_dir` as `name` in `to_dir`, with its
+// mode and times, for a file system without hard links: read from the
+// descriptor opened and checked, never through a link.
+bool CopyWrittenFile(int from_dir, int to_dir, const char* name, std::uint64_t device, std::uint64_t inode) {
+  const int from = openat(from_dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (from < 0) return false;
+  struct stat st;
+  bool copied = false;
+  if (fstat(from, &st) == 0 && IsWrittenFile(st, device, inode, 1)) {
+    const int to = openat(to_dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (to >= 0) {
+      copied = true;
+      char block[65536];
+      for (;;) {
+        const ssize_t got = read(from, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+          copied = got == 0;
+          break;
+        }
+        if (!internal::WriteAll(to, block, static_cast<std::size_t>(got))) {
+          copied = false;
+          break;
+        }
+      }
+      const struct timespec times[2] = {st.st_atim, st.st_mtim};
+      copied = copied && fchmod(to, st.st_mode & 0777) == 0 && futimens(to, times) == 0;
+      close(to);
+      if (!copied) unlinkat(to_dir, name, 0);
+    }
+  }
+  close(from);
+  return copied;
+}
+
+}  // namespace
+
+bool StageInput(const std::string& dos_path, SetAsideOutput* aside) {
+  if (aside->StagingHandle < 0) return false;
+  std::string host_path, dir, name;
+  std::uint64_t device = 0, inode = 0;
+  if (!ResolveExisting(dos_path, &host_path) || !internal::WrittenFileAt(host_path, &device, &inode)) return false;
+  internal::SplitHostPath(host_path, &dir, &name);
+  // Beside the archive: in the directory held.
+  struct stat held, named;
+  if (fstat(aside->StagingParent, &held) != 0 || stat(dir.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+      held.st_ino != named.st_ino) {
+    return false;
+  }
+  const char* entry = name.c_str();
+  // Without AT_SYMLINK_FOLLOW a link at the name is linked itself, and
+  // fails the check.
+  if (linkat(aside->StagingParent, entry, aside->StagingHandle, entry, 0) == 0) {
+    struct stat st;
+    if (fstatat(aside->StagingHandle, entry, &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsWrittenFile(st, device, inode, 2)) {
+      unlinkat(aside->StagingHandle, entry, 0);
+      return false;
+    }
+  } else if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) {
+    return false;
+  } else if (!CopyWrittenFile(aside->StagingParent, aside->StagingHandle, entry, device, inode)) {
+    return false;
+  }
+  aside->InputDevice = device;
+  aside->InputNumber = inode;
+  return true;
+}
+
+bool DeleteStagedInput(const std::string& dos_path, const SetAsideOutput& aside) {
+  std::string host_path;
+  struct stat st;
+  if (aside.InputNumber == 0 || !ResolveExisting(dos_path, &host_path) || lstat(host_path.c_str(), &st) != 0 ||
+      !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_dev) != aside.InputDevice ||
+      static_cast<std::uint64_t>(st.st_ino) != aside.InputNumber) {
+    return false;
+  }
+  // As on DOS, a read-only file is not removed.
+  if ((st.st_mode & S_IWUSR) == 0) return false;
+  return internal::RemoveEntry(host_path);
 }
 
 // Keeping the new output and putting back the previous one each run whole
@@ -247,17 +382,13 @@ bool KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
   internal::SignalsHeld held;
   std::string written, target;
   if (!aside->Staging.empty()) {
-    written = internal::JoinHost(aside->Staging, aside->StagedName);
-    if (!ResolveForCreate(dos_path, &target)) return false;
-  } else if (ResolveExisting(dos_path, &written)) {
-    target = aside->Moved ? aside->Previous : written;
-  } else {
-    return false;
+    return ResolveForCreate(dos_path, &target) && KeepStaged(target, aside);
   }
-  if (!CheckAndSettle(written, *aside)) return false;
+  if (!ResolveExisting(dos_path, &written)) return false;
+  target = aside->Moved ? aside->Previous : written;
+  if (!CheckAndSettle(open(written.c_str(), kOpenNewOutput), *aside)) return false;
   if (written != target && !internal::RenameEntry(written, target)) return false;
   internal::SyncDirectoryOf(target);
-  if (!aside->Staging.empty()) internal::RemovePrivateDirectory(aside->Staging);
   if (aside->Moved) {
     internal::RemoveEntry(aside->Aside);
     internal::ForgetTemporary(aside->Aside);
@@ -272,8 +403,7 @@ void PutBackPrevious(const std::string& dos_path, SetAsideOutput* aside) {
   if (!aside->Staging.empty()) {
     // The previous archive never left its name: only the private
     // directory goes, with what the archiver left in it.
-    internal::RemovePrivateDirectory(aside->Staging);
-    aside->Staging.clear();
+    RemoveStaging(aside);
     return;
   }
   if (aside->LeftInPlace) return;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,23 +72,68 @@ TEST_F(HostArchiversTest, TheArchiveHoldsTheListAloneUnderItsBareName) {
   }
 }
 
-// Vellumex names a private directory: the new archive is built there under
-// the archive's name, and the previous one stays as it is.
+// Vellumex starts it in the private directory it names, with the list
+// linked in there: the new archive is built there under the archive's
+// name from that link, and the previous one stays as it is. What stands
+// at the list's name in its own directory meanwhile is not packed.
 TEST_F(HostArchiversTest, TheArchiveIsBuiltInTheDirectoryVellumexNames) {
+  const std::filesystem::path started_in = std::filesystem::current_path();
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.ArchiveFile);
     tree.Write(std::string("lists/") + kind.ArchiveFile, "previous archive");
     tree.MakeDir("staging");
+    ASSERT_EQ(link(tree.Path("lists/Allfiles.Lst").c_str(), tree.Path("staging/Allfiles.Lst").c_str()), 0);
+    tree.Write("lists/Other.Lst", "not the list\r\n");
+    std::filesystem::rename(tree.Path("lists/Other.Lst"), tree.Path("lists/Allfiles.Lst"));
+    std::filesystem::current_path(tree.Path("staging"));
     setenv("VELLUMEX_ARCHIVE_DIRECTORY", tree.Path("staging").c_str(), 1);
     std::string message;
     const int status =
         RunArchiveRequest(Request(kind.Archiver, std::string("C:\\LISTS\\") + kind.ArchiveFile), &message);
     unsetenv("VELLUMEX_ARCHIVE_DIRECTORY");
+    std::filesystem::current_path(started_in);
     EXPECT_EQ(status, 0) << message;
     EXPECT_EQ(tree.Read(std::string("lists/") + kind.ArchiveFile), "previous archive");
     EXPECT_EQ(UnpackedArchive(kind.Archiver, tree.Path(std::string("staging/") + kind.ArchiveFile)),
               (std::map<std::string, std::string>{{"Allfiles.Lst", kList}}));
     std::filesystem::remove_all(tree.Path("staging"));
+    tree.Write("lists/Allfiles.Lst", kList);
+  }
+}
+
+// Only there: a directory named that is not the present one (its name
+// taken over since it was entered) or one without the list builds nothing.
+TEST_F(HostArchiversTest, NothingIsBuiltOutsideTheDirectoryVellumexStartedItIn) {
+  const std::filesystem::path started_in = std::filesystem::current_path();
+  struct Case {
+    const char* Present;
+    const char* Named;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"elsewhere", "staging", "is not the present directory"},
+      {"staging", "staging", "cannot read the file 'C:\\LISTS\\ALLFILES.LST'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Present);
+    tree.MakeDir("staging");
+    tree.MakeDir("elsewhere");
+    if (std::string(c.Present) != "staging") {
+      ASSERT_EQ(link(tree.Path("lists/Allfiles.Lst").c_str(), tree.Path("staging/Allfiles.Lst").c_str()), 0);
+    }
+    std::filesystem::current_path(tree.Path(c.Present));
+    setenv("VELLUMEX_ARCHIVE_DIRECTORY", tree.Path(c.Named).c_str(), 1);
+    std::string message;
+    const int status = RunArchiveRequest(Request(HostArchiver::Zip, "C:\\LISTS\\Allfiles.Zip"), &message);
+    unsetenv("VELLUMEX_ARCHIVE_DIRECTORY");
+    std::filesystem::current_path(started_in);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(tree.Path("staging/Allfiles.Zip")));
+    EXPECT_FALSE(std::filesystem::exists(tree.Path("elsewhere/Allfiles.Zip")));
+    EXPECT_FALSE(std::filesystem::exists(tree.Path("lists/Allfiles.Zip")));
+    std::filesystem::remove_all(tree.Path("staging"));
+    std::filesystem::remove_all(tree.Path("elsewhere"));
   }
 }
 
