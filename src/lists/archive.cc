@@ -79,12 +79,13 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
 
   // A command cut at its limit would name other files; an archive that is
   // one of the lists (or the web page) would be written over it; a name no
-  // DOS name can hold is not made. None of them is run.
+  // DOS name can hold, or a link that leads to no file, is not made. None
+  // of them is run.
   const bool cut = whole.size() > kCommandLimit;
   const bool is_a_list = host::SameFile(archive, settings.OutFile) ||
                          (settings.NewFile && host::SameFile(archive, settings.NewFileName)) ||
                          (settings.HtmlPage && host::SameFile(archive, settings.HtmlFile));
-  if (cut || is_a_list || OutputNameRefused(archive)) {
+  if (cut || is_a_list || OutputNameRefused(archive) || host::LinkLeadsToNoFile(archive)) {
     WarnWithBell(run, "!Archive was not Created.");
     ShowRefusedNameHint(archive);
     return;

@@ -493,6 +493,11 @@ bool WriteTextAt(TextWriter* writer, std::uint64_t offset, const std::string& by
 
 // ------------------------------------------------------ outputs set aside
 
+// True when the entry at `dos_path` is a symbolic link that leads to no
+// file (nowhere, or to a directory, a FIFO or a device): an output made
+// there would replace the link with something it never led to.
+bool LinkLeadsToNoFile(const std::string& dos_path);
+
 // A previous output kept while an outside program writes the new one:
 // either it stays at its name and the new one is written in a private
 // directory beside it (staged), or it is moved aside to a hidden name.

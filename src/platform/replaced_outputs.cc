@@ -225,6 +225,14 @@ bool KeepStaged(const std::string& target, SetAsideOutput* aside) {
 
 }  // namespace
 
+bool LinkLeadsToNoFile(const std::string& dos_path) {
+  std::string host_path;
+  struct stat st;
+  if (!ResolveExisting(dos_path, &host_path) || lstat(host_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    return false;
+  return stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+}
+
 void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside) {
   *aside = SetAsideOutput();
   aside->Mode = internal::NewFileMode();

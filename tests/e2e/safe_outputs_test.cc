@@ -528,6 +528,33 @@ TEST_F(SafeOutputsTest, ListsNamedByLinksAreReplacedAndALinkedLogIsNotOpened) {
   EXPECT_NE(tree.Read("LISTS/NEWFILES.LST").find("Master List of NEW files"), std::string::npos);
 }
 
+// An archive whose name is a link that leads nowhere or to a directory is
+// not made, with the companion and with another interpreter: the link
+// stays as it was, and MOVE keeps the list.
+TEST_F(SafeOutputsTest, AnArchiveNamedByALinkToNoFileIsNotMade) {
+  TempTree outside;
+  outside.MakeDir("somedir");
+  for (const std::string& interpreter : {std::string(VELLUMEX_COMSPEC_BINARY), std::string("/bin/sh")}) {
+    for (const std::string& leads_to : {outside.Path("nothing.zip"), outside.Path("somedir")}) {
+      SCOPED_TRACE(interpreter + ", a link to " + leads_to);
+      unlink(tree.Path("LISTS/ALLFILES.ZIP").c_str());
+      ASSERT_EQ(symlink(leads_to.c_str(), tree.Path("LISTS/ALLFILES.ZIP").c_str()), 0);
+      Configure("ARCHIVE ZIP\r\nMOVE\r\nEXITWARNINGS\r\n");
+      RunOptions options = Options();
+      options.Env["COMSPEC"] = interpreter;
+      const RunResult result = RunProgram({}, options);
+      EXPECT_EQ(result.ExitCode, 3) << result.Output;
+      EXPECT_NE(result.Output.find("!Archive was not Created."), std::string::npos) << result.Output;
+      char target[4096];
+      const ssize_t size = readlink(tree.Path("LISTS/ALLFILES.ZIP").c_str(), target, sizeof target);
+      EXPECT_EQ(std::string(target, size > 0 ? static_cast<std::size_t>(size) : 0), leads_to);
+      EXPECT_TRUE(tree.Exists("LISTS/Allfiles.Lst"));
+      EXPECT_EQ(outside.Entries(""), std::vector<std::string>{"somedir"});
+      EXPECT_EQ(outside.Entries("somedir"), std::vector<std::string>());
+    }
+  }
+}
+
 // ---------------------------------------------- names, modes and groups
 
 TEST_F(SafeOutputsTest, AnExistingListAndArchiveKeepTheirNameModeAndGroup) {
