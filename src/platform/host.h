@@ -506,6 +506,7 @@ struct SetAsideOutput {
   bool LeftInPlace = false;    // a previous output stays at its name
   std::string Previous;        // host side: where the previous one stood
   std::string Aside;           // host side: its hidden name meanwhile
+  std::string LeftAt;          // host side: the name a stop clears of what the program left there
   std::string Staging;         // host side: the private directory the new one is written in
   std::string StagedName;      // host side: the new one's name in it
   int StagingHandle = -1;      // host side: that directory, held open while it is in use

@@ -176,6 +176,11 @@ unsigned NewFileMode();
 // False when the list is full.
 bool AddTemporary(const std::string& host_path, const std::string& restore_to = "");
 bool AddTemporaryDirectory(const std::string& host_path);
+// The name an outside program is writing an output at (an archive, with a
+// previous one moved aside or none there): on a stop, whatever stands at
+// the name in any case of a to z is removed first, and then the previous
+// output put back.
+bool AddLeftAtName(const std::string& host_path);
 void ForgetTemporary(const std::string& host_path);
 bool IsTemporary(const std::string& host_path);
 

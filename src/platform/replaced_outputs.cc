@@ -223,6 +223,13 @@ bool KeepStaged(const std::string& target, SetAsideOutput* aside) {
   return true;
 }
 
+// The program is done at the output's name: a stop no longer clears it.
+void ForgetLeftAt(SetAsideOutput* aside) {
+  if (aside->LeftAt.empty()) return;
+  internal::ForgetTemporary(aside->LeftAt);
+  aside->LeftAt.clear();
+}
+
 }  // namespace
 
 bool LinkLeadsToNoFile(const std::string& dos_path) {
@@ -238,7 +245,12 @@ void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside) {
   aside->Mode = internal::NewFileMode();
   std::string host_path;
   struct stat st;
-  if (!ResolveExisting(dos_path, &host_path) || stat(host_path.c_str(), &st) != 0) return;
+  if (!ResolveExisting(dos_path, &host_path) || stat(host_path.c_str(), &st) != 0) {
+    // Nothing to put back: a stop clears the name of what the program left.
+    internal::SignalsHeld held;
+    if (ResolveForCreate(dos_path, &host_path) && internal::AddLeftAtName(host_path)) aside->LeftAt = host_path;
+    return;
+  }
   aside->Previous = host_path;
   TakeOwnership(host_path, aside);
   // Only what DOS would see as a file that may be deleted is moved.
@@ -257,6 +269,7 @@ void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside) {
     if (internal::RenameNoReplace(host_path, hidden)) {
       aside->Moved = true;
       aside->Aside = hidden;
+      if (internal::AddLeftAtName(host_path)) aside->LeftAt = host_path;
       return;
     }
     const int error = errno;
@@ -401,6 +414,7 @@ bool KeepNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
     internal::RemoveEntry(aside->Aside);
     internal::ForgetTemporary(aside->Aside);
   }
+  ForgetLeftAt(aside);
   aside->Staging.clear();
   aside->Moved = false;
   return true;
@@ -423,6 +437,7 @@ void PutBackPrevious(const std::string& dos_path, SetAsideOutput* aside) {
   if (aside->Moved && internal::RenameEntry(aside->Aside, aside->Previous)) {
     internal::ForgetTemporary(aside->Aside);
   }
+  ForgetLeftAt(aside);
   aside->Moved = false;
 }
 

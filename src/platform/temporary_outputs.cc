@@ -2,6 +2,8 @@
 // run (hidden files, previous outputs set aside, private directories, the
 // process groups of the programs it started), and the one routine that
 // clears it, for a signal as for the end of the process.
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -25,7 +27,7 @@ constexpr std::size_t kSlots = 16;
 constexpr std::size_t kGroupSlots = 8;
 constexpr std::size_t kPathRoom = 4096;
 
-enum SlotKind : int { kFile = 1, kDirectory = 2 };
+enum SlotKind : int { kFile = 1, kDirectory = 2, kLeftAt = 3 };
 
 // Used is set only after a slot's paths are written and cleared before it
 // is taken again, with release and acquire order: a signal handler, or a
@@ -54,6 +56,39 @@ bool AddSlot(const std::string& host_path, const std::string& restore_to, int ki
     return true;
   }
   return false;
+}
+
+// Removes what a program left at the name of `host_path`: every entry of
+// its directory (not a directory itself) whose name is that name with a to
+// z in any case. Only async-signal-safe calls.
+void RemoveLeftAt(const char* host_path) {
+  const char* slash = std::strrchr(host_path, '/');
+  if (slash == nullptr || slash[1] == '\0') return;
+  char parent[kPathRoom];
+  const std::size_t parent_size = slash == host_path ? 1 : static_cast<std::size_t>(slash - host_path);
+  std::memcpy(parent, host_path, parent_size);
+  parent[parent_size] = '\0';
+  const char* name = slash + 1;
+  const int handle = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = getdents64(handle, block, sizeof block);
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(block + at);
+      at += entry->d_reclen;
+      std::size_t i = 0;
+      for (; name[i] != '\0' && entry->d_name[i] != '\0'; ++i) {
+        const char a = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+        const char b = entry->d_name[i] >= 'a' && entry->d_name[i] <= 'z' ? static_cast<char>(entry->d_name[i] - 32)
+                                                                            : entry->d_name[i];
+        if (a != b) break;
+      }
+      if (name[i] == '\0' && entry->d_name[i] == '\0') unlinkat(handle, entry->d_name, 0);
+    }
+  }
+  close(handle);
 }
 
 bool Ended(pid_t child) {
@@ -97,6 +132,8 @@ bool AddTemporary(const std::string& host_path, const std::string& restore_to) {
 
 bool AddTemporaryDirectory(const std::string& host_path) { return AddSlot(host_path, "", kDirectory); }
 
+bool AddLeftAtName(const std::string& host_path) { return AddSlot(host_path, "", kLeftAt); }
+
 void ForgetTemporary(const std::string& host_path) {
   SignalsHeld held;
   for (Slot& slot : g_slots) {
@@ -129,6 +166,13 @@ void ForgetChildGroup(int leader) {
 
 void ClearTemporaryOutputs() {
   EndGroups();
+  // What a program left at an output's name goes before the previous
+  // output comes back there.
+  for (Slot& slot : g_slots) {
+    if (slot.Used.load(std::memory_order_acquire) == 0 || slot.Kind != kLeftAt) continue;
+    RemoveLeftAt(slot.Path);
+    slot.Used.store(0);
+  }
   for (Slot& slot : g_slots) {
     if (slot.Used.load(std::memory_order_acquire) == 0) continue;
     if (slot.Kind == kDirectory) {

@@ -232,6 +232,34 @@ TEST_F(SafeOutputsTest, ASignalDuringArchivingEndsTheArchiverBeforeThePreviousAr
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
 }
 
+// An interpreter stopped halfway leaves a half-written archive at the
+// archive's name, spelled as it likes: the clean-up removes it before the
+// previous archive comes back, and with none before, no archive is left.
+TEST_F(SafeOutputsTest, ASignalDuringArchivingLeavesNoHalfWrittenArchive) {
+  tree.Write("half.sh", "#!/bin/sh\necho half > \"" + tree.Path("LISTS/ALLFILES.ZIP") + "\"\ntouch '" +
+                            tree.Path("started") + "'\nsleep 60 &\nwait\n");
+  chmod(tree.Path("half.sh").c_str(), 0755);
+  for (bool previous : {false, true}) {
+    SCOPED_TRACE(previous ? "a previous archive" : "no previous archive");
+    unlink(tree.Path("started").c_str());
+    if (previous) tree.Write("LISTS/Allfiles.Zip", "previous archive");
+    Configure("ARCHIVE ZIP\r\n");
+    RunOptions options = Options(kNextDay);
+    options.Env["COMSPEC"] = tree.Path("half.sh");
+    const int pid = StartProgram({}, options, tree.Path("console.txt"));
+    ASSERT_TRUE(AppearsSoon("started"));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForProgram(pid), 1);
+    std::vector<std::string> archives;
+    for (const std::string& name : tree.Entries("LISTS"))
+      if (name.size() > 4 && name.substr(name.size() - 4) != ".Lst") archives.push_back(name);
+    EXPECT_EQ(archives, previous ? std::vector<std::string>{"Allfiles.Zip"} : std::vector<std::string>());
+    if (previous) {
+      EXPECT_EQ(tree.Read("LISTS/Allfiles.Zip"), "previous archive");
+    }
+  }
+}
+
 // ---------------------------------------------------------- failures
 
 // A run that fails leaves the previous lists and archives byte for byte.
