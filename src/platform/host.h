@@ -286,22 +286,18 @@ std::string OwnProgramDirectory();
 // Returns its exit status, 127 when it could not be started.
 int RunHostProgram(const std::vector<std::string>& argv, bool discard_output);
 
+// The same, run in the directory that holds the entry `dos_path` names.
+// Returns 127 when that directory does not resolve or the program could not
+// be started there.
+int RunHostProgramBeside(const std::vector<std::string>& argv, const std::string& dos_path,
+                         bool discard_output);
+
 // True when the present directory is the host directory given.
 bool IsPresentDirectory(const std::string& host_directory);
 
 // True when the present directory holds a regular file (not a link) of
 // that name.
 bool PresentDirectoryHoldsFile(const std::string& name);
-
-// The same, run in the host directory given.
-int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
-                     bool discard_output);
-
-// The same, run in the directory that holds the entry `dos_path` names.
-// Returns 127 when that directory does not resolve or the program could not
-// be started there.
-int RunHostProgramBeside(const std::vector<std::string>& argv, const std::string& dos_path,
-                         bool discard_output);
 
 // ------------------------------------------------------------ UTF-8 text
 

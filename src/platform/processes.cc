@@ -154,12 +154,6 @@ int RunHostProgram(const std::vector<std::string>& argv, bool discard_output) {
   return RunHostProgramInHostDirectory(argv, "", discard_output);
 }
 
-int RunHostProgramIn(const std::vector<std::string>& argv, const std::string& host_directory,
-                     bool discard_output) {
-  if (host_directory.empty()) return 127;
-  return RunHostProgramInHostDirectory(argv, host_directory, discard_output);
-}
-
 int RunHostProgramBeside(const std::vector<std::string>& argv, const std::string& dos_path,
                          bool discard_output) {
   internal::DosPathParts parts;
