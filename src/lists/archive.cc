@@ -1,6 +1,8 @@
 #include "lists/archive.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "run/console_log.h"
@@ -46,6 +48,15 @@ bool IsCompanion(const std::string& comspec) {
   return comspec.substr(slash == std::string::npos ? 0 : slash + 1) == "vellumex-comspec";
 }
 
+// True when an earlier archive of the run named the file `archive` names
+// and packed another list than `list` (a later schedule that writes the
+// same list again replaces its archive too).
+bool NamedBefore(const std::vector<ArchiveNamed>& named, const std::string& archive, const std::string& list) {
+  for (const ArchiveNamed& earlier : named)
+    if (host::SameFile(archive, earlier.Archive) && !host::SameFile(list, earlier.List)) return true;
+  return false;
+}
+
 // The archive of a list: list directory + archive name.
 std::string ArchivePath(const std::string& list_path, const std::string& archive_name) {
   return ProperCase(CutToTextLimit(SplitPath(list_path).Directory + archive_name));
@@ -78,14 +89,19 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
   }
 
   // A command cut at its limit would name other files; an archive that is
-  // one of the lists (or the web page) would be written over it; a name no
-  // DOS name can hold, or a link that leads to no file, is not made. None
-  // of them is run.
+  // one of the lists, the web page or the log would be written over it; an
+  // archive an earlier one of this run made of another list would replace
+  // that one (whose list MOVE may have deleted); a name no DOS name can
+  // hold, or a link that leads to no file, is not made. None of them is
+  // run.
   const bool cut = whole.size() > kCommandLimit;
   const bool is_a_list = host::SameFile(archive, settings.OutFile) ||
                          (settings.NewFile && host::SameFile(archive, settings.NewFileName)) ||
-                         (settings.HtmlPage && host::SameFile(archive, settings.HtmlFile));
-  if (cut || is_a_list || OutputNameRefused(archive) || host::LinkLeadsToNoFile(archive)) {
+                         (settings.HtmlPage && host::SameFile(archive, settings.HtmlFile)) ||
+                         IsTheActivityLog(run, archive);
+  const bool named_before = NamedBefore(run.ArchivesNamed, archive, list_path);
+  run.ArchivesNamed.push_back({archive, list_path});
+  if (cut || is_a_list || named_before || OutputNameRefused(archive) || host::LinkLeadsToNoFile(archive)) {
     WarnWithBell(run, "!Archive was not Created.");
     ShowRefusedNameHint(archive);
     return;

@@ -18,6 +18,7 @@ const std::string& ListPath(const RunSettings& settings, ListKind kind) {
 void CreateList(RunState& run, ListKind kind) {
   const std::string& path = ListPath(run.Settings, kind);
   if (OutputNameRefused(path)) FatalNameError(UnableToWriteMessage(run.Settings, kind), path);
+  RefuseTheActivityLog(run, path, UnableToWriteMessage(run.Settings, kind));
   host::TextWriter& list = ListFile(run.Lists, kind);
   if (!host::CreateText(path, &list)) FatalFileError(UnableToWriteMessage(run.Settings, kind), list.Error);
 }

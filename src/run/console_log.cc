@@ -116,6 +116,22 @@ void OpenActivityLog(RunState& run) {
   }
 }
 
+bool IsTheActivityLog(RunState& run, const std::string& path) {
+  ActivityLog& log = run.Log;
+  std::string log_path;
+  {
+    std::lock_guard<std::mutex> hold(log.Writers);
+    if (log.State == LogState::Open) log_path = log.Path;
+    if (log.State == LogState::NotOpened && run.Settings.LogActivity)
+      log_path = ProperCase(ExpandPath(run.Settings.LogFile));
+  }
+  return !log_path.empty() && host::SameFile(path, log_path);
+}
+
+void RefuseTheActivityLog(RunState& run, const std::string& path, const std::string& message) {
+  if (IsTheActivityLog(run, path)) FatalError(message, 1, "  that file is the LogFile");
+}
+
 void NoteProgramStart(RunState& run) {
   ClockTexts start;
   RefreshTimeTexts(start);

@@ -48,6 +48,15 @@ void NoteError(RunState& run, const std::string& message);
 // Opens the log once per run, in the first schedule with LogActivity set.
 void OpenActivityLog(RunState& run);
 
+// True when `path` names the log's file: the one it is open on, or, before
+// it is opened, the one this schedule opens it on.
+bool IsTheActivityLog(RunState& run, const std::string& path);
+
+// A list or the page made over the log's file would take the log's place:
+// ends the run with `message` (exit code 1) and a line saying why when
+// `path` is the log's file, before anything is written.
+void RefuseTheActivityLog(RunState& run, const std::string& path, const std::string& message);
+
 // The clock reading the run time counts from until a BEGIN line is written.
 void NoteProgramStart(RunState& run);
 

@@ -195,6 +195,7 @@ void RunSchedule(RunState& run) {
   // when finished.
   LockScheduleOutputs(run);
   CreateLists(run);
+  if (settings.HtmlPage) RefuseTheActivityLog(run, settings.HtmlFile, HtmlListMessage(settings.HtmlFile));
   run.Lists.Page = settings.HtmlPage ? CreateHtmlPage(settings.HtmlFile) : nullptr;
 
   // The log's BEGIN line and the settings report.

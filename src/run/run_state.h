@@ -55,6 +55,12 @@ struct Totals {
   std::int64_t TotalNewBytes = 0;
 };
 
+// An archive the run began, and the list it packs.
+struct ArchiveNamed {
+  std::string Archive;
+  std::string List;
+};
+
 struct RunState {
   // Declared first, so the locks are given up after the lists and the log
   // are closed or given up.
@@ -69,6 +75,9 @@ struct RunState {
   // because every area is missing.
   bool WarningsSeen = false;
   HintsShown Hints;
+  // Every archive this run has begun, in every schedule, with the list it
+  // packs: one file holds the archive of one list per run.
+  std::vector<ArchiveNamed> ArchivesNamed;
   ConfigReading ConfigLines;  // where the configuration readers stand
 
   std::vector<std::string> Arguments;  // the words of the command line

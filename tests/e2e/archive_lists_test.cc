@@ -152,6 +152,70 @@ TEST_F(ArchiveRunTest, ASecondRunReplacesTheArchive) {
   }
 }
 
+// Lists of one base name in one directory name one archive: the first list
+// that names it is packed, a later one of the same run is not (as an archive
+// that is a list) and stays even with MOVE, so no list is lost.
+TEST_F(ArchiveRunTest, AnArchiveIsMadeOncePerRunAndTheListsThatNameItAgainStay) {
+  const std::string schedules =
+      "ARCHIVE ZIP\r\nEXITWARNINGS\r\n"
+      "SCHED ONE\r\nOUTFILE C:\\LISTS\\ONE.LST\r\nMOVE\r\nAREA C:\\FILES\\A\r\n"
+      "SCHED TWO\r\nOUTFILE C:\\LISTS\\ONE.TXT\r\nAREA C:\\FILES\\A\r\n";
+  struct Case {
+    const char* Name;
+    std::string Config;
+    std::string Archiving;  // the console from the first archiver line on
+    std::vector<std::string> Entries;
+    std::string Packed;  // the archive's one member, which must stay whole
+  };
+  const Case cases[] = {
+      {"master and new-files list, MOVE",
+       "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nNEWFILE C:\\LISTS\\ALLFILES.NEW\r\nFLAGNEW 60\r\nMOVE\r\n"
+       "ARCHIVE ZIP\r\nEXITWARNINGS\r\nAREA C:\\FILES\\A\r\n",
+       "\nPKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)\n"
+       "PKZIP: Allfiles.New -=> C:\\Lists\\Allfiles.Zip  (MOVE)\n"
+       "!Archive was not Created.\n\n* END",
+       {"Allfiles.New", "Allfiles.Zip"},
+       "Allfiles.Lst"},
+      {"master and new-files list",
+       "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nNEWFILE C:\\LISTS\\ALLFILES.NEW\r\nFLAGNEW 60\r\n"
+       "ARCHIVE ZIP\r\nEXITWARNINGS\r\nAREA C:\\FILES\\A\r\n",
+       "\nPKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (ADD)\n"
+       "PKZIP: Allfiles.New -=> C:\\Lists\\Allfiles.Zip  (ADD)\n"
+       "!Archive was not Created.\n\n* END",
+       {"Allfiles.Lst", "Allfiles.New", "Allfiles.Zip"},
+       "Allfiles.Lst"},
+      {"two schedules", schedules,
+       "\nPKZIP: One.Txt -=> C:\\Lists\\One.Zip  (ADD)\n!Archive was not Created.\n\n* END",
+       {"One.Txt", "One.Zip"},
+       "One.Lst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(tree.Path("LISTS"));
+    tree.MakeDir("LISTS");
+    tree.Write("VELLUMEX.CFG", c.Config);
+    const RunResult result = Run();
+    EXPECT_EQ(result.ExitCode, 3) << result.Output;
+    EXPECT_NE(result.Output.find(c.Archiving), std::string::npos) << result.Output;
+    EXPECT_EQ(result.Output.find("!Archive was not Created."), result.Output.rfind("!Archive was not Created."));
+    EXPECT_EQ(tree.Entries("LISTS"), c.Entries);
+    const std::map<std::string, std::string> packed =
+        UnpackedArchive(HostArchiver::Zip, tree.Path("LISTS/" + c.Entries.back()));
+    ASSERT_EQ(packed.size(), 1u);
+    EXPECT_EQ(packed.begin()->first, c.Packed);
+    EXPECT_NE(packed.begin()->second.find("Hello"), std::string::npos);
+    if (tree.Exists("LISTS/" + c.Packed)) {
+      EXPECT_EQ(packed.begin()->second, tree.Read("LISTS/" + c.Packed));
+    }
+    // Every list not packed is whole on the disk.
+    for (const std::string& entry : c.Entries) {
+      if (entry != c.Entries.back()) {
+        EXPECT_NE(tree.Read("LISTS/" + entry).find("Hello"), std::string::npos) << entry;
+      }
+    }
+  }
+}
+
 TEST_F(ArchiveRunTest, DebugShowsTheCommandAndTheArchiveIsStillWritten) {
   Configure("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nARCHIVE\r\n");
   const RunResult result = Run({"-!"});

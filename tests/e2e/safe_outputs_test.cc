@@ -407,6 +407,95 @@ TEST_F(SafeOutputsTest, AFailedArchiverPutsBackThePreviousArchiveAndMoveKeepsThe
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
 }
 
+// The log shares its file with an archive, named on the lists' drive or on
+// a drive of its own mapped to the lists' directory: the archive is not
+// made over it, MOVE keeps the list, and the log keeps its history and
+// gets this run's whole block.
+TEST_F(SafeOutputsTest, AnArchiveOnTheLogsFileIsNotMadeAndTheLogKeepsItsHistory) {
+  const std::string history = "OLD LOG HISTORY LINE\r\n";
+  struct Case {
+    const char* LogFile;
+    std::string Drives;
+  };
+  const Case cases[] = {
+      {"C:\\LISTS\\ALLFILES.ZIP", "C=" + tree.Root()},
+      {"D:\\ALLFILES.ZIP", "C=" + tree.Root() + ";D=" + tree.Path("LISTS")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.LogFile);
+    fs::remove_all(tree.Path("LISTS"));
+    tree.MakeDir("LISTS");
+    tree.Write("LISTS/ALLFILES.ZIP", history);
+    Configure(std::string("ARCHIVE ZIP\r\nMOVE\r\nLOGFILE ") + c.LogFile + "\r\n");
+    RunOptions options = Options();
+    options.Env["VELLUMEX_DRIVES"] = c.Drives;
+    const RunResult result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    const std::string archiving =
+        "PKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)\n!Archive was not Created.\n"
+        "PKZIP: Newfiles.Lst -=> C:\\Lists\\Newfiles.Zip  (MOVE)\n\n* END";
+    EXPECT_NE(result.Output.find(archiving), std::string::npos) << result.Output;
+    EXPECT_EQ(tree.Entries("LISTS"), (std::vector<std::string>{"ALLFILES.ZIP", "Allfiles.Lst", "Newfiles.Zip"}));
+    const std::string log = ReadHostFile(tree.Path("LISTS/ALLFILES.ZIP"));
+    EXPECT_EQ(log.substr(0, history.size() + 2 + kSeparator.size() + 2 + 8),
+              history + "\r\n" + kSeparator + "\r\n* BEGIN ")
+        << log;
+    EXPECT_NE(log.find("\r\nPKZIP: Allfiles.Lst -=> C:\\Lists\\Allfiles.Zip  (MOVE)\r\n!Archive was not Created.\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(EndsWith(log, " - RunTime: 0 Seconds\r\n" + kSeparator + "\r\n")) << log;
+  }
+}
+
+// A list or the page whose file is the log, opened already by an earlier
+// schedule or about to be opened by this one, is not written: the run
+// stops before it touched that file, and no list of the schedule is
+// replaced.
+TEST_F(SafeOutputsTest, AListOrThePageOnTheLogsFileIsNotWritten) {
+  const std::string history = "OLD LOG HISTORY LINE\r\n";
+  const std::string area = "AREA C:\\FILES\\A Files\r\n";
+  struct Case {
+    std::string Options;  // before the usual area, or the whole configuration of two schedules
+    bool TwoSchedules;     // the first of which logs
+    const char* Log;       // in the tree
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"LOGFILE C:\\LISTS\\ALLFILES.LST\r\n", false, "LISTS/ALLFILES.LST",
+       "Unable to Write to selected Master File List 'C:\\Lists\\Allfiles.Lst'."},
+      {"LOGFILE c:\\lists\\newfiles.lst\r\n", false, "LISTS/NEWFILES.LST",
+       "Unable to Write to selected New File List 'C:\\Lists\\Newfiles.Lst'."},
+      {"HTMLFILE C:\\LISTS\\ALLFILES.HTM\r\nLOGFILE C:\\LISTS\\ALLFILES.HTM\r\n", false, "LISTS/ALLFILES.HTM",
+       "Unable to Write to selected HTML List 'C:\\Lists\\Allfiles.Htm'."},
+      {"NOSPACECHECK\r\nLOGFILE C:\\LISTS\\RUN.LOG\r\nSCHED ONE\r\nOUTFILE C:\\LISTS\\ONE.LST\r\n" + area +
+           "SCHED TWO\r\nOUTFILE C:\\LISTS\\RUN.LOG\r\n" + area,
+       true, "LISTS/RUN.LOG", "Unable to Write to selected Master File List 'C:\\Lists\\Run.Log'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Log);
+    fs::remove_all(tree.Path("LISTS"));
+    tree.MakeDir("LISTS");
+    tree.Write(c.Log, history);
+    if (c.TwoSchedules) {
+      tree.Write("VELLUMEX.CFG", c.Options);
+    } else {
+      Configure(c.Options);
+    }
+    const RunResult result = Run();
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(EndsWith(result.Output, std::string(c.Message) + "\n  that file is the LogFile\n")) << result.Output;
+    const std::string log = ReadHostFile(tree.Path(c.Log));
+    if (c.TwoSchedules) {
+      EXPECT_EQ(log.substr(0, history.size()), history);
+      EXPECT_NE(log.find("\r\nORGANIZING: Master Files List "), std::string::npos) << log;
+      EXPECT_EQ(tree.Entries("LISTS"), (std::vector<std::string>{"One.Lst", "RUN.LOG"}));
+    } else {
+      EXPECT_EQ(log, history);
+      EXPECT_EQ(tree.Entries("LISTS"), std::vector<std::string>{fs::path(c.Log).filename().string()});
+    }
+  }
+}
+
 // ---------------------------------------------------- overlapping runs
 
 TEST_F(SafeOutputsTest, TwoRunsAtOnceWithZipAndMoveEachPublishAWholeList) {

@@ -95,6 +95,7 @@ TEST_F(ArchiveListsTest, EachArchiverGetsItsCommandLineAndConsoleLine) {
     tree.Write("calls.txt", "");
     UseComspec(Writes(std::string("lists/") + c.ArchiveFile));
     console.clear();
+    run.ArchivesNamed.clear();  // each case is a run of its own
     run.Settings.Archiver = c.Archiver;
     run.Settings.MasterArchive = c.ArchiveFile;
     ArchiveLists(run);
@@ -178,6 +179,9 @@ TEST_F(ArchiveListsTest, AnInterpreterThatCannotBeStartedIsNamed) {
     SCOPED_TRACE(comspec);
     ++round;
     console.clear();
+    // The hint stays shown from round to round; the archive is each round's
+    // first of its name.
+    run.ArchivesNamed.clear();
     run.Settings.ComSpec = comspec;
     run.Settings.Archiver = "LHARC";
     run.Settings.MasterArchive = "Allfiles.Lzh";
@@ -255,6 +259,7 @@ TEST_F(ArchiveListsTest, ACommandThatWouldBeCutIsNotRun) {
     run.Settings.DebugInfo = c.Debug;
     run.Settings.Move = true;
     console.clear();
+    run.ArchivesNamed.clear();  // each case is a run of its own
     ArchiveLists(run);
     EXPECT_EQ(Calls().size(), c.Runs ? 1u : 0u);
     EXPECT_EQ(console.find("!Archive was not Created.") != std::string::npos, !c.Runs) << console;
@@ -289,6 +294,27 @@ TEST_F(ArchiveListsTest, TheMasterArchiveMayNotBeTheNewFilesList) {
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(tree.Read("lists/Allfiles.Lzh"), "new\r\n");
   EXPECT_TRUE(tree.Exists("lists/Allfiles.Lst"));
+}
+
+// Both lists in one directory under one base name name one archive: the
+// master list is packed (and deleted by MOVE), the new-files list is not
+// and stays.
+TEST_F(ArchiveListsTest, TheNewFilesArchiveMayNotBeTheMasterArchive) {
+  tree.Write("lists/Allfiles.New", "new\r\n");
+  run.Settings.NewFile = true;
+  run.Settings.NewFileName = "C:\\Lists\\Allfiles.New";
+  run.Settings.NewArchive = "Allfiles.Lzh";
+  run.Settings.Move = true;
+  UseComspec(Writes("lists/Allfiles.Lzh"));
+  ArchiveLists(run);
+  EXPECT_EQ(console,
+            "\nLHARC: Allfiles.Lst -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\n"
+            "LHARC: Allfiles.New -=> C:\\Lists\\Allfiles.Lzh  (MOVE)\n"
+            "!Archive was not Created.\n");
+  EXPECT_EQ(Calls().size(), 1u);
+  EXPECT_FALSE(tree.Exists("lists/Allfiles.Lst"));
+  EXPECT_EQ(tree.Read("lists/Allfiles.New"), "new\r\n");
+  EXPECT_TRUE(run.WarningsSeen);
 }
 
 // A host without memory for the interpreter: the address space is capped in
