@@ -216,6 +216,29 @@ TEST_F(ArchiveRunTest, AnArchiveIsMadeOncePerRunAndTheListsThatNameItAgainStay) 
   }
 }
 
+// Two schedules that write the same list (the second with NODATE) both
+// pack it: the second archive replaces the first, and holds the list as
+// the second schedule left it.
+TEST_F(ArchiveRunTest, ASecondScheduleThatWritesTheSameListReplacesItsArchive) {
+  tree.Write("VELLUMEX.CFG",
+             "ARCHIVE ZIP\r\nEXITWARNINGS\r\nAREA C:\\FILES\\A\r\n"
+             "SCHED DATED\r\nOUTFILE C:\\LISTS\\ONE.LST\r\n"
+             "SCHED UNDATED\r\nOUTFILE C:\\LISTS\\ONE.LST\r\nNODATE\r\n");
+  const RunResult result = Run();
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(result.Output.find("!Archive was not Created."), std::string::npos) << result.Output;
+  const std::map<std::string, std::string> packed = UnpackedArchive(HostArchiver::Zip, tree.Path("LISTS/One.Zip"));
+  ASSERT_EQ(packed.size(), 1u);
+  EXPECT_EQ(packed.begin()->first, "One.Lst");
+  EXPECT_EQ(packed.begin()->second, tree.Read("LISTS/One.Lst"));
+  // The second schedule's line: the file without its date.
+  const std::string list = tree.Read("LISTS/One.Lst");
+  const std::size_t line = list.find("ONE.TXT");
+  ASSERT_NE(line, std::string::npos);
+  const std::string entry = list.substr(line, list.find("\r\n", line) - line);
+  EXPECT_EQ(entry.find('-'), std::string::npos) << entry;
+}
+
 TEST_F(ArchiveRunTest, DebugShowsTheCommandAndTheArchiveIsStillWritten) {
   Configure("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nARCHIVE\r\n");
   const RunResult result = Run({"-!"});
