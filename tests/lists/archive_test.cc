@@ -330,7 +330,9 @@ TEST_F(ArchiveListsTest, NoMemoryToStartTheInterpreterIsReported) {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     statm >> pages;
-    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE);
+    // Room for the small allocations on the way (a sanitizer's bookkeeping
+    // among them), none for the interpreter's stack of 256 KB.
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 128 * 1024;
     setrlimit(RLIMIT_AS, &limit);
     ArchiveLists(run);
     const bool reported = console.find("!Not Enough Memory to Load Archiver.\n") != std::string::npos;
