@@ -80,9 +80,9 @@ void Emit(const std::string& bytes) {
   EmitLocked(bytes);
 }
 
-// Text as the console shows it, on a terminal or not: bytes 1 to 31 and 127
+// Text as the console shows it, on a terminal or not: bytes 0 to 31 and 127
 // never reach it as control codes (a title may hold an escape sequence, and
-// a journal takes a line holding one for binary data). With a UTF-8 locale
+// a journal takes a line holding one, or a NUL, for binary data). With a UTF-8 locale
 // they and bytes 128 to 255 show as their CP437 characters; otherwise the
 // control bytes show as "?" and the others are sent as they are.
 std::string Shown(const std::string& bytes) {
@@ -91,7 +91,7 @@ std::string Shown(const std::string& bytes) {
   shown.reserve(utf8 ? bytes.size() * 3 : bytes.size());
   for (char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    const bool control = (byte >= 1 && byte <= 31) || byte == 127;
+    const bool control = byte <= 31 || byte == 127;
     if (!control && (byte < 128 || !utf8)) {
       shown += c;
     } else if (!utf8) {
@@ -115,7 +115,7 @@ void ConsoleWriteHostLine(const std::string& bytes) {
   shown.reserve(bytes.size() + 1);
   for (char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    shown += (byte >= 1 && byte <= 31) || byte == 127 ? '?' : c;
+    shown += byte <= 31 || byte == 127 ? '?' : c;
   }
   Emit(shown + "\n");
 }

@@ -30,6 +30,8 @@ namespace {
 
 const char kNoAreas[] = "No File Area Directories were specified.";
 const char kSameNames[] = "OutFile and NewFile names cannot be the same.";
+const char kPageSameAsMaster[] = "HtmlFile and OutFile names cannot be the same.";
+const char kPageSameAsNew[] = "HtmlFile and NewFile names cannot be the same.";
 const char kEveryAreaMissing[] = "Every File Area Directory is missing: the previous lists stay.";
 
 // Expands and proper-cases a list path and derives its archive's name.
@@ -50,9 +52,8 @@ bool SameOutputName(const std::string& a, const std::string& b) {
 // extension as a list would take that list's place.
 void PreparePage(RunSettings& settings) {
   settings.HtmlFile = ProperCase(ExpandPath(settings.HtmlFile));
-  if (SameOutputName(settings.HtmlFile, settings.OutFile) ||
-      (settings.NewFile && SameOutputName(settings.HtmlFile, settings.NewFileName)))
-    FatalError(kSameNames, 1);
+  if (SameOutputName(settings.HtmlFile, settings.OutFile)) FatalError(kPageSameAsMaster, 1);
+  if (settings.NewFile && SameOutputName(settings.HtmlFile, settings.NewFileName)) FatalError(kPageSameAsNew, 1);
 }
 
 std::string Figure(std::int64_t value) { return RightAligned(NumberText(value), 3); }

@@ -49,7 +49,7 @@ void ShowSettingsReport(const RunState& run) {
   Line("Vellumex will create header blocks using BoxType " + s.BoxType);
   if (s.SystemBbs) Line("Vellumex will use Opus System.Bbs files for Path Information");
   if (s.LogActivity)
-    Line("Vellumex will keep a LogFile of activity (" + s.LogFile + ").");
+    Line("Vellumex will keep a LogFile of activity (" + ProperCase(ExpandPath(s.LogFile)) + ").");
   else
     Line("Vellumex will NOT keep a LogFile of activity.");
   if (!s.NewFile) Line("Vellumex will NOT create a NewFile list");

@@ -203,7 +203,9 @@ void PageKeywordApplied(RunState& run, const std::string& keyword, const std::st
 // The start of a schedule's reading: an empty area table, no keyword seen.
 void StartScheduleReading(RunState& run) {
   ClearAreaTable(run.Areas);
+  const std::string shown = run.ConfigLines.FileShown;  // for the whole run
   run.ConfigLines = ConfigReading();
+  run.ConfigLines.FileShown = shown;
 }
 
 // The checks after every section, in their order; each failing one is
@@ -246,7 +248,7 @@ void CheckSectionSettings(RunState& run) {
   for (const PageLink& link : s.HtmlLinks) {
     if (IsUsableLinkUrl(link.Url)) continue;
     NoteError(run, BadHtmlLinkMessage(link.Modifier));
-    ShowLineHint(s.ConfigFile, link.Line);
+    ShowLineHint(HintFileName(run), link.Line);
   }
 }
 
@@ -314,6 +316,7 @@ void CountSchedules(RunState& run) {
   host::TextReader reader;
   OpenConfigFile(run, &reader);
   host::ConsoleWriteLine(CutToTextLimit("Reading Configuration File '" + run.Settings.ConfigFile + "'..."));
+  run.ConfigLines.FileShown = run.Settings.ConfigFile;
 
   const std::string tag = UpperText(run.Settings.ScheduleTag);
   const bool tag_named = tag != "*";

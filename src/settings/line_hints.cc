@@ -10,13 +10,18 @@ void ShowLineHint(const std::string& config_file, std::size_t line) {
   host::ConsoleWriteLine(CutToTextLimit("  (line " + std::to_string(line) + " of " + config_file + ")"));
 }
 
+std::string HintFileName(const RunState& run) {
+  if (!run.ConfigLines.FileShown.empty()) return run.ConfigLines.FileShown;
+  return run.Settings.ConfigFile;
+}
+
 void NoteLineError(RunState& run, const std::string& message) {
   NoteError(run, message);
-  ShowLineHint(run.Settings.ConfigFile, run.ConfigLines.Line);
+  ShowLineHint(HintFileName(run), run.ConfigLines.Line);
 }
 
 void NoteKeywordError(RunState& run, const std::string& message, const std::string& keyword) {
   NoteError(run, message);
   const auto found = run.ConfigLines.LastLineOf.find(keyword);
-  if (found != run.ConfigLines.LastLineOf.end()) ShowLineHint(run.Settings.ConfigFile, found->second);
+  if (found != run.ConfigLines.LastLineOf.end()) ShowLineHint(HintFileName(run), found->second);
 }

@@ -16,7 +16,13 @@ struct ConfigReading {
   std::size_t Line = 0;  // counted from 1; 0 outside the readers
   std::map<std::string, std::size_t> LastLineOf;  // keyword: its last line applied
   std::string FlagNewWritten;  // the last FLAGNEW's modifier before its cut
+  // The file as "Reading Configuration File" named it ("" before): the
+  // setting holds the switch's words again from the second schedule on.
+  std::string FileShown;
 };
+
+// The file's name for the line hints.
+std::string HintFileName(const RunState& run);
 
 // "  (line N of " + `config_file` + ")" after a message about line N of
 // it; nothing for 0.

@@ -227,8 +227,8 @@ TEST_P(PageErrors, EndTheRunWithTheirMessage) {
 INSTANTIATE_TEST_SUITE_P(
     HtmlFile, PageErrors,
     ::testing::Values(
-        PageError{"NamedAsTheMasterList", "HTMLFILE C:\\ALLFILES.LST\r\n", "OutFile and NewFile names cannot be the same."},
-        PageError{"NamedAsTheNewFilesList", "HTMLFILE newfiles.lst\r\n", "OutFile and NewFile names cannot be the same."},
+        PageError{"NamedAsTheMasterList", "HTMLFILE C:\\ALLFILES.LST\r\n", "HtmlFile and OutFile names cannot be the same."},
+        PageError{"NamedAsTheNewFilesList", "HTMLFILE newfiles.lst\r\n", "HtmlFile and NewFile names cannot be the same."},
         PageError{"WithoutName", "HTMLFILE\r\n", "You MUST Provide an Output FileName following the HTMLFILE keyword."},
         PageError{"InAMissingDirectory", "HTMLFILE C:\\NOWHERE\\ALL.HTM\r\n",
                   "Unable to Write to selected HTML List 'C:\\Nowhere\\All.Htm'."}),

@@ -85,6 +85,29 @@ TEST_F(SettingsConfig, LineHintsNameTheFileReadAndSwitchesHaveNone) {
   EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
 }
 
+// From the second schedule on too, with the file named by a relative -C;
+// and the report names the log expanded in every schedule.
+TEST_F(SettingsConfig, TheSecondScheduleNamesTheFileAndTheLogAsTheFirstDoes) {
+  const std::string config = "AREA C:\\FILES\\A\r\nLOGFILE lists\\run.log\r\nNOSPACECHECK\r\n"
+                             "SCHED ONE\r\nOUTFILE C:\\LISTS\\ONE.LST\r\n"
+                             "SCHED TWO\r\nOUTFILE C:\\LISTS\\TWO.LST\r\n";
+  tree.Write("CONFIGS/NIGHT.CFG", config);
+  RunResult result = Run({"-Cconfigs\\night.cfg", "-V"});
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  const std::string report = "Vellumex will keep a LogFile of activity (C:\\Lists\\Run.Log).\n";
+  const std::size_t first = result.Output.find(report);
+  ASSERT_NE(first, std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find(report, first + 1), std::string::npos) << result.Output;
+
+  tree.Write("CONFIGS/NIGHT.CFG", config + "FROBNICATE\r\n");
+  result = Run({"-Cconfigs\\night.cfg"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.Output.find("'FROBNICATE' is an invalid Configuration File keyword.\n"
+                               "  (line 8 of C:\\Configs\\Night.Cfg)\n"),
+            std::string::npos)
+      << result.Output;
+}
+
 TEST_F(SettingsConfig, AcceptedModifiersShowInTheReport) {
   Config(
       "OUTFILE C:\\LISTS\\ALL.LST\r\n"
@@ -211,7 +234,7 @@ TEST_F(SettingsConfig, BinaryConfigurationIsReadByTheSameRules) {
   const RunResult result = Run();
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Output, Console({kReading, "",
-                                    std::string("'NO\0DATE' is an invalid Configuration File keyword.", 51),
+                                    "'NO?DATE' is an invalid Configuration File keyword.",
                                     LineHint(4),
                                     "'" + std::string(30, 'Z') + "' is an invalid Configuration File keyword.",
                                     LineHint(5),

@@ -135,8 +135,8 @@ TEST_F(ConsoleTest, HostTextKeepsItsBytesButNotItsControlBytes) {
   for (const bool terminal : {false, true}) {
     host::SetConsoleTerminal(terminal);
     console.clear();
-    host::ConsoleWriteHostLine("/srv/caf\xC3\xA9/\x1B[2J\x7F.lst");
-    EXPECT_EQ(console, "/srv/caf\xC3\xA9/?[2J?.lst\n") << terminal;
+    host::ConsoleWriteHostLine(std::string("/srv/caf\xC3\xA9/\x1B[2J\x7F\0.lst", 21));
+    EXPECT_EQ(console, "/srv/caf\xC3\xA9/?[2J??.lst\n") << terminal;
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(ConsoleTest, ControlBytesInTextNeverReachATerminalAsCodes) {
   // carriage return and a DEL; then the program's own codes.
   const std::string title = "\x1B[2JNew\x1B]0;owned\x07\r\x7F";
   host::ConsoleWrite(title);
-  host::ConsoleWriteLine("\x01\x1F");
+  host::ConsoleWriteLine(std::string("\x01\x1F\0", 3));
   host::ConsoleGoToColumn(13);
   host::ConsoleClearToEndOfLine();
   host::ConsoleBell();
@@ -158,13 +158,14 @@ TEST_F(ConsoleTest, ControlBytesInTextNeverReachATerminalAsCodes) {
             "\xE2\x8C\x82"         // U+2302 for DEL
             "\xE2\x98\xBA"         // U+263A for byte 1
             "\xE2\x96\xBC"         // U+25BC for byte 31
+            "\xE2\x90\x80"         // U+2400 for byte 0 (a NUL makes a journal's line binary)
             "\n\r\x1B[12C\x1B[K\x07");
 
   setenv("LANG", "C", 1);
   console.clear();
   host::ConsoleWrite(title + "\x84");
-  host::ConsoleWriteLine("\t");
-  EXPECT_EQ(console, "?[2JNew?]0;owned???\x84?\n");
+  host::ConsoleWriteLine(std::string("\t\0", 2));
+  EXPECT_EQ(console, "?[2JNew?]0;owned???\x84??\n");
 }
 
 TEST_F(ConsoleTest, EveryControlByteHasItsPicture) {

@@ -650,8 +650,9 @@ TEST_F(ConfigFileTest, BinaryAndOverlongLinesAreReadByTheSameRules) {
   config += "NOTOTAL\x1aNODATE\r\nVERBOSE\r\n";          // Ctrl-Z ends the text
   WriteConfig(config);
   CountAndRead();
-  // Control bytes reach the console as "?" (the C locale of the tests).
-  EXPECT_EQ(console, std::string("\n'VER\0BOSE' is an invalid Configuration File keyword.\n", 54) + LineHint(2) +
+  // Control bytes, the NUL among them, reach the console as "?" (the C
+  // locale of the tests).
+  EXPECT_EQ(console, std::string("\n'VER?BOSE' is an invalid Configuration File keyword.\n") + LineHint(2) +
                          "'\xff\xfe?" "?' is an invalid Configuration File keyword.\n" + LineHint(3) +
                          "'" + std::string(30, 'X') + "' is an invalid Configuration File keyword.\n" + LineHint(4));
   EXPECT_EQ(run.Settings.OutFile, std::string(119, 'A'));
