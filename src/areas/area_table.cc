@@ -52,6 +52,16 @@ bool AreaDirectoryExists(const std::string& path) {
   return host::DirectoryOrFileExists(path);
 }
 
+bool AreaGoneSinceChecked(RunState& run, const std::string& expanded_path) {
+  std::string tested = expanded_path;
+  if (!tested.empty() && tested.back() == '\\') tested.pop_back();
+  if (tested.empty() || tested.back() == ':' || !MayBeMissing(run.Settings, tested)) return false;
+  if (!host::DirectoryIsGone(tested)) return false;
+  ShowMissingArea(ProperCase(tested));
+  run.WarningsSeen = true;
+  return true;
+}
+
 bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source) {
   std::string tested = expanded_path;
   if (!tested.empty() && tested.back() == '\\') tested.pop_back();

@@ -61,3 +61,8 @@ bool AreaDirectoryExists(const std::string& path);
 // "Invalid Directory '...' in `source`." with the line hint (while a
 // configuration line is read) and the drive hint after it.
 bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source);
+
+// An area that passed its test but is gone when it is listed (a disc taken
+// out meanwhile): when SKIPMISSING covers it, it is shown as listed empty
+// (the result is then true), as a missing one was at the start.
+bool AreaGoneSinceChecked(RunState& run, const std::string& expanded_path);

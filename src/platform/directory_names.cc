@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unordered_map>
 
@@ -94,7 +95,10 @@ void SortByKey(std::vector<KeyedSlot>* keyed) {
 
 void Load(DirectoryReading* reading) {
   DIR* handle = opendir(reading->HostDir.c_str());
-  if (handle == nullptr) return;
+  if (handle == nullptr) {
+    reading->OpenError = errno;
+    return;
+  }
   reading->Readable = true;
   struct stat st;
   if (fstat(dirfd(handle), &st) == 0) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,19 @@ void DirEntry::SetHostName(const char* host_name, std::size_t size) {
     if (upper[at] != host_name[at]) LowerLetters = static_cast<std::uint16_t>(LowerLetters | (1u << at));
   }
   Name.assign(upper, length);
+}
+
+bool DirectoryIsGone(const std::string& dos_dir) {
+  internal::DosPathParts parts;
+  std::string dir;
+  if (!internal::SplitDosPath(dos_dir, &parts)) return false;
+  const internal::Drive* drive = internal::DriveFor(parts.Letter);
+  if (drive == nullptr || !internal::ResolveDirectory(*drive, parts.Components, parts.Components.size(), &dir))
+    return true;
+  // The reading the search of the area takes (the read-ahead's, when it was
+  // made), so that both agree.
+  const std::shared_ptr<const internal::DirectoryReading> reading = internal::ReadNames(dir);
+  return !reading->Readable && (reading->OpenError == ENOENT || reading->OpenError == ENOTDIR);
 }
 
 int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found) {

@@ -105,6 +105,11 @@ struct DirEntry {
   void SetHostName(const std::string& host_name) { SetHostName(host_name.data(), host_name.size()); }
 };
 
+// True when the DOS directory `dos_dir` is gone: it no longer resolves, or
+// the host says there is no such directory. One that cannot be read (no
+// permission) is there.
+bool DirectoryIsGone(const std::string& dos_dir);
+
 // A whole DOS directory search (find first and all find next) at once: every
 // entry of the pattern's directory that the search with `mask` returns and
 // whose name matches the pattern's last component, in search order (sorted

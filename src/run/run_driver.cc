@@ -247,6 +247,7 @@ void ProcessArea(RunState& run) {
   area.AreaDirectory = entry.Path;
   area.OffLine = entry.Missing;
   if (!IsListedArea(area.AreaDirectory)) return;
+  if (!area.OffLine) area.OffLine = AreaGoneSinceChecked(run, ExpandPath(entry.Path));
   area.AreaDirectory = AreaDirectoryAsWritten(area.AreaDirectory);
 
   // Built before the expansion: a relative area path gives relative paths.

@@ -2,6 +2,11 @@
 // limit it to a drive or a directory, the log line of a missing area, and
 // the guard that keeps the previous lists of a schedule whose every area
 // is missing.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -151,6 +156,40 @@ TEST_F(SkipMissingRun, TheAreasUnderThePathsAreListedEmptyAndLogged) {
 // The new-files list says the same of an off-line area, and the page too,
 // with "off-line" in its contents in place of the counts; an area that is
 // there without a Files.Bbs still has no files.
+// A disc taken out after the areas were checked (here while the run waits
+// for another run's lock) is listed as one that was never in: off-line,
+// with its line on the console and in the log, and the run's warning.
+TEST_F(SkipMissingRun, ADiscTakenOutDuringTheRunIsListedOffLine) {
+  tree.Write("SHELF/DISC1/CD.ZIP", "cd");
+  tree.Write("SHELF/DISC1/FILES.BBS", "CD.ZIP On the disc\r\n");
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nLOGFILE C:\\LISTS\\RUN.LOG\r\nSKIPMISSING D:\r\n"
+                             "EXITWARNINGS\r\nNOSPACECHECK\r\nAREA C:\\FILES\\A First area\r\n"
+                             "AREA D:\\DISC1 CD disc one\r\n");
+  const int held = open(tree.Path("LISTS").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  RunOptions options = Options();
+  options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=" + tree.Root() + "/SHELF";
+  options.Env["VELLUMEX_LOCK_WAIT"] = "60";
+  const int pid = StartProgram({}, options, tree.Path("out.txt"));
+  bool waiting = false;
+  for (int tick = 0; tick < 3000 && !waiting; ++tick) {
+    waiting = ReadHostFile(tree.Path("out.txt")).find("Waiting for another Vellumex Run") != std::string::npos;
+    if (!waiting) {
+      struct timespec pause = {0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  ASSERT_TRUE(waiting);
+  std::filesystem::rename(tree.Path("SHELF/DISC1"), tree.Path("SHELF/ON-THE-DESK"));
+  close(held);
+  EXPECT_EQ(WaitForProgram(pid), 3);
+  const std::string output = ReadHostFile(tree.Path("out.txt"));
+  EXPECT_NE(output.find(MissingLine("D:\\Disc1") + "\nPROCESSING: D:\\Disc1\\ "), std::string::npos) << output;
+  EXPECT_NE(tree.Read("LISTS/Run.Log").find(MissingLine("D:\\Disc1") + "\r\nPROCESSING: D:\\Disc1\\ "),
+            std::string::npos);
+  EXPECT_NE(tree.Read("LISTS/Allfiles.Lst").find("> This area is off-line"), std::string::npos);
+}
+
 TEST_F(SkipMissingRun, TheOffLineAreaInTheNewFilesListAndThePage) {
   tree.MakeDir("CDX");
   tree.Write("VELLUMEX.CFG",
