@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/list_files.h"
 #include "platform/host.h"
 #include "run/console_log.h"
 #include "run/dos_path.h"
@@ -64,9 +65,12 @@ std::string ArchivePath(const std::string& list_path, const std::string& archive
 
 // Packs one list into list directory + archive name and, under MOVE,
 // deletes the list once its archive is there. The previous archive stays
-// (or waits aside) meanwhile and is what remains when no new one passed. `archive_field`
-// holds the archive's file name on entry and its full path on return.
-void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archive_field) {
+// (or waits aside) meanwhile and is what remains when no new one passed.
+// `list_file` wrote the list: the companion packs that very file.
+// `archive_field` holds the archive's file name on entry and its full path
+// on return.
+void ArchiveOneList(RunState& run, const std::string& list_path, const host::TextWriter& list_file,
+                    PathText& archive_field) {
   const RunSettings& settings = run.Settings;
   const std::string program = ArchiverProgram(settings.Archiver);
   const PathParts list_parts = SplitPath(list_path);
@@ -116,7 +120,7 @@ void ArchiveOneList(RunState& run, const std::string& list_path, PathText& archi
   // The companion packs the list from there: the list this run wrote,
   // linked in where nobody else can put another file in its place. (When
   // it cannot be, the companion finds no list and no archive is made.)
-  if (staged) host::StageInput(list_path, &previous);
+  if (staged) host::StageInput(list_path, list_file, &previous);
   const bool existed_before = !staged && host::DirectoryOrFileExists(archive);
   // The host clock, not the program's (which SOURCE_DATE_EPOCH may freeze):
   // file times are stamped from it.
@@ -167,6 +171,7 @@ void ClearArchiveLeftovers(const RunSettings& settings) {
 void ArchiveLists(RunState& run) {
   RunSettings& settings = run.Settings;
   ShowAndLog(run, 1, "");
-  ArchiveOneList(run, settings.OutFile, settings.MasterArchive);
-  if (settings.NewFile) ArchiveOneList(run, settings.NewFileName, settings.NewArchive);
+  ArchiveOneList(run, settings.OutFile, ListFile(run.Lists, ListKind::Master), settings.MasterArchive);
+  if (settings.NewFile)
+    ArchiveOneList(run, settings.NewFileName, ListFile(run.Lists, ListKind::NewFiles), settings.NewArchive);
 }

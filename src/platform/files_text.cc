@@ -538,7 +538,6 @@ void RemovePrevious(const Placed& placed, bool in_background) {
     if (held >= 0 && !RunInBackground(writer, release)) close(held);
   }
   internal::ForgetTemporary(writer->Temporary);
-  internal::RecordWrittenFile(writer->Replaces, writer->FileDevice, writer->FileNumber);
   writer->Temporary.clear();
   writer->Replaces.clear();
 }

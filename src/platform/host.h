@@ -404,7 +404,7 @@ struct TextWriter {
   bool LineByLine = false;    // each complete line goes out with one write
   std::string Temporary;      // host side: the hidden file being written
   std::string Replaces;       // host side: the entry it is renamed over
-  std::uint64_t FileDevice = 0, FileNumber = 0;  // host side: the file a replacement is (its device and inode)
+  std::uint64_t FileDevice = 0, FileNumber = 0;  // host side: the file a replacement is (its device and inode), kept once it is in place
   std::size_t NotWrittenOut = 0;  // host side: bytes written since the last sync of what it holds so far
   std::shared_ptr<BackgroundWork> Syncing;  // host side: that sync, while it runs
   FileError Error;            // why it could not be opened, written or put in place
@@ -538,14 +538,14 @@ void SetAsidePrevious(const std::string& dos_path, SetAsideOutput* aside);
 // directory's name. False when it cannot be made.
 bool StageNewOutput(const std::string& dos_path, SetAsideOutput* aside);
 
-// Places the file at `dos_path` that this run wrote and put in place (a
-// list) in the staged output's private directory under its host name,
-// for the archiver to pack from there: a hard link (a copy with its mode
-// and times where the file system has none), made through the descriptors
-// held and checked to be that very file, a regular file of the run's user
-// with no other name. False, with nothing placed, when the file at the
-// name is not the one the run wrote.
-bool StageInput(const std::string& dos_path, SetAsideOutput* aside);
+// Places the file at `dos_path` that `written` put there (a list this run
+// wrote and put in place) in the staged output's private directory under
+// its host name, for the archiver to pack from there: a hard link (a copy
+// with its mode and times where the file system has none), made through
+// the descriptors held and checked to be that very file, a regular file of
+// the run's user with no other name. False, with nothing placed, when the
+// file at the name is not the one `written` made.
+bool StageInput(const std::string& dos_path, const TextWriter& written, SetAsideOutput* aside);
 
 // Deletes the file at `dos_path` (MOVE's list) when it is still the one
 // StageInput placed; false, with it kept, for anything else.

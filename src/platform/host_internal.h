@@ -286,12 +286,6 @@ OutputOwnership OwnershipFrom(const std::string& host_path);
 // Sets them on the open file; owner and group are allowed to fail.
 void ApplyOwnership(int handle, const OutputOwnership& ownership);
 
-// The files this run wrote and put in place, by host path: the device and
-// inode of the last one put at each path. WrittenFileAt is false for a
-// path the run put nothing at.
-void RecordWrittenFile(const std::string& host_path, std::uint64_t device, std::uint64_t inode);
-bool WrittenFileAt(const std::string& host_path, std::uint64_t* device, std::uint64_t* inode);
-
 // Makes a rename in `host_path`'s directory last through a power loss.
 void SyncDirectoryOf(const std::string& host_path);
 

@@ -350,11 +350,11 @@ bool CopyWrittenFile(int from_dir, int to_dir, const char* name, std::uint64_t d
 
 }  // namespace
 
-bool StageInput(const std::string& dos_path, SetAsideOutput* aside) {
-  if (aside->StagingHandle < 0) return false;
+bool StageInput(const std::string& dos_path, const TextWriter& written, SetAsideOutput* aside) {
+  const std::uint64_t device = written.FileDevice, inode = written.FileNumber;
+  if (aside->StagingHandle < 0 || inode == 0) return false;
   std::string host_path, dir, name;
-  std::uint64_t device = 0, inode = 0;
-  if (!ResolveExisting(dos_path, &host_path) || !internal::WrittenFileAt(host_path, &device, &inode)) return false;
+  if (!ResolveExisting(dos_path, &host_path)) return false;
   internal::SplitHostPath(host_path, &dir, &name);
   // Beside the archive: in the directory held.
   struct stat held, named;

@@ -34,11 +34,12 @@ class PrivateDirectoriesTest : public HostTest {
   }
 
   void WriteList(const std::string& text) {
-    host::TextWriter writer;
-    ASSERT_TRUE(host::CreateText(kList, &writer));
-    host::WriteText(&writer, text);
-    ASSERT_TRUE(host::CloseTextWrite(&writer));
+    ASSERT_TRUE(host::CreateText(kList, &list));
+    host::WriteText(&list, text);
+    ASSERT_TRUE(host::CloseTextWrite(&list));
   }
+
+  host::TextWriter list;  // the list the run wrote
 
   // The private directory renamed away, and a link to another directory
   // put at its name.
@@ -157,7 +158,7 @@ TEST_F(PrivateDirectoriesTest, OnlyTheListTheRunWroteIsPlacedForTheArchiver) {
     host::SetAsideOutput aside;
     ASSERT_TRUE(host::StageNewOutput(kArchive, &aside));
     const std::string staged = tree.Path("LISTS/" + aside.Staging.substr(aside.Staging.rfind('/') + 1));
-    EXPECT_EQ(host::StageInput(kList, &aside), c.Placed);
+    EXPECT_EQ(host::StageInput(kList, list, &aside), c.Placed);
     std::vector<std::string> expected;
     if (c.Placed) expected.push_back("ALLFILES.LST");
     EXPECT_EQ(tree.Entries(staged.substr(tree.Root().size() + 1)), expected);
