@@ -202,17 +202,22 @@ void RemoveStaging(SetAsideOutput* aside) {
   aside->Staging.clear();
 }
 
+// True when the archive's directory, held since the private directory was
+// made in it, is still the one `dir` names: nothing is taken from or put
+// into another directory put at that name meanwhile.
+bool HeldParentIs(const SetAsideOutput& aside, const std::string& dir) {
+  struct stat held, named;
+  return fstat(aside.StagingParent, &held) == 0 && stat(dir.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
 // Renames the new archive out of the private directory to `target`, both
 // through descriptors: the private one, and the archive's directory, which
 // must still be the one `target` lies in.
 bool KeepStaged(const std::string& target, SetAsideOutput* aside) {
   std::string dir, name;
   internal::SplitHostPath(target, &dir, &name);
-  struct stat held, named;
-  if (fstat(aside->StagingParent, &held) != 0 || stat(dir.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
-      held.st_ino != named.st_ino) {
-    return false;
-  }
+  if (!HeldParentIs(*aside, dir)) return false;
   const char* staged = aside->StagedName.c_str();
   if (!CheckAndSettle(openat(aside->StagingHandle, staged, kOpenNewOutput), *aside)) return false;
   if (renameat(aside->StagingHandle, staged, aside->StagingParent, name.c_str()) != 0) return false;
@@ -306,11 +311,16 @@ bool StageNewOutput(const std::string& dos_path, SetAsideOutput* aside) {
 
 namespace {
 
-// The entry is the file the run wrote: a regular file of the run's user
-// with `links` names.
+// The entry is the regular file `device` and `inode` name.
+bool IsThatFile(const struct stat& st, std::uint64_t device, std::uint64_t inode) {
+  return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_dev) == device &&
+         static_cast<std::uint64_t>(st.st_ino) == inode;
+}
+
+// The entry is the file the run wrote: that file, of the run's user, with
+// `links` names.
 bool IsWrittenFile(const struct stat& st, std::uint64_t device, std::uint64_t inode, nlink_t links) {
-  return S_ISREG(st.st_mode) && st.st_uid == geteuid() && static_cast<std::uint64_t>(st.st_dev) == device &&
-         static_cast<std::uint64_t>(st.st_ino) == inode && st.st_nlink == links;
+  return IsThatFile(st, device, inode) && st.st_uid == geteuid() && st.st_nlink == links;
 }
 
 // A copy of the entry `name` of `from_dir` as `name` in `to_dir`, with its
@@ -357,11 +367,7 @@ bool StageInput(const std::string& dos_path, const TextWriter& written, SetAside
   if (!ResolveExisting(dos_path, &host_path)) return false;
   internal::SplitHostPath(host_path, &dir, &name);
   // Beside the archive: in the directory held.
-  struct stat held, named;
-  if (fstat(aside->StagingParent, &held) != 0 || stat(dir.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
-      held.st_ino != named.st_ino) {
-    return false;
-  }
+  if (!HeldParentIs(*aside, dir)) return false;
   const char* entry = name.c_str();
   // Without AT_SYMLINK_FOLLOW a link at the name is linked itself, and
   // fails the check.
@@ -385,8 +391,7 @@ bool DeleteStagedInput(const std::string& dos_path, const SetAsideOutput& aside)
   std::string host_path;
   struct stat st;
   if (aside.InputNumber == 0 || !ResolveExisting(dos_path, &host_path) || lstat(host_path.c_str(), &st) != 0 ||
-      !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_dev) != aside.InputDevice ||
-      static_cast<std::uint64_t>(st.st_ino) != aside.InputNumber) {
+      !IsThatFile(st, aside.InputDevice, aside.InputNumber)) {
     return false;
   }
   // As on DOS, a read-only file is not removed.
