@@ -265,6 +265,21 @@ bool RemoveHeldDirectory(const std::string& host_path, HeldDirectory* held);
 bool RemovePrivateTreeNow(const char* host_path);
 bool RemovePrivateDirectory(const std::string& host_path);
 
+// The walks of the clean-up, in async-signal-safe calls only.
+// OpenParentOf opens the directory `host_path` lies in and points *name at
+// its last component; -1 for a path without one, or a directory that
+// cannot be opened.
+int OpenParentOf(const char* host_path, const char** name);
+// The names of the directory open at Handle, "." and ".." left out, one
+// NextEntryName after another; nullptr at the end. Rewind starts again.
+struct EntryWalk {
+  int Handle = -1;
+  char Block[4096];
+  long Got = 0, At = 0;
+};
+const char* NextEntryName(EntryWalk* walk);
+void Rewind(EntryWalk* walk);
+
 // The hidden name a replaced output's temporary file (kind "new"), its
 // moved-aside previous version (kind "old") or the private directory its
 // archiver works in ("dir") gets in the same directory: "." + host name +

@@ -25,30 +25,23 @@ constexpr int kNameTries = 100;
 // Removes what the directory open at `handle` holds, never following a
 // link, and closes it. Only async-signal-safe calls.
 void EmptyAndClose(int handle, int depth) {
-  char block[4096];
+  EntryWalk walk;
+  walk.Handle = handle;
   // Entries removed while the directory is read may hide others from the
   // same pass: the passes go on until one removes nothing.
   for (int pass = 0; pass < 64; ++pass) {
     bool removed = false;
-    lseek(handle, 0, SEEK_SET);
-    for (;;) {
-      const ssize_t got = getdents64(handle, block, sizeof block);
-      if (got <= 0) break;
-      for (ssize_t at = 0; at < got;) {
-        const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(block + at);
-        at += entry->d_reclen;
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        if (unlinkat(handle, name, 0) == 0) {
-          removed = true;
-          continue;
-        }
-        if (errno != EISDIR || depth >= kDeepest) continue;
-        const int inner = openat(handle, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0) continue;
-        EmptyAndClose(inner, depth + 1);
-        if (unlinkat(handle, name, AT_REMOVEDIR) == 0) removed = true;
+    Rewind(&walk);
+    while (const char* name = NextEntryName(&walk)) {
+      if (unlinkat(handle, name, 0) == 0) {
+        removed = true;
+        continue;
       }
+      if (errno != EISDIR || depth >= kDeepest) continue;
+      const int inner = openat(handle, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner < 0) continue;
+      EmptyAndClose(inner, depth + 1);
+      if (unlinkat(handle, name, AT_REMOVEDIR) == 0) removed = true;
     }
     if (!removed) break;
   }
@@ -56,6 +49,37 @@ void EmptyAndClose(int handle, int depth) {
 }
 
 }  // namespace
+
+int OpenParentOf(const char* host_path, const char** name) {
+  const char* slash = std::strrchr(host_path, '/');
+  if (slash == nullptr || slash[1] == '\0') return -1;
+  char parent[4096];
+  const std::size_t parent_size = slash == host_path ? 1 : static_cast<std::size_t>(slash - host_path);
+  if (parent_size >= sizeof parent) return -1;
+  std::memcpy(parent, host_path, parent_size);
+  parent[parent_size] = '\0';
+  *name = slash + 1;
+  return open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+const char* NextEntryName(EntryWalk* walk) {
+  for (;;) {
+    if (walk->At >= walk->Got) {
+      walk->Got = getdents64(walk->Handle, walk->Block, sizeof walk->Block);
+      walk->At = 0;
+      if (walk->Got <= 0) return nullptr;
+    }
+    const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(walk->Block + walk->At);
+    walk->At += entry->d_reclen;
+    const char* name = entry->d_name;
+    if (!(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))) return name;
+  }
+}
+
+void Rewind(EntryWalk* walk) {
+  lseek(walk->Handle, 0, SEEK_SET);
+  walk->Got = walk->At = 0;
+}
 
 std::string RandomPart() {
   unsigned char bytes[8];
@@ -138,16 +162,9 @@ bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, 
 }
 
 bool RemovePrivateTreeNow(const char* host_path) {
-  const char* slash = std::strrchr(host_path, '/');
-  if (slash == nullptr || slash[1] == '\0') return false;
-  char parent[4096];
-  const std::size_t parent_size = slash == host_path ? 1 : static_cast<std::size_t>(slash - host_path);
-  if (parent_size >= sizeof parent) return false;
-  std::memcpy(parent, host_path, parent_size);
-  parent[parent_size] = '\0';
-  const int parent_handle = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const char* name = nullptr;
+  const int parent_handle = OpenParentOf(host_path, &name);
   if (parent_handle < 0) return false;
-  const char* name = slash + 1;
   bool gone = false;
   const int handle = openat(parent_handle, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st;

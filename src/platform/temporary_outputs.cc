@@ -2,8 +2,6 @@
 // run (hidden files, previous outputs set aside, private directories, the
 // process groups of the programs it started), and the one routine that
 // clears it, for a signal as for the end of the process.
-#include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -17,6 +15,7 @@
 #include <string>
 
 #include "platform/host_internal.h"
+#include "platform/letters.h"
 
 namespace host {
 namespace internal {
@@ -62,33 +61,16 @@ bool AddSlot(const std::string& host_path, const std::string& restore_to, int ki
 // its directory (not a directory itself) whose name is that name with a to
 // z in any case. Only async-signal-safe calls.
 void RemoveLeftAt(const char* host_path) {
-  const char* slash = std::strrchr(host_path, '/');
-  if (slash == nullptr || slash[1] == '\0') return;
-  char parent[kPathRoom];
-  const std::size_t parent_size = slash == host_path ? 1 : static_cast<std::size_t>(slash - host_path);
-  std::memcpy(parent, host_path, parent_size);
-  parent[parent_size] = '\0';
-  const char* name = slash + 1;
-  const int handle = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return;
-  char block[4096];
-  for (;;) {
-    const ssize_t got = getdents64(handle, block, sizeof block);
-    if (got <= 0) break;
-    for (ssize_t at = 0; at < got;) {
-      const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(block + at);
-      at += entry->d_reclen;
-      std::size_t i = 0;
-      for (; name[i] != '\0' && entry->d_name[i] != '\0'; ++i) {
-        const char a = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
-        const char b = entry->d_name[i] >= 'a' && entry->d_name[i] <= 'z' ? static_cast<char>(entry->d_name[i] - 32)
-                                                                            : entry->d_name[i];
-        if (a != b) break;
-      }
-      if (name[i] == '\0' && entry->d_name[i] == '\0') unlinkat(handle, entry->d_name, 0);
-    }
+  const char* name = nullptr;
+  EntryWalk walk;
+  walk.Handle = OpenParentOf(host_path, &name);
+  if (walk.Handle < 0) return;
+  while (const char* entry = NextEntryName(&walk)) {
+    std::size_t i = 0;
+    while (name[i] != '\0' && UpperLetter(name[i]) == UpperLetter(entry[i])) ++i;
+    if (name[i] == '\0' && entry[i] == '\0') unlinkat(walk.Handle, entry, 0);
   }
-  close(handle);
+  close(walk.Handle);
 }
 
 bool Ended(pid_t child) {
