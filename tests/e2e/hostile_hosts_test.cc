@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +21,7 @@
 #include "comspec/unpacked_archive.h"
 #include "e2e/outputs_fixture.h"
 #include "support/archivers.h"
+#include "support/test_mount.h"
 
 namespace {
 
@@ -192,13 +190,8 @@ TEST_F(HostileHostTest, AScheduleWhoseLaterOutputFailsReplacesNoneOfThem) {
   // The page on a small file system that is full.
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   tree.MakeDir("SMALL");
-  if (mount("tmpfs", tree.Path("SMALL").c_str(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
-  }
-  struct Unmount {
-    std::string Path;
-    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
-  } unmount{tree.Path("SMALL")};
+  const TestMount small(TestMount::kTmpfs, tree.Path("SMALL"), TestMount::kTmpfs, 0, "size=64k");
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << small.Why();
   tree.Write("SMALL/Files.Htm", "previous page");
   {
     std::ofstream fill(tree.Path("SMALL/FILL"));
@@ -221,13 +214,8 @@ TEST_F(HostileHostTest, AScheduleWhoseLaterOutputFailsReplacesNoneOfThem) {
 TEST_F(HostileHostTest, APageThatTakesMostOfItsDiskIsMadeWhole) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   tree.MakeDir("SMALL");
-  if (mount("tmpfs", tree.Path("SMALL").c_str(), "tmpfs", 0, "size=8m") != 0) {
-    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
-  }
-  struct Unmount {
-    std::string Path;
-    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
-  } unmount{tree.Path("SMALL")};
+  const TestMount small(TestMount::kTmpfs, tree.Path("SMALL"), TestMount::kTmpfs, 0, "size=8m");
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << small.Why();
   // More than half the room in rows: the file's 48,000 further lines,
   // each cut at column 79 into a row of about 97 bytes.
   const std::string line(70, 'w');

@@ -22,6 +22,7 @@
 
 #include "comspec/unpacked_archive.h"
 #include "e2e/outputs_fixture.h"
+#include "support/test_mount.h"
 
 namespace {
 
@@ -294,14 +295,9 @@ TEST_F(SafeOutputsTest, AFailingRunLeavesThePreviousListsAndArchives) {
 
 TEST_F(SafeOutputsTest, AFullFileSystemLeavesThePreviousListsAndArchives) {
   tree.MakeDir("SMALL");
-  if (mount("tmpfs", tree.Path("SMALL").c_str(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a small file system here (root with mount rights needed): "
-                 << std::strerror(errno);
-  }
-  struct Unmount {
-    std::string Path;
-    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
-  } unmount{tree.Path("SMALL")};
+  const TestMount small(TestMount::kTmpfs, tree.Path("SMALL"), TestMount::kTmpfs, 0, "size=64k");
+  if (!small.Mounted())
+    GTEST_SKIP() << "cannot mount a small file system here (root with mount rights needed): " << small.Why();
 
   FillArea("FILES/A", 2000, "A description that makes the list grow past the space left");
   tree.Write("SMALL/Allfiles.Lst", "previous master list\r\n");
@@ -323,13 +319,9 @@ TEST_F(SafeOutputsTest, AnOutputThatCannotBePutInPlaceLeavesEveryPreviousOne) {
   Configure("HTMLFILE C:\\WEB\\ALLFILES.HTM\r\n");
   ASSERT_EQ(Run().ExitCode, 0);
   tree.Write("pinned.htm", "a page mounted over the page\r\n");
-  if (mount(tree.Path("pinned.htm").c_str(), tree.Path("WEB/Allfiles.Htm").c_str(), nullptr, MS_BIND, nullptr) != 0) {
-    GTEST_SKIP() << "cannot mount a file here (root with mount rights needed): " << std::strerror(errno);
-  }
-  struct Unmount {
-    std::string Path;
-    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
-  } unmount{tree.Path("WEB/Allfiles.Htm")};
+  const TestMount pinned(tree.Path("pinned.htm"), tree.Path("WEB/Allfiles.Htm"), nullptr, MS_BIND, "");
+  if (!pinned.Mounted())
+    GTEST_SKIP() << "cannot mount a file here (root with mount rights needed): " << pinned.Why();
   const auto lists = Contents("LISTS");
   const auto web = Contents("WEB");
   const RunResult result = Run(kNextDay);

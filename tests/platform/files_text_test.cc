@@ -2,14 +2,11 @@
 // remembered, appending after a Ctrl-Z cut, and what cannot be opened.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +16,7 @@
 #include "platform/host_internal.h"
 #include "support/host_test.h"
 #include "support/temp_tree.h"
+#include "support/test_mount.h"
 
 namespace {
 
@@ -376,14 +374,9 @@ TEST_F(TextFilesTest, ADeviceBelowTheDrivesOwnDirectoryIsNoFile) {
 // log ends with its last whole line, and a line that fits later follows it.
 TEST_F(TextFilesTest, ALineTheDiskHasNoRoomForIsNotLeftHalfWritten) {
   tree.MakeDir("SMALL");
-  if (mount("tmpfs", tree.Path("SMALL").c_str(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a small file system here (root with mount rights needed): "
-                 << std::strerror(errno);
-  }
-  struct Unmount {
-    std::string Path;
-    ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
-  } unmount{tree.Path("SMALL")};
+  const TestMount small(TestMount::kTmpfs, tree.Path("SMALL"), TestMount::kTmpfs, 0, "size=64k");
+  if (!small.Mounted())
+    GTEST_SKIP() << "cannot mount a small file system here (root with mount rights needed): " << small.Why();
   tree.Write("SMALL/RUN.LOG", "first line\r\n");
   tree.Write("SMALL/FILLER", std::string(13 * 4096, 'f'));
   host::TextWriter log;
