@@ -95,7 +95,6 @@ TEST_F(ArchiveListsTest, EachArchiverGetsItsCommandLineAndConsoleLine) {
     tree.Write("calls.txt", "");
     UseComspec(Writes(std::string("lists/") + c.ArchiveFile));
     console.clear();
-    run.ArchivesNamed.clear();  // each case is a run of its own
     run.Settings.Archiver = c.Archiver;
     run.Settings.MasterArchive = c.ArchiveFile;
     ArchiveLists(run);
@@ -179,9 +178,6 @@ TEST_F(ArchiveListsTest, AnInterpreterThatCannotBeStartedIsNamed) {
     SCOPED_TRACE(comspec);
     ++round;
     console.clear();
-    // The hint stays shown from round to round; the archive is each round's
-    // first of its name.
-    run.ArchivesNamed.clear();
     run.Settings.ComSpec = comspec;
     run.Settings.Archiver = "LHARC";
     run.Settings.MasterArchive = "Allfiles.Lzh";
@@ -259,7 +255,6 @@ TEST_F(ArchiveListsTest, ACommandThatWouldBeCutIsNotRun) {
     run.Settings.DebugInfo = c.Debug;
     run.Settings.Move = true;
     console.clear();
-    run.ArchivesNamed.clear();  // each case is a run of its own
     ArchiveLists(run);
     EXPECT_EQ(Calls().size(), c.Runs ? 1u : 0u);
     EXPECT_EQ(console.find("!Archive was not Created.") != std::string::npos, !c.Runs) << console;
