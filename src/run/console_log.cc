@@ -116,15 +116,16 @@ void OpenActivityLog(RunState& run) {
   }
 }
 
-bool IsTheActivityLog(RunState& run, const std::string& path) {
-  ActivityLog& log = run.Log;
-  std::string log_path;
-  {
-    std::lock_guard<std::mutex> hold(log.Writers);
-    if (log.State == LogState::Open) log_path = log.Path;
-    if (log.State == LogState::NotOpened && run.Settings.LogActivity)
-      log_path = ProperCase(ExpandPath(run.Settings.LogFile));
-  }
+std::string ActivityLogPath(const RunState& run) {
+  // Read on the main thread, the one that opens the log: no lock needed.
+  const ActivityLog& log = run.Log;
+  if (log.State == LogState::Open) return log.Path;
+  if (log.State == LogState::NotOpened && run.Settings.LogActivity) return ProperCase(ExpandPath(run.Settings.LogFile));
+  return "";
+}
+
+bool IsTheActivityLog(const RunState& run, const std::string& path) {
+  const std::string log_path = ActivityLogPath(run);
   return !log_path.empty() && host::SameFile(path, log_path);
 }
 

@@ -48,9 +48,13 @@ void NoteError(RunState& run, const std::string& message);
 // Opens the log once per run, in the first schedule with LogActivity set.
 void OpenActivityLog(RunState& run);
 
-// True when `path` names the log's file: the one it is open on, or, before
-// it is opened, the one this schedule opens it on.
-bool IsTheActivityLog(RunState& run, const std::string& path);
+// The log's file: the one it is open on, or, before it is opened, the one
+// this schedule opens it on; "" when there is none.
+// The main thread only.
+std::string ActivityLogPath(const RunState& run);
+
+// True when `path` names the log's file (ActivityLogPath).
+bool IsTheActivityLog(const RunState& run, const std::string& path);
 
 // A list or the page made over the log's file would take the log's place:
 // ends the run with `message` (exit code 1) and a line saying why when

@@ -13,10 +13,9 @@ std::vector<std::string> ScheduleOutputFiles(const RunState& run) {
   std::vector<std::string> files = {settings.OutFile};
   if (settings.NewFile) files.push_back(settings.NewFileName);
   if (settings.HtmlPage) files.push_back(settings.HtmlFile);
-  if (settings.LogActivity && run.Log.State == LogState::Open) {
-    files.push_back(run.Log.Path);
-  } else if (settings.LogActivity && run.Log.State == LogState::NotOpened) {
-    files.push_back(ProperCase(ExpandPath(settings.LogFile)));
+  if (settings.LogActivity) {
+    const std::string log = ActivityLogPath(run);
+    if (!log.empty()) files.push_back(log);
   }
   return files;
 }
