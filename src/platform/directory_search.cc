@@ -68,12 +68,9 @@ void DirEntry::SetHostName(const char* host_name, std::size_t size) {
 }
 
 bool DirectoryIsGone(const std::string& dos_dir) {
-  internal::DosPathParts parts;
+  // With a separator at its end the whole path names a directory.
   std::string dir;
-  if (!internal::SplitDosPath(dos_dir, &parts)) return false;
-  const internal::Drive* drive = internal::DriveFor(parts.Letter);
-  if (drive == nullptr || !internal::ResolveDirectory(*drive, parts.Components, parts.Components.size(), &dir))
-    return true;
+  if (!ResolveExisting(dos_dir + "\\", &dir)) return true;
   // The reading the search of the area takes (the read-ahead's, when it was
   // made), so that both agree.
   const std::shared_ptr<const internal::DirectoryReading> reading = internal::ReadNames(dir);
