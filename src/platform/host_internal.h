@@ -274,7 +274,7 @@ int OpenParentOf(const char* host_path, const char** name);
 // NextEntryName after another; nullptr at the end. Rewind starts again.
 struct EntryWalk {
   int Handle = -1;
-  char Block[4096];
+  alignas(8) char Block[4096];  // getdents64 records, each 8-byte aligned
   long Got = 0, At = 0;
 };
 const char* NextEntryName(EntryWalk* walk);
