@@ -133,12 +133,10 @@ void RefuseTheActivityLog(RunState& run, const std::string& path, const std::str
   if (IsTheActivityLog(run, path)) FatalError(message, 1, "  that file is the LogFile");
 }
 
-void NoteProgramStart(RunState& run) {
-  ClockTexts start;
-  RefreshTimeTexts(start);
-  RefreshDateTexts(start);
-  run.Log.RunStartSeconds = ClockSeconds(start);
-}
+// The run time is told by the clock's instants, not by its local readings:
+// those jump by an hour where summer time begins or ends, and a run across
+// the change would get an hour too many or a negative run time.
+void NoteProgramStart(RunState& run) { run.Log.RunStartSeconds = host::ClockNow(); }
 
 void LogRunBegin(RunState& run) {
   ActivityLog& log = run.Log;
@@ -146,7 +144,7 @@ void LogRunBegin(RunState& run) {
   ShowAndLog(run, 0, "* BEGIN Vellumex " + run.Settings.VersionText + " - ");
   // The pieces are taken after the call above refreshed the clock texts.
   ShowAndLog(run, 1, DateAndTime(run.Clock) + " - DiskSpace: " + run.DiskSpaceText + "b");
-  log.RunStartSeconds = ClockSeconds(run.Clock);
+  log.RunStartSeconds = host::ClockNow();
   log.BeginWritten = true;
 }
 
@@ -154,7 +152,7 @@ void LogRunEnd(RunState& run) {
   ActivityLog& log = run.Log;
   RefreshDateTexts(run.Clock);
   RefreshTimeTexts(run.Clock);
-  const std::int64_t run_time = ClockSeconds(run.Clock) - log.RunStartSeconds;
+  const std::int64_t run_time = host::ClockNow() - log.RunStartSeconds;
   // A run of 10000 seconds or more is shown with all its digits.
   const std::string run_time_text = NumberText(run_time);
   ShowAndLog(run, 1, "");

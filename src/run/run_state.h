@@ -30,7 +30,7 @@ struct ActivityLog {
   host::TextWriter File;
   PathText Path;  // the expanded name it was opened under
   bool BeginWritten = false;
-  std::int64_t RunStartSeconds = 0;
+  std::int64_t RunStartSeconds = 0;  // the program's clock (seconds since 1970) as the run began
 };
 
 // The working texts of the area being listed.

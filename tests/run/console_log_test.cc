@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
 
 #include "platform/host.h"
 #include "run/run_state.h"
@@ -50,6 +54,26 @@ TEST_F(ActivityLogTest, TwoRunsMakeTwoBlocksInOneFile) {
   // The file keeps the name it was created with; the second run appends to it.
   EXPECT_EQ(tree.Read("Vellumex.Log"), block1 + block2);
   EXPECT_FALSE(tree.Exists("VELLUMEX.LOG"));
+}
+
+// The clock of a zone with summer time jumps an hour at the change: the run
+// time is still the seconds the run took, as the clock's instants tell it.
+TEST_F(ActivityLogTest, ARunAcrossTheChangeToOrFromSummerTimeGetsItsTrueRunTime) {
+  if (access("/usr/share/zoneinfo/Europe/Berlin", R_OK) != 0) GTEST_SKIP() << "no time zone database";
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  // 25 October 2026: 03:00 summer time is 02:00 winter time (01:00 UTC);
+  // 29 March 2026: 02:00 winter time is 03:00 summer time (01:00 UTC).
+  OneRun(UtcSeconds(2026, 10, 25, 0, 50, 0), UtcSeconds(2026, 10, 25, 1, 10, 0), "fall.log");
+  OneRun(UtcSeconds(2026, 3, 29, 0, 50, 0), UtcSeconds(2026, 3, 29, 1, 10, 0), "spring.log");
+  EXPECT_EQ(tree.Read("Fall.Log"),
+            CrLfLines({"", kDashes, "* BEGIN Vellumex 1.50 - Sun, Oct 25, 2026  02:50:00 - DiskSpace: 1234567b", "",
+                       "PROCESSING: C:\\Files\\", "",
+                       "* END Vellumex 1.50 - Sun, Oct 25, 2026  02:10:00 - RunTime: 1200 Seconds", kDashes}));
+  EXPECT_EQ(tree.Read("Spring.Log"),
+            CrLfLines({"", kDashes, "* BEGIN Vellumex 1.50 - Sun, Mar 29, 2026  01:50:00 - DiskSpace: 1234567b", "",
+                       "PROCESSING: C:\\Files\\", "",
+                       "* END Vellumex 1.50 - Sun, Mar 29, 2026  03:10:00 - RunTime: 1200 Seconds", kDashes}));
 }
 
 TEST_F(ActivityLogTest, CtrlZInTheLastBytesIsCutBeforeAppending) {
