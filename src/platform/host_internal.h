@@ -378,7 +378,7 @@ int RunLimitedProgram(const std::vector<std::string>& argv, const std::string& h
 // PackTime without the zone look-up per call: the local date comes from
 // the zone's offsets, worked out once per run into a table all threads
 // share. Safe from any thread; the TZ in force is the one RefreshZoneCache
-// last saw (called on the main thread).
+// (also safe from any thread) last saw.
 std::uint32_t PackTimeCached(std::int64_t epoch_seconds);
 void RefreshZoneCache();
 

@@ -180,8 +180,11 @@ std::unique_ptr<Stretch> BuildStretch(std::int64_t index) {
 }
 
 // The table of one zone: filled a stretch at a time by whichever thread
-// first needs it, then read by all without a lock.
+// first needs it, then read by all without a lock. It knows the TZ it was
+// made under (fixed before any other thread sees it).
 struct ZoneTable {
+  bool TzSet = false;
+  std::string Tz;
   std::mutex Filling;  // held while a stretch is built
   std::atomic<const Stretch*> Stretches[kStretches] = {};
   std::vector<std::unique_ptr<Stretch>> Built;  // owns them (under Filling)
@@ -210,9 +213,16 @@ ZoneTables& TheTables() {
   return *tables;
 }
 
-// A new table, in force from now on (tables.Lock held).
-ZoneTable& MakeTable(ZoneTables& tables) {
-  tables.Made.push_back(std::make_unique<ZoneTable>());
+bool MadeUnder(const ZoneTable* table, const char* zone) {
+  return table != nullptr && table->TzSet == (zone != nullptr) && (zone == nullptr || table->Tz == zone);
+}
+
+// A new table for the TZ, in force from now on (tables.Lock held).
+ZoneTable& MakeTable(ZoneTables& tables, const char* zone) {
+  auto table = std::make_unique<ZoneTable>();
+  table->TzSet = zone != nullptr;
+  if (zone != nullptr) table->Tz = zone;
+  tables.Made.push_back(std::move(table));
   tables.Current.store(tables.Made.back().get(), std::memory_order_release);
   return *tables.Made.back();
 }
@@ -222,7 +232,7 @@ ZoneTable& CurrentTable() {
   if (ZoneTable* current = tables.Current.load(std::memory_order_acquire)) return *current;
   std::lock_guard<std::mutex> hold(tables.Lock);
   if (ZoneTable* current = tables.Current.load(std::memory_order_acquire)) return *current;
-  return MakeTable(tables);
+  return MakeTable(tables, std::getenv("TZ"));
 }
 
 // The offset in force at the instant, from the table; false when the
@@ -242,16 +252,16 @@ bool TableOffset(std::int64_t epoch_seconds, std::int64_t* offset) {
 
 }  // namespace
 
+// Any thread may be the first to meet the TZ (the one that takes the
+// signals dates its last log line): the TZ in force is read from the
+// table itself, and a new one is made under the lock.
 void RefreshZoneCache() {
-  static std::string* last = new std::string;
-  static bool last_set = false;
   const char* zone = std::getenv("TZ");
-  if ((zone != nullptr) == last_set && (zone == nullptr || *last == zone)) return;
-  last_set = zone != nullptr;
-  *last = zone == nullptr ? "" : zone;
   ZoneTables& tables = TheTables();
+  if (MadeUnder(tables.Current.load(std::memory_order_acquire), zone)) return;
   std::lock_guard<std::mutex> hold(tables.Lock);
-  MakeTable(tables);
+  if (MadeUnder(tables.Current.load(std::memory_order_acquire), zone)) return;
+  MakeTable(tables, zone);
 }
 
 const void* ZoneInForce() { return TheTables().Current.load(std::memory_order_acquire); }

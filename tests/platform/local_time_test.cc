@@ -6,7 +6,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -172,6 +174,34 @@ TEST_F(LocalTimeTest, ManyThreadsShareOneTable) {
   }
   for (std::thread& thread : threads) thread.join();
   for (int n = 0; n < 8; ++n) EXPECT_EQ(wrong[static_cast<std::size_t>(n)], 0) << "thread " << n;
+}
+
+// The zone in force is first met by whichever thread asks for a date
+// first: the thread that takes the signals may do so while the run reads
+// its areas. Threads that meet a new zone at the same time agree on it.
+TEST_F(LocalTimeTest, ThreadsThatMeetANewZoneTogetherAgreeOnIt) {
+  const char* const zones[] = {"Asia/Tokyo", "EST5EDT,M3.2.0,M11.1.0", "America/Sao_Paulo", "<+0330>-3:30"};
+  const std::int64_t from = UtcSeconds(2016, 1, 1);
+  for (const char* zone : zones) {
+    if (zone[0] != '<' && std::strchr(zone, ',') == nullptr && !HaveZone(zone)) continue;
+    setenv("TZ", zone, 1);
+    tzset();
+    std::atomic<int> waiting{4};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int n = 0; n < 4; ++n) {
+      threads.emplace_back([&waiting, &wrong, from, n] {
+        waiting.fetch_sub(1);
+        while (waiting.load() > 0) {
+        }
+        host::internal::RefreshZoneCache();
+        for (std::int64_t t = from + n * 3607; t < from + 3 * 366 * 86400LL; t += 86400 * 5 + 1799)
+          if (!Mismatch(t).empty()) ++wrong[static_cast<std::size_t>(n)];
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(wrong[static_cast<std::size_t>(n)], 0) << zone << ", thread " << n;
+  }
 }
 
 }  // namespace
