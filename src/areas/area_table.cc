@@ -62,6 +62,15 @@ bool AreaGoneSinceChecked(RunState& run, const std::string& expanded_path) {
   return true;
 }
 
+bool AreaGoneWhileRead(RunState& run) {
+  std::string tested = run.Area.AreaDirectory.str();
+  if (!tested.empty() && tested.back() == '\\') tested.pop_back();
+  if (tested.empty() || tested.back() == ':' || !MayBeMissing(run.Settings, tested)) return false;
+  if (!host::DirectoryIsGoneNow(tested)) return false;
+  run.WarningsSeen = true;
+  return true;
+}
+
 bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source) {
   std::string tested = expanded_path;
   if (!tested.empty() && tested.back() == '\\') tested.pop_back();

@@ -66,3 +66,8 @@ bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const s
 // out meanwhile): when SKIPMISSING covers it, it is shown as listed empty
 // (the result is then true), as a missing one was at the start.
 bool AreaGoneSinceChecked(RunState& run, const std::string& expanded_path);
+
+// The area being listed, whose Files.Bbs could not be opened: true (and the
+// run's warning) when SKIPMISSING covers it and its directory is gone from
+// the host now, a disc taken out while its area was read.
+bool AreaGoneWhileRead(RunState& run);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "areas/area_table.h"
 #include "areas/directory_scan.h"
 #include "areas/diz_description.h"
 #include "areas/entry_line.h"
@@ -154,7 +155,12 @@ void ListArea(RunState& run) {
   run.Files.Prepared.reset();
   if (work == nullptr || !(work->Reading == reading)) work = ReadAndMatchFilesBbs(reading, run.Files.Directory);
   if (!work->Opened) {
-    ListNoFiles(run);
+    // The disc may have been taken out after its names were read.
+    run.Area.WentOffLine = AreaGoneWhileRead(run);
+    if (run.Area.WentOffLine)
+      ListOffLineArea(run);
+    else
+      ListNoFiles(run);
     return;
   }
   run.Counts.AreaNewFiles = 0;

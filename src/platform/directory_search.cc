@@ -67,6 +67,15 @@ void DirEntry::SetHostName(const char* host_name, std::size_t size) {
   Name.assign(upper, length);
 }
 
+namespace {
+
+// The host's reasons that say a directory is not there: no such entry, a
+// file where a directory was, or a file system in user space whose server
+// is gone (a disc image let go).
+bool IsGoneError(int error) { return error == ENOENT || error == ENOTDIR || error == ENOTCONN; }
+
+}  // namespace
+
 bool DirectoryIsGone(const std::string& dos_dir) {
   // With a separator at its end the whole path names a directory.
   std::string dir;
@@ -74,7 +83,15 @@ bool DirectoryIsGone(const std::string& dos_dir) {
   // The reading the search of the area takes (the read-ahead's, when it was
   // made), so that both agree.
   const std::shared_ptr<const internal::DirectoryReading> reading = internal::ReadNames(dir);
-  return !reading->Readable && (reading->OpenError == ENOENT || reading->OpenError == ENOTDIR);
+  return !reading->Readable && IsGoneError(reading->OpenError);
+}
+
+bool DirectoryIsGoneNow(const std::string& dos_dir) {
+  if (DirectoryIsGone(dos_dir)) return true;
+  std::string dir;
+  if (!ResolveExisting(dos_dir + "\\", &dir)) return true;
+  struct stat st;
+  return stat(dir.c_str(), &st) != 0 && IsGoneError(errno);
 }
 
 int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found) {

@@ -106,9 +106,15 @@ struct DirEntry {
 };
 
 // True when the DOS directory `dos_dir` is gone: it no longer resolves, or
-// the host says there is no such directory. One that cannot be read (no
-// permission) is there.
+// the host says there is no such directory (or that the program serving
+// its file system is gone). One that cannot be read (no permission) is
+// there.
 bool DirectoryIsGone(const std::string& dos_dir);
+
+// The same, asked of the host as it is now, past the reading of the
+// directory that the run keeps: a disc taken out while its area was read
+// leaves that reading behind, while its files can no longer be opened.
+bool DirectoryIsGoneNow(const std::string& dos_dir);
 
 // A whole DOS directory search (find first and all find next) at once: every
 // entry of the pattern's directory that the search with `mask` returns and

@@ -246,6 +246,7 @@ void ProcessArea(RunState& run) {
   const AreaEntry& entry = run.Areas.Entries[run.Areas.AreaIndex - 1];
   area.AreaDirectory = entry.Path;
   area.OffLine = entry.Missing;
+  area.WentOffLine = false;
   if (!IsListedArea(area.AreaDirectory)) return;
   if (!area.OffLine) area.OffLine = AreaGoneSinceChecked(run, ExpandPath(entry.Path));
   area.AreaDirectory = AreaDirectoryAsWritten(area.AreaDirectory);
@@ -271,6 +272,9 @@ void ProcessArea(RunState& run) {
   if (area.AreaDirectory.empty() || area.AreaDirectory.back() != '\\') area.AreaDirectory = area.AreaDirectory + "\\";
   ShowAndLog(run, 1,
              area.AreaDirectory + " " + area.ProgressDots + " " + ProgressFigures(counts.AreaFiles, counts.AreaBytes));
+  // Found gone only once its line had begun: its missing line comes after.
+  if (area.WentOffLine)
+    ShowAndLog(run, 1, MissingAreaLine(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1)));
 
   if (run.Settings.DebugInfo) ShowDebugLines(run.Listing, run.Files.DirCount);
 }

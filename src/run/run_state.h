@@ -41,6 +41,7 @@ struct AreaWork {
   Text<60> ProgressDots;
   Text<65> AreaTitle;
   bool OffLine = false;  // its directory is missing and SKIPMISSING lists it so
+  bool WentOffLine = false;  // it went while it was read: its line follows its progress line
 };
 
 // Area and schedule totals. Counts and byte totals are 64-bit.

@@ -3,18 +3,23 @@
 // the guard that keeps the previous lists of a schedule whose every area
 // is missing.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "e2e/html_page_fixture.h"
 #include "e2e/listing_fixture.h"
 #include "e2e/missing_area_fixture.h"
+#include "support/archivers.h"
 #include "support/opus_area_file.h"
+#include "support/test_mount.h"
 
 namespace {
 
@@ -188,6 +193,112 @@ TEST_F(SkipMissingRun, ADiscTakenOutDuringTheRunIsListedOffLine) {
   EXPECT_NE(tree.Read("LISTS/Run.Log").find(MissingLine("D:\\Disc1") + "\r\nPROCESSING: D:\\Disc1\\ "),
             std::string::npos);
   EXPECT_NE(tree.Read("LISTS/Allfiles.Lst").find("> This area is off-line"), std::string::npos);
+}
+
+// A disc taken out while its own area is read: strace stops the run right
+// after it opened the disc's directory, the disc is taken out, and the run
+// goes on reading the names from the directory it holds open, while the
+// Files.Bbs went with the disc. The area is off-line, not an area without
+// files; its line follows its progress line (the area was begun), on the
+// console and in the log, and the run warns.
+class DiscTakenOutWhileRead : public SkipMissingRun {
+ protected:
+  void SetUp() override {
+    SkipMissingRun::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a disc needs root";
+    strace = FindOnPath("strace");
+    if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+    tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nLOGFILE C:\\LISTS\\RUN.LOG\r\nSKIPMISSING D:\r\n"
+                               "EXITWARNINGS\r\nNOSPACECHECK\r\nAREA C:\\FILES\\A First area\r\n"
+                               "AREA D:\\DISC1 CD disc one\r\n");
+  }
+
+  // The disc's files, written below `dir`.
+  void WriteDisc(const std::string& dir) {
+    tree.Write(dir + "/DISC1/CD.ZIP", "cd");
+    tree.Write(dir + "/DISC1/FILES.BBS", "CD.ZIP On the disc\r\n");
+  }
+
+  // Runs the program until it opened the disc's directory, calls
+  // `take_out`, lets it go on and checks what it made of the area.
+  void RunAndTakeTheDiscOut(const std::function<void()>& take_out) {
+    RunOptions options = Options();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=" + tree.Root() + "/SHELF";
+    options.Program = strace;
+    const std::string trace = tree.Path("trace.txt");
+    const int pid = StartProgram({"-f", "-o", trace, "-P", tree.Path("SHELF/DISC1"), "-e", "trace=openat", "-e",
+                                  "inject=openat:signal=SIGSTOP:when=1", "--", VELLUMEX_BINARY},
+                                 options, tree.Path("out.txt"));
+    bool stopped = false;
+    for (int tick = 0; tick < 3000 && !stopped; ++tick) {
+      stopped = ReadHostFile(trace).find("stopped by SIGSTOP") != std::string::npos;
+      if (!stopped) {
+        struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+      }
+    }
+    if (!stopped) {
+      kill(-pid, SIGKILL);
+      WaitForProgram(pid);
+      if (ReadHostFile(tree.Path("out.txt")).find("ptrace") != std::string::npos)
+        GTEST_SKIP() << "strace cannot trace here";
+    }
+    ASSERT_TRUE(stopped) << ReadHostFile(tree.Path("out.txt"));
+    take_out();
+    kill(-pid, SIGCONT);
+    EXPECT_EQ(WaitForProgram(pid), 3);
+
+    const std::string progress = "PROCESSING: D:\\Disc1\\ " + std::string(29, '.') + " Files=00000 Bytes=000000000";
+    const std::string output = ReadHostFile(tree.Path("out.txt"));
+    EXPECT_NE(output.find(progress + "\n" + MissingLine("D:\\Disc1") + "\n"), std::string::npos) << output;
+    EXPECT_NE(tree.Read("LISTS/Run.Log").find(progress + "\r\n" + MissingLine("D:\\Disc1") + "\r\n"),
+              std::string::npos);
+    const std::string master = tree.Read("LISTS/Allfiles.Lst");
+    EXPECT_NE(master.find("CD DISC ONE"), std::string::npos);
+    EXPECT_NE(master.find("\r\n\r\n> This area is off-line\r\n"), std::string::npos);
+    EXPECT_EQ(master.find("> No files in this area"), std::string::npos);
+  }
+
+  std::string strace;
+};
+
+// The disc is let go (unmounted lazily, as the run still holds its
+// directory): its paths are gone.
+TEST_F(DiscTakenOutWhileRead, ADiscLetGoIsListedOffLine) {
+  TestMount disc(TestMount::kTmpfs, tree.Path("SHELF"), TestMount::kTmpfs, 0, "size=64k");
+  if (!disc.Mounted()) GTEST_SKIP() << "cannot mount a disc here: " << disc.Why();
+  WriteDisc("SHELF");
+  RunAndTakeTheDiscOut([&disc] { disc.Detach(); });
+}
+
+// A disc image mounted by a program (squashfuse) that ends: the mount
+// stays, and the host says its transport is gone.
+TEST_F(DiscTakenOutWhileRead, ADiscImageWhoseServerEndedIsListedOffLine) {
+  const std::string squashfuse = FindOnPath("squashfuse");
+  if (squashfuse.empty() || FindOnPath("mksquashfs").empty())
+    GTEST_SKIP() << "squashfuse and mksquashfs (Debian packages squashfuse, squashfs-tools) are not installed";
+  WriteDisc("IMAGE");
+  ASSERT_TRUE(RunArchiver(tree, "", "mksquashfs", {"IMAGE", "DISC.SQSH", "-quiet", "-noappend"}));
+  RunOptions options;
+  options.Program = squashfuse;
+  const int server = StartProgram({"-f", tree.Path("DISC.SQSH"), tree.Path("SHELF")}, options, tree.Path("fuse.txt"));
+  bool mounted = false;
+  for (int tick = 0; tick < 3000 && !mounted; ++tick) {
+    mounted = std::filesystem::exists(tree.Path("SHELF/DISC1/FILES.BBS"));
+    if (!mounted) {
+      struct timespec pause = {0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  if (!mounted) {
+    kill(-server, SIGKILL);
+    WaitForProgram(server);
+    GTEST_SKIP() << "squashfuse cannot mount here: " << ReadHostFile(tree.Path("fuse.txt"));
+  }
+  RunAndTakeTheDiscOut([server] { kill(-server, SIGKILL); });
+  kill(-server, SIGKILL);
+  WaitForProgram(server);
+  umount2(tree.Path("SHELF").c_str(), MNT_DETACH);
 }
 
 TEST_F(SkipMissingRun, TheOffLineAreaInTheNewFilesListAndThePage) {

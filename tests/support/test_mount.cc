@@ -12,6 +12,9 @@ TestMount::TestMount(const std::string& source, const std::string& target, const
   if (!mounted_) why_ = std::strerror(errno);
 }
 
-TestMount::~TestMount() {
+TestMount::~TestMount() { Detach(); }
+
+void TestMount::Detach() {
   if (mounted_) umount2(target_.c_str(), MNT_DETACH);
+  mounted_ = false;
 }

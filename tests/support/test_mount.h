@@ -17,6 +17,9 @@ class TestMount {
   static constexpr const char* kTmpfs = "tmpfs";
 
   bool Mounted() const { return mounted_; }
+  // Takes it away now, as a disc is let go while a program still holds one
+  // of its directories open (the program keeps reading that one).
+  void Detach();
   // The host's reason when it did not.
   const std::string& Why() const { return why_; }
 
