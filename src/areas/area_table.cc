@@ -52,12 +52,17 @@ bool AreaDirectoryExists(const std::string& path) {
   return host::DirectoryOrFileExists(path);
 }
 
+std::string MissingAreaShown(const std::string& directory) {
+  if (!directory.empty() && directory.back() == ':') return directory + "\\";
+  return directory;
+}
+
 bool AreaGoneSinceChecked(RunState& run, const std::string& expanded_path) {
   std::string tested = expanded_path;
   if (!tested.empty() && tested.back() == '\\') tested.pop_back();
-  if (tested.empty() || tested.back() == ':' || !MayBeMissing(run.Settings, tested)) return false;
+  if (tested.empty() || !MayBeMissing(run.Settings, tested)) return false;
   if (!host::DirectoryIsGone(tested)) return false;
-  ShowMissingArea(ProperCase(tested));
+  ShowMissingArea(MissingAreaShown(ProperCase(tested)));
   run.WarningsSeen = true;
   return true;
 }
@@ -65,7 +70,7 @@ bool AreaGoneSinceChecked(RunState& run, const std::string& expanded_path) {
 bool AreaGoneWhileRead(RunState& run) {
   std::string tested = run.Area.AreaDirectory.str();
   if (!tested.empty() && tested.back() == '\\') tested.pop_back();
-  if (tested.empty() || tested.back() == ':' || !MayBeMissing(run.Settings, tested)) return false;
+  if (tested.empty() || !MayBeMissing(run.Settings, tested)) return false;
   if (!host::DirectoryIsGoneNow(tested)) return false;
   run.WarningsSeen = true;
   return true;
@@ -74,10 +79,16 @@ bool AreaGoneWhileRead(RunState& run) {
 bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source) {
   std::string tested = expanded_path;
   if (!tested.empty() && tested.back() == '\\') tested.pop_back();
-  if (AreaDirectoryExists(tested)) return false;
+  // A drive's root passes untested, unless SKIPMISSING covers it: then its
+  // drive must be mapped to a directory that is there (a disc's mount point
+  // that is made while the disc is in).
+  const bool may_be_missing = MayBeMissing(run.Settings, tested);
+  if (AreaDirectoryExists(tested) &&
+      (tested.empty() || tested.back() != ':' || !may_be_missing || host::DirectoryOrFileExists(tested + "\\")))
+    return false;
   const std::string shown = ProperCase(tested);
-  if (MayBeMissing(run.Settings, tested)) {
-    ShowMissingArea(shown);
+  if (may_be_missing) {
+    ShowMissingArea(MissingAreaShown(shown));
     run.WarningsSeen = true;
     return true;
   }

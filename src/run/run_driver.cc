@@ -261,7 +261,7 @@ void ProcessArea(RunState& run) {
 
   // The console showed this line while the configuration was read.
   if (area.OffLine)
-    LogOnly(run, MissingAreaLine(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1)));
+    LogOnly(run, MissingAreaLine(MissingAreaShown(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1))));
   ShowAndLog(run, 0, "PROCESSING: ");
   WriteAreaHeading(run);
   ListFilesBbs(run);
@@ -274,7 +274,7 @@ void ProcessArea(RunState& run) {
              area.AreaDirectory + " " + area.ProgressDots + " " + ProgressFigures(counts.AreaFiles, counts.AreaBytes));
   // Found gone only once its line had begun: its missing line comes after.
   if (area.WentOffLine)
-    ShowAndLog(run, 1, MissingAreaLine(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1)));
+    ShowAndLog(run, 1, MissingAreaLine(MissingAreaShown(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1))));
 
   if (run.Settings.DebugInfo) ShowDebugLines(run.Listing, run.Files.DirCount);
 }

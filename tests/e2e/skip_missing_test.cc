@@ -343,6 +343,45 @@ TEST_F(SkipMissingRun, TheOffLineAreaInTheNewFilesListAndThePage) {
 // tree of that disk not mounted): the schedule is skipped with its line,
 // its outputs stay as the earlier night left them, and the other schedules
 // run. The line reaches the log once the log is open.
+// A drive's root as an area passes untested, but one that SKIPMISSING
+// covers needs its drive: not mapped, or mapped to a directory that is not
+// there (a disc's mount point made only while the disc is in), it is
+// missing as any area is: off-line beside another area, and a schedule of
+// nothing else keeps its previous list. Without SKIPMISSING it still passes.
+TEST_F(SkipMissingRun, ADiscDrivesRootWithoutItsDirectoryIsMissing) {
+  for (const std::string& disc_drive : {std::string(), ";D=" + tree.Root() + "/SHELF/GONE"}) {
+    SCOPED_TRACE("VELLUMEX_DRIVES ends in '" + disc_drive + "'");
+    RunOptions options = Options();
+    options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + disc_drive;
+    tree.Write("VELLUMEX.CFG", "SKIPMISSING D:\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nBOXTYPE 1\r\nFLAGNEW 7\r\n"
+                               "AREA C:\\FILES\\A First area\r\nAREA D:\\ The whole disc\r\n");
+    RunResult result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(WithoutDiskSpace(result.Output),
+              kBanner + LfLines({kReading, "", MissingLine("D:\\"), kBegin, "", kProgressA,
+                                 "PROCESSING: D:\\ " + std::string(35, '.') + " Files=00000 Bytes=000000000", "",
+                                 kOrganizedA, "", kEnd}));
+    EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"),
+              CrLfBlocks({MasterHeader(), Heading("FIRST AREA"),
+                          {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
+                           "> Total of 1 file (5 bytes) in this Area"},
+                          Heading("THE WHOLE DISC"), {"", "> This area is off-line"}, Trailer("    1", "        5")}));
+
+    WritePrevious("LISTS/Allfiles.Lst");
+    tree.Write("VELLUMEX.CFG", "SKIPMISSING D:\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nAREA D:\\ The whole disc\r\n");
+    result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_NE(result.Output.find(MissingLine("D:\\") + "\n" + kEveryAreaMissing + "\n"), std::string::npos)
+        << result.Output;
+    ExpectPrevious("LISTS/Allfiles.Lst");
+
+    tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nAREA D:\\ The whole disc\r\n");
+    result = RunProgram({}, options);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_NE(tree.Read("LISTS/Allfiles.Lst").find("\r\n\r\n> No files in this area\r\n"), std::string::npos);
+  }
+}
+
 TEST_F(SkipMissingRun, AScheduleOfMissingAreasKeepsItsPreviousOutputs) {
   for (const char* path : {"LISTS/Early.Lst", "LISTS/Gone.Lst", "LISTS/Gonenew.Lst", "LISTS/Gone.Htm",
                            "LISTS/Gone.Zip", "LISTS/Gonenew.Zip"})
