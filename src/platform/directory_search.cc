@@ -77,9 +77,10 @@ bool IsGoneError(int error) { return error == ENOENT || error == ENOTDIR || erro
 }  // namespace
 
 bool DirectoryIsGone(const std::string& dos_dir) {
-  // With a separator at its end the whole path names a directory.
+  // With a separator at its end the whole path names a directory; one that
+  // names a plain file is there, as the directory test found it.
   std::string dir;
-  if (!ResolveExisting(dos_dir + "\\", &dir)) return true;
+  if (!ResolveExisting(dos_dir + "\\", &dir)) return !DirectoryOrFileExists(dos_dir);
   // The reading the search of the area takes (the read-ahead's, when it was
   // made), so that both agree.
   const std::shared_ptr<const internal::DirectoryReading> reading = internal::ReadNames(dir);
@@ -88,10 +89,10 @@ bool DirectoryIsGone(const std::string& dos_dir) {
 
 bool DirectoryIsGoneNow(const std::string& dos_dir) {
   if (DirectoryIsGone(dos_dir)) return true;
-  std::string dir;
-  if (!ResolveExisting(dos_dir + "\\", &dir)) return true;
+  std::string path;
+  if (!ResolveExisting(dos_dir, &path)) return true;
   struct stat st;
-  return stat(dir.c_str(), &st) != 0 && IsGoneError(errno);
+  return stat(path.c_str(), &st) != 0 && IsGoneError(errno);
 }
 
 int SearchDirectory(const std::string& pattern, std::uint8_t mask, std::vector<DirEntry>* found) {

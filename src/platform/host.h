@@ -108,7 +108,8 @@ struct DirEntry {
 // True when the DOS directory `dos_dir` is gone: it no longer resolves, or
 // the host says there is no such directory (or that the program serving
 // its file system is gone). One that cannot be read (no permission) is
-// there.
+// there, and so is a plain file of that name, as the directory test of
+// the areas passes it.
 bool DirectoryIsGone(const std::string& dos_dir);
 
 // The same, asked of the host as it is now, past the reading of the

@@ -343,6 +343,26 @@ TEST_F(SkipMissingRun, TheOffLineAreaInTheNewFilesListAndThePage) {
 // tree of that disk not mounted): the schedule is skipped with its line,
 // its outputs stay as the earlier night left them, and the other schedules
 // run. The line reaches the log once the log is open.
+// An area that names a plain file passed the directory test: with
+// SKIPMISSING too it is an area without files when its turn comes, not a
+// missing one, and the run has nothing to warn of.
+TEST_F(SkipMissingRun, AnAreaThatNamesAFileIsNoMissingArea) {
+  tree.Write("VELLUMEX.CFG", "SKIPMISSING\r\nEXITWARNINGS\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nBOXTYPE 1\r\n"
+                             "FLAGNEW 7\r\nAREA C:\\FILES\\A First area\r\nAREA C:\\FILES\\A\\ONE.ZIP A file\r\n");
+  const RunResult result = RunWithShelf();
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_EQ(WithoutDiskSpace(result.Output),
+            kBanner + LfLines({kReading, "", kBegin, "", kProgressA,
+                               "PROCESSING: C:\\Files\\A\\One.Zip\\ " + std::string(19, '.') +
+                                   " Files=00000 Bytes=000000000",
+                               "", kOrganizedA, "", kEnd}));
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"),
+            CrLfBlocks({MasterHeader(), Heading("FIRST AREA"),
+                        {"", "ONE.ZIP      " "      5" " 01-02-90" "* " "First file", "",
+                         "> Total of 1 file (5 bytes) in this Area"},
+                        Heading("A FILE"), {"", "> No files in this area"}, Trailer("    1", "        5")}));
+}
+
 // A drive's root as an area passes untested, but one that SKIPMISSING
 // covers needs its drive: not mapped, or mapped to a directory that is not
 // there (a disc's mount point made only while the disc is in), it is
