@@ -225,6 +225,8 @@ class DiscTakenOutWhileRead : public SkipMissingRun {
     RunOptions options = Options();
     options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=" + tree.Root() + "/SHELF";
     options.Program = strace;
+    // The sanitizer build's leak check cannot run under a tracer.
+    options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
     const std::string trace = tree.Path("trace.txt");
     const int pid = StartProgram({"-f", "-o", trace, "-P", tree.Path("SHELF/DISC1"), "-e", "trace=openat", "-e",
                                   "inject=openat:signal=SIGSTOP:when=1", "--", VELLUMEX_BINARY},
