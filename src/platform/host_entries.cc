@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -35,7 +36,19 @@ bool RenameEntry(const std::string& from, const std::string& to) {
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) return false;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system that cannot be asked to keep an entry at the new name
+    // (one in user space that predates it, a FAT image by fusefat) is asked
+    // whether the name is free, then renamed: the names moved to are hidden
+    // names in a directory under the run's lock, or a name a file had.
+    if (errno != EINVAL) return false;
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) {
+      errno = EEXIST;
+      return false;
+    }
+    if (errno != ENOENT || std::rename(from.c_str(), to.c_str()) != 0) return false;
+  }
   EntryChanged(from);
   EntryChanged(to);
   return true;

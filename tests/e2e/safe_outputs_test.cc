@@ -375,6 +375,34 @@ TEST_F(SafeOutputsTest, WithoutSwapsThePreviousOutputsWaitAsideUntilAllAreInPlac
   EXPECT_EQ(Hidden("WEB"), std::vector<std::string>());
 }
 
+// On a file system that can neither swap two entries nor rename without
+// replacing (one in user space that predates both, as fusefat's FAT
+// images), made here by strace refusing every renameat2 call, the lists and
+// the archive of the night before are still replaced, and no hidden file is
+// left.
+TEST_F(SafeOutputsTest, WithoutSwapsOrRenamesThatKeepAnEntryTheOutputsAreReplaced) {
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+  Configure("ARCHIVE ZIP\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  const auto first_lists = Contents("LISTS");
+  RunOptions options = Options(kNextDay);
+  options.Program = strace;
+  // The sanitizer build's leak check cannot run under a tracer.
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const RunResult result = RunProgram({"-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat2", "-e",
+                                       "inject=renameat2:error=EINVAL", "--", VELLUMEX_BINARY},
+                                      options);
+  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  EXPECT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
+  const std::string master = ReadHostFile(tree.Path("LISTS/Allfiles.Lst"));
+  EXPECT_NE(master.find("on Sunday, December 3, 1989"), std::string::npos);
+  EXPECT_NE(ReadHostFile(tree.Path("LISTS/Newfiles.Lst")).find("on Sunday, December 3, 1989"), std::string::npos);
+  EXPECT_EQ(ZipMember(tree.Path("LISTS/Allfiles.Zip")), master);
+  EXPECT_EQ(Contents("LISTS").size(), first_lists.size());
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+}
+
 // The archiver failed (exit status not 0) beside an old archive stamped in
 // the future: what it left goes, the old archive comes back, MOVE keeps
 // the list.
