@@ -21,7 +21,9 @@ int Fail(const std::string& message, int status) {
 int main(int argc, char** argv) {
   // A signal (Vellumex ending on one) ends the archiver too and waits for
   // it, so that nothing writes beside the outputs Vellumex puts back.
-  host::PrepareProcess();
+  if (const int refused = host::PrepareProcess(); refused != 0) {
+    return Fail("no thread could be started: " + host::HostErrorText(refused) + ".", 127);
+  }
   std::string bad_value;
   if (!host::InitDrives(&bad_value)) {
     return Fail("Invalid VELLUMEX_DRIVES setting '" + bad_value + "'.", 127);

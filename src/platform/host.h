@@ -723,8 +723,11 @@ void AwaitSerialWork(SerialWork& work);
 // code 1. A write to a closed pipe (SIGPIPE) fails and the run goes on.
 // Blocks of a megabyte or more are given back to the system as soon as
 // they are freed, so what a large area took does not stay with the process
-// through the areas after it.
-void PrepareProcess();
+// through the areas after it. Returns 0, or the host's error code when the
+// host gave no thread to take the signals (the user's process limit is
+// reached): the program must then end without doing anything, as nothing
+// could clear up after a signal.
+int PrepareProcess();
 
 // What the run does first when a signal stops it, on the signal's thread,
 // with the signal's name ("SIGTERM"); nullptr for nothing. Replacing the

@@ -201,8 +201,10 @@ const int* CleanUpSignals(std::size_t* count);
 
 // Blocks the clean-up signals in the calling thread (so in every thread
 // started after it) and starts the one thread that takes them; a write to
-// a closed pipe fails instead of ending the process.
-void StartSignalThread();
+// a closed pipe fails instead of ending the process. Returns 0, or the
+// host's error code when no thread could be had (the process limit), the
+// signals then left as they were.
+int StartSignalThread();
 
 // Keeps every signal out of the calling thread, a worker's first step: the
 // signals go to the thread that takes them.

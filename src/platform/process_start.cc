@@ -37,11 +37,13 @@ constexpr int kOwnMappingBytes = 1 << 20;
 
 }  // namespace
 
-void PrepareProcess() {
+int PrepareProcess() {
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   for (int descriptor = 0; descriptor <= 2; ++descriptor) FillStandardDescriptor(descriptor);
-  internal::StartSignalThread();
+  const int refused = internal::StartSignalThread();
+  if (refused != 0) return refused;
   std::atexit(ClearAllAtExit);
+  return 0;
 }
 
 }  // namespace host

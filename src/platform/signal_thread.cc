@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/host.h"
@@ -68,7 +69,7 @@ void KeepSignalsOut() {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
 }
 
-void StartSignalThread() {
+int StartSignalThread() {
   struct sigaction pipe_action {};
   pipe_action.sa_handler = OnBrokenPipe;
   sigemptyset(&pipe_action.sa_mask);
@@ -85,8 +86,16 @@ void StartSignalThread() {
     sigaddset(&set, signals[i]);
   }
   // Blocked here first: every thread started later inherits the mask.
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  std::thread(TakeSignals, set).detach();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &set, &before);
+  try {
+    std::thread(TakeSignals, set).detach();
+  } catch (const std::system_error& refused) {
+    // Nobody would take them: they act as they did before.
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return refused.code().value();
+  }
+  return 0;
 }
 
 }  // namespace internal

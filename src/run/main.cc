@@ -8,7 +8,13 @@
 // written to it, a list not finished gives way to the previous one, and the
 // directory locks end last.
 int main(int argc, char** argv) {
-  host::PrepareProcess();
+  // Without the thread that takes the signals a stopped run could not
+  // clear up after itself: nothing is begun.
+  if (const int refused = host::PrepareProcess(); refused != 0) {
+    host::ConsoleWriteLine("Unable to Start Vellumex: " + host::HostErrorText(refused) + ".");
+    host::ConsoleWriteLine("  no thread could be started: the user's process limit (ulimit -u) may be reached");
+    return 1;
+  }
   host::StartDirectoryServices();
   RunState run;
   host::SetStopHandler([&run](const char* signal_name) { LogRunStopped(run, signal_name); });

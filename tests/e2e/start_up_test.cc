@@ -1,5 +1,6 @@
 // The real program's start-up on a Linux host: --help and --version, the
 // checks of SOURCE_DATE_EPOCH, and a drive mapped through a symbolic link.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "e2e/settings_run_fixture.h"
@@ -130,6 +131,30 @@ TEST_F(StartUp, TheFirstAndLastSecondsTheListsCanShowAreTheClock) {
     const RunResult result = RunWith(tree, {}, {{"SOURCE_DATE_EPOCH", value}});
     EXPECT_EQ(result.ExitCode, 0) << value << result.Output;
   }
+}
+
+// A host that gives the run no thread (the user's process limit reached,
+// as a fork-heavy night or a container's pids limit makes it): the run
+// says so and begins nothing, as vellumex-comspec does.
+TEST_F(StartUp, NoThreadForTheSignalsEndsTheRunBeforeTheBanner) {
+  Config(kConfig);
+  RunOptions options = Options();
+  options.Limits[RLIMIT_NPROC] = 1;
+  // Root is not held to the limit: the run is then another user's, one
+  // that runs nothing else.
+  if (geteuid() == 0) options.User = 64123;
+  const RunResult result = RunProgram({}, options);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Output,
+            LfLines({"Unable to Start Vellumex: Resource temporarily unavailable.",
+                     "  no thread could be started: the user's process limit (ulimit -u) may be reached"}));
+  EXPECT_EQ(result.Errors, "");
+  EXPECT_FALSE(tree.Exists("LISTS/All.Lst"));
+
+  options.Program = VELLUMEX_COMSPEC_BINARY;
+  const RunResult comspec = RunProgram({"/c", "PKZIP", "-a", "-ex", "C:\\A.ZIP", "C:\\A.LST"}, options);
+  EXPECT_EQ(comspec.ExitCode, 127);
+  EXPECT_EQ(comspec.Errors, "vellumex-comspec: no thread could be started: Resource temporarily unavailable.\n");
 }
 
 // The BBS lives in real/bbs; "bbs" links to it and "up" to real.

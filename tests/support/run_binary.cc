@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -79,6 +80,10 @@ void Prepare(const std::vector<std::string>& args, const RunOptions& options, La
   if (options.User >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.User)) != 0 ||
                             setuid(static_cast<uid_t>(options.User)) != 0))
     _exit(124);
+  for (const auto& [resource, limit] : options.Limits) {
+    const struct rlimit both = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    if (setrlimit(resource, &both) != 0) _exit(123);
+  }
   if (options.CloseOutput) close(1);
   if (options.OutputToClosedPipe) {
     int ends[2];

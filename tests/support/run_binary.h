@@ -20,6 +20,7 @@ struct RunOptions {
   bool CloseErrors = false;                 // and standard error (2>&-)
   bool OutputToClosedPipe = false;          // standard output a pipe nobody reads (| head -n 0)
   int User = -1;                            // run as this user and group id (root only); -1 unchanged
+  std::map<int, long> Limits;               // resource limits (RLIMIT_*), soft and hard, set before the program
 };
 
 // Runs the program with `args` (argv[1...]) and a clean environment holding
