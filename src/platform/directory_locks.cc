@@ -54,7 +54,12 @@ bool CanonicalDirectory(const std::string& dos_directory, std::string* canonical
 int TryAll(const std::vector<std::pair<std::string, int>>& directories, DirectoryLocks* locks) {
   for (const auto& directory : directories) {
     const int handle = open(directory.first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) continue;  // gone meanwhile: nothing is written there
+    if (handle < 0) {
+      // Gone meanwhile: nothing is written there. A host out of
+      // descriptors is no such case: the schedule must not go on unlocked.
+      internal::NoteUnreadInput(errno, directory.first);
+      continue;
+    }
     if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
       close(handle);
       UnlockDirectories(locks);

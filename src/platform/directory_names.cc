@@ -97,6 +97,7 @@ void Load(DirectoryReading* reading) {
   DIR* handle = opendir(reading->HostDir.c_str());
   if (handle == nullptr) {
     reading->OpenError = errno;
+    NoteUnreadInput(errno, reading->HostDir);
     return;
   }
   reading->Readable = true;
@@ -106,6 +107,8 @@ void Load(DirectoryReading* reading) {
     reading->Inode = static_cast<std::uint64_t>(st.st_ino);
   }
   std::vector<KeyedSlot> keyed;
+  // readdir leaves errno as it was at the end, and sets it when it fails.
+  errno = 0;
   while (const dirent* entry = readdir(handle)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
@@ -117,6 +120,7 @@ void Load(DirectoryReading* reading) {
     reading->Names.append(name, slot.Length + 1u);  // with its NUL, for the host calls
     keyed.push_back({KeyOf(name, slot.Length), slot});
   }
+  if (errno != 0) NoteUnreadInput(errno, reading->HostDir);
   closedir(handle);
 
   const char* names = reading->Names.data();

@@ -26,7 +26,16 @@ int OpenOfType(const std::string& host_path, int flags, unsigned type) {
   return handle;
 }
 
-int OpenRegularForReading(const std::string& host_path) { return OpenOfType(host_path, O_RDONLY, S_IFREG); }
+int OpenRegularForReading(const std::string& host_path) {
+  errno = 0;  // a file of another type leaves no error of its own
+  const int handle = OpenOfType(host_path, O_RDONLY, S_IFREG);
+  if (handle < 0) {
+    const int code = errno;
+    NoteUnreadInput(code, host_path);
+    errno = code;
+  }
+  return handle;
+}
 
 bool WriteAll(int handle, const char* data, std::size_t size) { return WriteAllAt(handle, data, size, -1); }
 

@@ -341,7 +341,8 @@ bool AppendText(const std::string& dos_path, TextWriter* writer) {
   if (st.st_size > 0) {
     // The tail is read through a second descriptor: the output one is
     // write-only.
-    int tail = internal::OpenRegularForReading(host_path);
+    // The log is no input: a tail that cannot be read is left as it is.
+    int tail = internal::OpenOfType(host_path, O_RDONLY, S_IFREG);
     if (tail >= 0) {
       const off_t size = st.st_size;
       const off_t from = size > 128 ? size - 128 : 0;

@@ -362,6 +362,12 @@ constexpr int kNotARegularFile = -1;
 // regular file" for kNotARegularFile.
 std::string HostErrorText(int code);
 
+// The first input (a file or directory to read) since the last call that
+// the host failed to read for a reason of its own: no descriptor or memory
+// left, or an I/O error. Such a file is not missing: what was made without
+// it lacks what it holds. False when there was none.
+bool TakeUnreadInput(FileError* error);
+
 // A text file open for reading: lines end at CR LF, a lone CR or a lone LF;
 // Ctrl-Z (byte 26) ends the text. Read through a buffer. A text whose bytes
 // up to its first Ctrl-Z read as UTF-8 (ReadsAsUtf8) is converted to CP437

@@ -67,6 +67,17 @@ void ExplainUnresolved(const std::string& dos_path, FileError* error);
 // The host's refusal of `host_path`, with the error it gave (0 for none).
 void Refused(FileError* error, const std::string& host_path, int code);
 
+// True for an error that says the host could not read a file, not that the
+// file is missing or closed to the run: no descriptor or memory was left,
+// or the disk failed (EMFILE, ENFILE, ENOMEM, ENOBUFS, EIO).
+bool HostFailedToRead(int code);
+
+// Keeps the first such error of an input (a file or directory the run
+// reads) for TakeUnreadInput, by its host path or its open descriptor;
+// any other error is let be. Safe from any thread.
+void NoteUnreadInput(int code, const std::string& host_path);
+void NoteUnreadInput(int code, int handle);
+
 // Joins a host directory and an entry name.
 std::string JoinHost(const std::string& dir, const std::string& name);
 

@@ -87,6 +87,8 @@ bool RunChunk(MetaJob& job, std::size_t from) {
     struct stat st;
     if (job.DirHandle >= 0 && fstatat(job.DirHandle, SlotName(reading, slot), &st, 0) == 0) {
       job.Metas[i] = MetaOf(st);
+    } else if (job.DirHandle >= 0) {
+      NoteUnreadInput(errno, JoinHost(reading.HostDir, SlotName(reading, slot)));
     }
   }
   return job.Done.fetch_add(to - from) + (to - from) == job.Count;
@@ -142,6 +144,7 @@ std::shared_ptr<MetaJob> StartMetaJob(std::shared_ptr<const DirectoryReading> re
     return job;
   }
   job->DirHandle = open(job->Reading->HostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (job->DirHandle < 0) NoteUnreadInput(errno, job->Reading->HostDir);
   const std::size_t chunks = (job->Count + kChunk - 1) / kChunk;
   const std::size_t helpers =
       std::min({chunks - 1, static_cast<std::size_t>(SearchThreads() - 1), most_helpers});

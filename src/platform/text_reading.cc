@@ -25,6 +25,7 @@ bool ReadPiece(int handle, std::string* piece) {
   do {
     got = read(handle, &(*piece)[0], kReadBuffer);
   } while (got < 0 && errno == EINTR);
+  if (got < 0) internal::NoteUnreadInput(errno, handle);
   piece->resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return got > 0;
 }

@@ -33,6 +33,7 @@ const char kSameNames[] = "OutFile and NewFile names cannot be the same.";
 const char kPageSameAsMaster[] = "HtmlFile and OutFile names cannot be the same.";
 const char kPageSameAsNew[] = "HtmlFile and NewFile names cannot be the same.";
 const char kEveryAreaMissing[] = "Every File Area Directory is missing: the previous lists stay.";
+const char kUnreadInput[] = "The Host could not Read a File the Lists need: the previous lists stay.";
 
 // Expands and proper-cases a list path and derives its archive's name.
 void PrepareList(const std::string& archiver, PathText& list_path, PathText& archive_name) {
@@ -90,6 +91,11 @@ std::vector<ScheduleOutput> ScheduleOutputs(RunState& run) {
 // a rename that fails ends the run with that output's message, every
 // previous output staying.
 void PublishOutputs(RunState& run) {
+  // Lists made without a file the host could not read (no descriptor or
+  // memory left, a disk error) would show its area as empty: they never
+  // replace the previous ones.
+  host::FileError unread;
+  if (host::TakeUnreadInput(&unread)) FatalFileError(kUnreadInput, unread);
   const std::vector<ScheduleOutput> outputs = ScheduleOutputs(run);
   std::vector<host::TextWriter*> files;
   for (const ScheduleOutput& output : outputs) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,6 +207,53 @@ TEST_F(HostileHostTest, AScheduleWhoseLaterOutputFailsReplacesNoneOfThem) {
   EXPECT_EQ(Contents(tree, "LISTS"), previous);
   EXPECT_EQ(tree.Read("SMALL/Files.Htm"), previous_page);
   EXPECT_EQ(Hidden("SMALL"), std::vector<std::string>());
+}
+
+// A host that runs out of descriptors (ulimit -n) while the areas are
+// read: whatever the limit, a run either lists every file of every area
+// or stops with the previous lists whole, never an area listed as empty.
+// The file refused may be an area's, or a directory of the outputs that
+// could not be locked. (Below 8 the loader itself finds no descriptor.)
+TEST_F(HostileHostTest, AHostOutOfDescriptorsNeverListsAnAreaAsEmpty) {
+  const std::vector<std::string> areas = {"A", "B", "C", "D", "E", "F"};
+  std::string area_lines;
+  for (const std::string& area : areas) {
+    if (area != "A") {
+      tree.Write("FILES/" + area + "/" + area + "1.ZIP", std::string(100, 'x'));
+      tree.Write("FILES/" + area + "/FILES.BBS", area + "1.ZIP In area " + area + "\r\n");
+    }
+    area_lines += "AREA C:\\FILES\\" + area + " Area " + area + "\r\n";
+  }
+  Configure("", area_lines);
+  const std::vector<std::string> names = {"ONE.TXT", "TWO.TXT", "B1.ZIP", "C1.ZIP", "D1.ZIP", "E1.ZIP", "F1.ZIP"};
+  const std::string kRefused = "The Host could not Read a File the Lists need: the previous lists stay.\n";
+
+  int refused = 0;
+  for (long limit = 8; limit <= 24; ++limit) {
+    tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
+    tree.Write("LISTS/Newfiles.Lst", "previous new-files list\r\n");
+    const auto previous = Contents(tree, "LISTS");
+    RunOptions options = Options();
+    options.Env["VELLUMEX_THREADS"] = "8";  // a read-ahead that holds descriptors of its own
+    options.Limits[RLIMIT_NOFILE] = limit;
+    const RunResult result = RunProgram({}, options);
+    if (result.ExitCode == 0) {
+      const std::string list = tree.Read("LISTS/Allfiles.Lst");
+      for (const std::string& name : names)
+        EXPECT_NE(list.find("\r\n" + name + " "), std::string::npos) << limit << " " << name << "\n" << list;
+      continue;
+    }
+    EXPECT_EQ(result.ExitCode, 1) << limit << "\n" << result.Output;
+    EXPECT_EQ(Contents(tree, "LISTS"), previous) << limit;
+    EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>()) << limit;
+    const std::size_t at = result.Output.find(kRefused);
+    if (at == std::string::npos) continue;  // stopped sooner: the configuration or a list
+    ++refused;
+    const std::string reason = result.Output.substr(at + kRefused.size());
+    EXPECT_EQ(reason.rfind("  host file '" + tree.Root() + "/", 0), 0u) << limit << "\n" << reason;
+    EXPECT_NE(reason.find("': Too many open files\n"), std::string::npos) << limit << "\n" << reason;
+  }
+  EXPECT_GT(refused, 0);
 }
 
 // A page that takes most of a small file system's room: its areas wait in
