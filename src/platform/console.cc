@@ -1,5 +1,6 @@
-// The console: standard output, buffered, lines ending in LF, CP437 shown as
-// Unicode with a UTF-8 locale, cursor codes and the bell on a terminal only.
+// The console: standard output, written a line at a time, lines ending in
+// LF, CP437 shown as Unicode with a UTF-8 locale, cursor codes and the bell
+// on a terminal only.
 #include <unistd.h>
 
 #include <atomic>
@@ -70,9 +71,11 @@ void EmitLocked(const std::string& bytes) {
   }
   std::string& pending = Pending();
   pending += bytes;
-  // A terminal shows each piece at once; a redirected stream is written in
-  // blocks.
-  if (pending.size() >= kBufferLimit || ConsoleIsTerminal()) FlushLocked();
+  // A terminal shows each piece at once; a redirected stream (the journal,
+  // cron's file) each line as soon as it is complete, so that it follows
+  // the run as the log does and a run killed outright (SIGKILL, the OOM
+  // killer) leaves what it showed. A line built from pieces goes whole.
+  if (pending.size() >= kBufferLimit || ConsoleIsTerminal() || !g_line_open) FlushLocked();
 }
 
 void Emit(const std::string& bytes) {

@@ -1,6 +1,8 @@
 // The console: lines ending in LF, CP437 shown as UTF-8 with a UTF-8 locale
 // on a terminal or not, cursor codes and the bell on a terminal only.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -50,6 +52,35 @@ TEST_F(ConsoleTest, RedirectedOutputGetsNoCursorCodesAndNoBell) {
   host::ConsoleWriteLine("\xC9\xCD\xBB \x84");
   host::ConsoleBell();
   EXPECT_EQ(console, "PROCESSING: \xC9\xCD\xBB \x84\n");
+}
+
+// Standard output redirected to a file (cron's, the journal's socket):
+// each line is there as soon as it is complete, so a run killed outright
+// leaves what it showed; a line begun in pieces goes whole.
+TEST_F(ConsoleTest, RedirectedOutputGetsEachLineAsItEnds) {
+  const std::string path = tree.Path("console.out");
+  EXPECT_EXIT(
+      {
+        host::SetConsoleCapture(nullptr);
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (file < 0 || dup2(file, 1) != 1) std::_Exit(9);
+        host::SetConsoleTerminal(false);
+        auto written = [&path] {
+          const int in = open(path.c_str(), O_RDONLY);
+          char bytes[256];
+          const ssize_t size = read(in, bytes, sizeof bytes);
+          close(in);
+          return std::string(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+        };
+        host::ConsoleWriteLine("* BEGIN");
+        if (written() != "* BEGIN\n") std::_Exit(1);
+        host::ConsoleWrite("PROCESSING: ");
+        if (written() != "* BEGIN\n") std::_Exit(2);
+        host::ConsoleWriteLine("C:\\A\\");
+        if (written() != "* BEGIN\nPROCESSING: C:\\A\\\n") std::_Exit(3);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ConsoleTest, ATerminalGetsTheCursorCodes) {
