@@ -67,6 +67,11 @@ std::int64_t ClockNow() {
   return static_cast<std::int64_t>(time(nullptr));
 }
 
+bool ClockSettingIsNumber() {
+  std::int64_t seconds = 0;
+  return internal::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"), &seconds) != internal::EpochSetting::NotANumber;
+}
+
 bool CheckClockSetting(std::string* bad_value) {
   const char* value = std::getenv("SOURCE_DATE_EPOCH");
   std::int64_t seconds = 0;

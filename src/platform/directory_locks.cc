@@ -21,15 +21,7 @@ namespace host {
 namespace {
 
 constexpr long kDefaultWaitSeconds = 600;
-
-// VELLUMEX_LOCK_WAIT when it holds a decimal number, else the default.
-long WaitSeconds() {
-  const std::string value = GetEnvironment("VELLUMEX_LOCK_WAIT");
-  if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
-    return kDefaultWaitSeconds;
-  }
-  return std::strtol(value.c_str(), nullptr, 10);
-}
+constexpr long kLongestWaitSeconds = 999999999;
 
 void SleepOneSecond() {
   struct timespec left = {1, 0};
@@ -72,6 +64,22 @@ int TryAll(const std::vector<std::pair<std::string, int>>& directories, Director
 
 }  // namespace
 
+bool LockWaitIsSet() {
+  const std::string value = GetEnvironment("VELLUMEX_LOCK_WAIT");
+  return !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+}
+
+long LockWaitSeconds() {
+  if (!LockWaitIsSet()) return kDefaultWaitSeconds;
+  // A number of any length: past some 31 years more digits only wait longer.
+  long seconds = 0;
+  for (char digit : GetEnvironment("VELLUMEX_LOCK_WAIT")) {
+    seconds = seconds * 10 + (digit - '0');
+    if (seconds > kLongestWaitSeconds) return kLongestWaitSeconds;
+  }
+  return seconds;
+}
+
 DirectoryLocks::~DirectoryLocks() { UnlockDirectories(this); }
 
 void UnlockDirectories(DirectoryLocks* locks) {
@@ -92,7 +100,7 @@ int LockDirectories(const std::vector<std::string>& dos_directories, DirectoryLo
                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
                     directories.end());
 
-  const std::int64_t deadline = internal::MonotonicMilliseconds() / 1000 + WaitSeconds();
+  const std::int64_t deadline = internal::MonotonicMilliseconds() / 1000 + LockWaitSeconds();
   for (bool waited = false;; waited = true) {
     const int busy = TryAll(directories, locks);
     if (busy < 0 || internal::MonotonicMilliseconds() / 1000 >= deadline) return busy;

@@ -229,6 +229,10 @@ std::int64_t ClockNow();
 // fine.
 bool CheckClockSetting(std::string* bad_value);
 
+// True when SOURCE_DATE_EPOCH holds a decimal number (an optional "-" and
+// digits), inside the lists' dates or not; any other value is ignored.
+bool ClockSettingIsNumber();
+
 // Freezes the clock at `epoch_seconds`, or gives back the real clock with
 // nullopt. SOURCE_DATE_EPOCH, when it holds a number inside the dates
 // above, freezes the clock from the first use on; this seam overrides it
@@ -588,10 +592,18 @@ struct DirectoryLocks {
   ~DirectoryLocks();
 };
 
+// True when VELLUMEX_LOCK_WAIT holds a decimal number (digits only).
+bool LockWaitIsSet();
+
+// The seconds LockDirectories waits: VELLUMEX_LOCK_WAIT when it holds a
+// decimal number, of any length (more than 999999999, some 31 years, is
+// taken as that), else 600.
+long LockWaitSeconds();
+
 // Lets go of the locks held, then locks every distinct host directory of
 // `dos_directories` (those that resolve), all of them, in the order of their
 // host paths. While one is held by another run, lets go of those taken and
-// tries again every second, for 600 seconds or VELLUMEX_LOCK_WAIT seconds;
+// tries again every second, for LockWaitSeconds();
 // `on_wait` (when given) is called once, before the first retry, with the
 // index of the one held. Returns -1 when all are held, else the index in
 // `dos_directories` of the one another run kept.

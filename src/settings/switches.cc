@@ -153,19 +153,24 @@ void ShowEnvironmentLines() {
   struct Variable {
     const char* Name;
     const char* WhenNotSet;
+    bool (*Ignored)();  // a value that is not taken, and why (nullptr: every value is)
+    const char* WhenIgnored;
   };
   static const Variable kVariables[] = {
-      {"VELLUMEX_DRIVES", "not set: drive C is /"},
-      {"COMSPEC", "not set: the lists are not archived"},
-      {"VELLUMEX_LOCK_WAIT", "not set: 600 seconds"},
-      {"SOURCE_DATE_EPOCH", "not set: the system clock"},
+      {"VELLUMEX_DRIVES", "not set: drive C is /", nullptr, ""},
+      {"COMSPEC", "not set: the lists are not archived", nullptr, ""},
+      {"VELLUMEX_LOCK_WAIT", "not set: 600 seconds", [] { return !host::LockWaitIsSet(); },
+       " is not a number: 600 seconds"},
+      {"SOURCE_DATE_EPOCH", "not set: the system clock", [] { return !host::ClockSettingIsNumber(); },
+       " is not a number: the system clock"},
   };
   host::ConsoleWriteLine("");
   host::ConsoleWriteLine("Environment:");
   for (const Variable& variable : kVariables) {
     const std::string value = host::GetEnvironment(variable.Name);
     const std::string name = variable.Name;
-    const std::string shown = value.empty() ? variable.WhenNotSet : "'" + value + "'";
+    std::string shown = value.empty() ? variable.WhenNotSet : "'" + value + "'";
+    if (!value.empty() && variable.Ignored != nullptr && variable.Ignored()) shown += variable.WhenIgnored;
     host::ConsoleWriteHostLine("  " + name + std::string(20 - name.size(), ' ') + shown);
   }
   host::ConsoleWriteLine("See vellumex(1).");

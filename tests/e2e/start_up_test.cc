@@ -71,6 +71,21 @@ TEST_F(StartUp, HelpShowsAnEmptyVariableAsNotSet) {
                                                  "See vellumex(1)."}));
 }
 
+// A value that is no number is shown with what the run takes instead, so
+// that "5m" is not read as five minutes.
+TEST_F(StartUp, HelpSaysWhenAValueIsNotANumber) {
+  const RunResult help = RunWith(tree, {"--help"}, {{"VELLUMEX_LOCK_WAIT", "5m"}, {"SOURCE_DATE_EPOCH", "soon"}});
+  EXPECT_EQ(help.ExitCode, 0);
+  const std::size_t at = help.Output.find("\nEnvironment:\n");
+  ASSERT_NE(at, std::string::npos) << help.Output;
+  EXPECT_EQ(help.Output.substr(at + 1), LfLines({"Environment:",
+                                                 "  VELLUMEX_DRIVES     '" + std::string("C=") + tree.Root() + "'",
+                                                 "  COMSPEC             not set: the lists are not archived",
+                                                 "  VELLUMEX_LOCK_WAIT  '5m' is not a number: 600 seconds",
+                                                 "  SOURCE_DATE_EPOCH   'soon' is not a number: the system clock",
+                                                 "See vellumex(1)."}));
+}
+
 TEST_F(StartUp, OtherDoubleDashArgumentsAreSwitchesAsBefore) {
   // Without a configuration file: the file is missing.
   for (const std::vector<std::string>& args :

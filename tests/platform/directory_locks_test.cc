@@ -78,4 +78,32 @@ TEST_F(DirectoryLocksTest, ADirectoryHeldElsewhereIsNamedAndNoneStaysLocked) {
   waitpid(child, &status, 0);
 }
 
+// VELLUMEX_LOCK_WAIT: a decimal number of any length, else the 600
+// seconds of the default.
+TEST_F(DirectoryLocksTest, TheWaitIsANumberOfAnyLengthOrTheDefault) {
+  struct WaitCase {
+    const char* Value;
+    long Seconds;
+    bool Set;
+  };
+  const WaitCase cases[] = {
+      {"5", 5, true},
+      {"0", 0, true},
+      {"0000000000007", 7, true},                 // thirteen digits
+      {"999999999", 999999999, true},
+      {"1000000000", 999999999, true},            // past some 31 years: the longest
+      {"99999999999999999999999", 999999999, true},
+      {"", 600, false},
+      {"5m", 600, false},
+      {"-5", 600, false},
+      {" 5", 600, false},
+      {"+5", 600, false},
+  };
+  for (const WaitCase& c : cases) {
+    setenv("VELLUMEX_LOCK_WAIT", c.Value, 1);
+    EXPECT_EQ(host::LockWaitSeconds(), c.Seconds) << c.Value;
+    EXPECT_EQ(host::LockWaitIsSet(), c.Set) << c.Value;
+  }
+}
+
 }  // namespace
