@@ -156,7 +156,11 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
 void RunSchedule(RunState& run) {
   RunSettings& settings = run.Settings;
 
-  // The schedule's defaults, totals and title centring.
+  // The schedule's defaults, totals and title centring; what the host
+  // failed to read before (an earlier schedule's archiving) is no part of
+  // this schedule's lists.
+  host::FileError earlier;
+  host::TakeUnreadInput(&earlier);
   ResetScheduleSettings(settings);
   run.Counts = Totals();
   run.Titles = TitleCentring();
