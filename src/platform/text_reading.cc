@@ -111,9 +111,11 @@ bool OpenTextRead(const std::string& dos_path, TextReader* reader) {
   }
   int handle = internal::OpenRegularForReading(host_path);
   if (handle < 0) {
+    // Opened, but of another type (a fifo, a device): no error of the host's.
+    const int code = errno != 0 ? errno : kNotARegularFile;
     struct stat st;
     const bool directory = stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    internal::Refused(&reader->Error, host_path, directory ? EISDIR : errno);
+    internal::Refused(&reader->Error, host_path, directory ? EISDIR : code);
     return false;
   }
   reader->Handle = handle;

@@ -136,6 +136,14 @@ TEST_F(ReasonLines, AConfigurationFileTheHostRefusesIsNamedWithItsReasonBeforeTh
   EXPECT_EQ(result.Output, Console({"Unable to Open Configuration File 'C:\\Lists'.",
                                     "  host file '" + tree.Root() + "/LISTS': Is a directory",
                                     "Drive C: is the host directory '" + tree.Root() + "'."}));
+
+  // A fifo is opened and found to be no file: the host gave no error.
+  ASSERT_EQ(mkfifo(tree.Path("PIPE.CFG").c_str(), 0644), 0);
+  const RunResult fifo = Run({"-CC:\\PIPE.CFG"});
+  EXPECT_EQ(fifo.ExitCode, 1);
+  EXPECT_EQ(fifo.Output, Console({"Unable to Open Configuration File 'C:\\Pipe.Cfg'.",
+                                  "  host file '" + tree.Root() + "/PIPE.CFG': Not a regular file",
+                                  "Drive C: is the host directory '" + tree.Root() + "'."}));
 }
 
 // A remark written after OUTFILE's value would become part of the file's
