@@ -215,6 +215,11 @@ TEST_F(HostileHostTest, AScheduleWhoseLaterOutputFailsReplacesNoneOfThem) {
 // The file refused may be an area's, or a directory of the outputs that
 // could not be locked. (Below 8 the loader itself finds no descriptor.)
 TEST_F(HostileHostTest, AHostOutOfDescriptorsNeverListsAnAreaAsEmpty) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // Their checks open pipes and files of their own as they go, and take a
+  // failure to open one for the program's fault.
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
   const std::vector<std::string> areas = {"A", "B", "C", "D", "E", "F"};
   std::string area_lines;
   for (const std::string& area : areas) {

@@ -152,9 +152,14 @@ TEST_F(StartUp, TheFirstAndLastSecondsTheListsCanShowAreTheClock) {
 // as a fork-heavy night or a container's pids limit makes it): the run
 // says so and begins nothing, as vellumex-comspec does.
 TEST_F(StartUp, NoThreadForTheSignalsEndsTheRunBeforeTheBanner) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread checker starts a thread of its own first";
+#endif
   Config(kConfig);
   RunOptions options = Options();
   options.Limits[RLIMIT_NPROC] = 1;
+  // The leak checker needs a thread to look for leaks at the end.
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
   // Root is not held to the limit: the run is then another user's, one
   // that runs nothing else.
   if (geteuid() == 0) options.User = 64123;
