@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -247,8 +248,7 @@ class DiscTakenOutWhileRead : public SkipMissingRun {
     }
     ASSERT_TRUE(stopped) << ReadHostFile(tree.Path("out.txt"));
     take_out();
-    kill(-pid, SIGCONT);
-    EXPECT_EQ(WaitForProgram(pid), 3);
+    EXPECT_EQ(ContinueUntilItEnds(pid), 3);
 
     const std::string progress = "PROCESSING: D:\\Disc1\\ " + std::string(29, '.') + " Files=00000 Bytes=000000000";
     const std::string output = ReadHostFile(tree.Path("out.txt"));
@@ -259,6 +259,23 @@ class DiscTakenOutWhileRead : public SkipMissingRun {
     EXPECT_NE(master.find("CD DISC ONE"), std::string::npos);
     EXPECT_NE(master.find("\r\n\r\n> This area is off-line\r\n"), std::string::npos);
     EXPECT_EQ(master.find("> No files in this area"), std::string::npos);
+  }
+
+  // strace stops each thread of the run at its own first open of the
+  // directory (the read-ahead's workers open it too): the run is continued
+  // until it ends. Its exit status, or -1 when it does not end.
+  static int ContinueUntilItEnds(int pid) {
+    for (int tick = 0; tick < 6000; ++tick) {
+      kill(-pid, SIGCONT);
+      int status = 0;
+      const pid_t ended = waitpid(pid, &status, WNOHANG);
+      if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      struct timespec pause = {0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    kill(-pid, SIGKILL);
+    WaitForProgram(pid);
+    return -1;
   }
 
   std::string strace;
