@@ -2,7 +2,6 @@
 // names the directory as the message at the end of the wait does.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "e2e/settings_run_fixture.h"
@@ -40,14 +39,8 @@ TEST_F(LockWait, ARunThatGetsTheLockGoesOn) {
   RunOptions options = Options();
   options.Env["VELLUMEX_LOCK_WAIT"] = "60";
   const int pid = StartProgram({}, options, tree.Path("out.txt"));
-  bool shown = false;
-  for (int tick = 0; tick < 3000 && !shown; ++tick) {
-    shown = ReadHostFile(tree.Path("out.txt")).find(kWaiting + "\n") != std::string::npos;
-    if (!shown) {
-      struct timespec pause = {0, 10 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
-    }
-  }
+  const bool shown = WaitUntil(
+      [this] { return ReadHostFile(tree.Path("out.txt")).find(kWaiting + "\n") != std::string::npos; });
   close(held);
   EXPECT_TRUE(shown);
   EXPECT_EQ(WaitForProgram(pid), 0);

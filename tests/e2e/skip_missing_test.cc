@@ -177,15 +177,9 @@ TEST_F(SkipMissingRun, ADiscTakenOutDuringTheRunIsListedOffLine) {
   options.Env["VELLUMEX_DRIVES"] = "C=" + tree.Root() + ";D=" + tree.Root() + "/SHELF";
   options.Env["VELLUMEX_LOCK_WAIT"] = "60";
   const int pid = StartProgram({}, options, tree.Path("out.txt"));
-  bool waiting = false;
-  for (int tick = 0; tick < 3000 && !waiting; ++tick) {
-    waiting = ReadHostFile(tree.Path("out.txt")).find("Waiting for another Vellumex Run") != std::string::npos;
-    if (!waiting) {
-      struct timespec pause = {0, 10 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
-    }
-  }
-  ASSERT_TRUE(waiting);
+  ASSERT_TRUE(WaitUntil([this] {
+    return ReadHostFile(tree.Path("out.txt")).find("Waiting for another Vellumex Run") != std::string::npos;
+  }));
   std::filesystem::rename(tree.Path("SHELF/DISC1"), tree.Path("SHELF/ON-THE-DESK"));
   close(held);
   EXPECT_EQ(WaitForProgram(pid), 3);
@@ -232,14 +226,8 @@ class DiscTakenOutWhileRead : public SkipMissingRun {
     const int pid = StartProgram({"-f", "-o", trace, "-P", tree.Path("SHELF/DISC1"), "-e", "trace=openat", "-e",
                                   "inject=openat:signal=SIGSTOP:when=1", "--", VELLUMEX_BINARY},
                                  options, tree.Path("out.txt"));
-    bool stopped = false;
-    for (int tick = 0; tick < 3000 && !stopped; ++tick) {
-      stopped = ReadHostFile(trace).find("stopped by SIGSTOP") != std::string::npos;
-      if (!stopped) {
-        struct timespec pause = {0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-      }
-    }
+    const bool stopped =
+        WaitUntil([&trace] { return ReadHostFile(trace).find("stopped by SIGSTOP") != std::string::npos; });
     if (!stopped) {
       kill(-pid, SIGKILL);
       WaitForProgram(pid);
@@ -301,14 +289,7 @@ TEST_F(DiscTakenOutWhileRead, ADiscImageWhoseServerEndedIsListedOffLine) {
   RunOptions options;
   options.Program = squashfuse;
   const int server = StartProgram({"-f", tree.Path("DISC.SQSH"), tree.Path("SHELF")}, options, tree.Path("fuse.txt"));
-  bool mounted = false;
-  for (int tick = 0; tick < 3000 && !mounted; ++tick) {
-    mounted = std::filesystem::exists(tree.Path("SHELF/DISC1/FILES.BBS"));
-    if (!mounted) {
-      struct timespec pause = {0, 10 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
-    }
-  }
+  const bool mounted = WaitUntil([this] { return std::filesystem::exists(tree.Path("SHELF/DISC1/FILES.BBS")); });
   if (!mounted) {
     kill(-server, SIGKILL);
     WaitForProgram(server);

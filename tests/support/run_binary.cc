@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,6 +108,15 @@ int WaitForProgram(int pid) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int tick = 0; tick < 3000; ++tick) {
+    if (done()) return true;
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  return done();
 }
 
 int StartProgram(const std::vector<std::string>& args, const RunOptions& options,

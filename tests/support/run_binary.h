@@ -1,6 +1,7 @@
 // Running the real binaries from end-to-end tests.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ int StartProgram(const std::vector<std::string>& args, const RunOptions& options
 
 // Waits for a started program: its exit status, or 128 + the signal.
 int WaitForProgram(int pid);
+
+// Asks `done` every 10 ms until it holds, for at most 30 seconds: whether
+// it came to hold (a started program got to where the test waits for it).
+bool WaitUntil(const std::function<bool()>& done);
 
 // The host path of a program found on PATH; "" when there is none.
 std::string FindOnPath(const std::string& name);
