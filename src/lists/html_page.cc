@@ -63,7 +63,7 @@ std::size_t PreviousStartAfterHead(const std::string& path) {
   const std::string head_end_mark = std::string(kHeadEnd) + "<div id=\"tools\"";
   std::string bytes;
   for (std::size_t look = kFirstLook; look <= kLooked; look *= 4) {
-    const long got = host::ReadFileBlock(path, 0, look, &bytes);
+    const long got = host::ReadBackBlock(path, 0, look, &bytes);
     if (got <= 0) return 0;
     const std::size_t head_end = bytes.find(head_end_mark);
     if (head_end != std::string::npos) {

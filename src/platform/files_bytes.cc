@@ -1,4 +1,5 @@
 // Byte files: block reads at an offset, the open test, deletion.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,18 +10,33 @@
 
 namespace host {
 
+namespace {
+
+// `opened` is the file's descriptor, or -1 when it could not be opened.
+long ReadBlockOf(int opened, std::int64_t offset, std::size_t count, std::string* bytes) {
+  if (opened < 0) return -1;
+  bytes->resize(count);
+  const std::size_t got = internal::ReadAllAt(opened, &(*bytes)[0], count, offset);
+  close(opened);
+  bytes->resize(got);
+  return static_cast<long>(got);
+}
+
+}  // namespace
+
 long ReadFileBlock(const std::string& dos_path, std::int64_t offset, std::size_t count,
                    std::string* bytes) {
   bytes->clear();
   std::string host_path;
   if (offset < 0 || !ResolveExisting(dos_path, &host_path)) return -1;
-  int handle = internal::OpenRegularForReading(host_path);
-  if (handle < 0) return -1;
-  bytes->resize(count);
-  const std::size_t got = internal::ReadAllAt(handle, &(*bytes)[0], count, offset);
-  close(handle);
-  bytes->resize(got);
-  return static_cast<long>(got);
+  return ReadBlockOf(internal::OpenRegularForReading(host_path), offset, count, bytes);
+}
+
+long ReadBackBlock(const std::string& dos_path, std::int64_t offset, std::size_t count, std::string* bytes) {
+  bytes->clear();
+  std::string host_path;
+  if (offset < 0 || !ResolveExisting(dos_path, &host_path)) return -1;
+  return ReadBlockOf(internal::OpenOfType(host_path, O_RDONLY, S_IFREG), offset, count, bytes);
 }
 
 bool CanOpenForReading(const std::string& dos_path) {

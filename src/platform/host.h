@@ -620,6 +620,11 @@ void UnlockDirectories(DirectoryLocks* locks);
 long ReadFileBlock(const std::string& dos_path, std::int64_t offset, std::size_t count,
                    std::string* bytes);
 
+// The same of an output read back (the page replaced, for where its parts
+// began): the host's failure to read it is no input the lists lack, so it
+// is not kept for TakeUnreadInput.
+long ReadBackBlock(const std::string& dos_path, std::int64_t offset, std::size_t count, std::string* bytes);
+
 // True when the file can be opened for reading (a regular file).
 bool CanOpenForReading(const std::string& dos_path);
 

@@ -403,6 +403,27 @@ TEST_F(SafeOutputsTest, WithoutSwapsOrRenamesThatKeepAnEntryTheOutputsAreReplace
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
 }
 
+// The page replaced is read only for where its areas began, a guess: a
+// disk error reading it (made here by strace) is no file the lists lack,
+// and the new page replaces it.
+TEST_F(SafeOutputsTest, APreviousPageTheDiskCannotReadIsReplaced) {
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+  tree.MakeDir("WEB");
+  Configure("HTMLFILE C:\\WEB\\ALLFILES.HTM\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  RunOptions options = Options(kNextDay);
+  options.Program = strace;
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const RunResult result = RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("WEB/Allfiles.Htm"), "-e",
+                                       "trace=openat", "-e", "inject=openat:error=EIO", "--", VELLUMEX_BINARY},
+                                      options);
+  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  EXPECT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
+  EXPECT_NE(ReadHostFile(tree.Path("WEB/Allfiles.Htm")).find("on Sunday, December 3, 1989"), std::string::npos);
+  EXPECT_EQ(Hidden("WEB"), std::vector<std::string>());
+}
+
 // The archiver failed (exit status not 0) beside an old archive stamped in
 // the future: what it left goes, the old archive comes back, MOVE keeps
 // the list.
