@@ -4,10 +4,10 @@
 # the packages of the shared libraries its programs link, that its examples
 # name the installed programs, and that lintian finds no error and no
 # warning in it.
-# -DCPACK=... -DDPKG_DEB=... -DDPKG=... -DREADELF=... -DLDD=... -DLINTIAN=...
+# -DCPACK=... -DDPKG_DEB=... -DDPKG=... -DREADELF=... -DLDD=... -DLINTIAN=... -DFILE=...
 # -DCONFIG=CPackConfig.cmake -DOUT=... -DPREFIX=/usr -DVERSION=...
 # -DEXPECTED=relative|paths|... -DCHECK_EXAMPLES=check_examples.cmake
-foreach(tool DPKG READELF LDD LINTIAN)
+foreach(tool DPKG READELF LDD LINTIAN FILE)
   if(NOT ${tool} OR ${tool} MATCHES "NOTFOUND$")
     message(FATAL_ERROR "The package check needs ${tool}: run scripts/install-test-packages")
   endif()
