@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,25 @@ const ReaderTimes& Times() {
 // depends on the timing of threads.
 std::int64_t g_run_spent = 0;
 
+// The readers an upload needed that the host does not have, each kept
+// once per run until the run takes it.
+struct MissingReaders {
+  std::mutex Lock;
+  std::set<std::string> Seen;
+  std::vector<std::string> Untaken;
+};
+
+MissingReaders& Missing() {
+  static MissingReaders* readers = new MissingReaders;
+  return *readers;
+}
+
+void NoteMissingReader(const std::string& program) {
+  MissingReaders& missing = Missing();
+  std::lock_guard<std::mutex> hold(missing.Lock);
+  if (missing.Seen.insert(program).second) missing.Untaken.push_back(program);
+}
+
 // The member printed on standard output, or false: the archiver did not
 // end well, the time is up (the upload's or the run's), or the member is
 // larger than a description may be (`trailer` bytes the archiver adds
@@ -86,6 +107,10 @@ std::int64_t g_run_spent = 0;
 bool PrintedMember(const std::vector<std::string>& argv, const std::string& dir, std::int64_t deadline,
                    std::size_t trailer, std::string* bytes) {
   bytes->clear();
+  if (!ProgramFound(argv[0])) {
+    NoteMissingReader(argv[0]);
+    return false;
+  }
   const std::int64_t start = MonotonicMilliseconds();
   const std::int64_t run_end = start + Times().RunMilliseconds - g_run_spent;
   if (run_end < deadline) deadline = run_end;
@@ -168,4 +193,13 @@ bool ReadDescriptionWithArj(const std::string& host_path, std::int64_t deadline,
 }
 
 }  // namespace internal
+
+std::vector<std::string> TakeMissingDescriptionReaders() {
+  internal::MissingReaders& missing = internal::Missing();
+  std::lock_guard<std::mutex> hold(missing.Lock);
+  std::vector<std::string> taken;
+  taken.swap(missing.Untaken);
+  return taken;
+}
+
 }  // namespace host

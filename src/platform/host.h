@@ -648,6 +648,11 @@ constexpr std::size_t kDescriptionMemberLimit = 65536;
 // encrypted, an unknown method, or lying behind more than the cap).
 bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes);
 
+// The host's archivers (arc, arj, unzip) that an upload's description
+// needed and that are not installed, each given once per run: those
+// since the last call.
+std::vector<std::string> TakeMissingDescriptionReaders();
+
 // ---------------------------------------------------------- command line
 
 // argv[1...] joined with single blanks and split again at every byte from

@@ -376,6 +376,10 @@ int ReapChildGroup(int child, std::int64_t deadline);
 // Kills the child's whole group at once and reaps it.
 int KillChildGroup(int child);
 
+// True when `program` names an executable file, as RunLimitedProgram
+// would look it up (on PATH when it holds no "/").
+bool ProgramFound(const std::string& program);
+
 // Runs a host program (looked up on PATH) with an argument vector, never
 // through a shell, in `host_directory` ("" for the present one), as a
 // limited child with a plain environment. Its standard output goes into

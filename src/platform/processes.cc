@@ -98,6 +98,12 @@ int RunHostProgramInHostDirectory(const std::vector<std::string>& argv, const st
 
 }  // namespace
 
+namespace internal {
+
+bool ProgramFound(const std::string& program) { return !FindProgram(program).empty(); }
+
+}  // namespace internal
+
 int RunCommandInterpreter(const std::string& program, const std::string& argument, int* exit_status,
                           const SetAsideOutput* staged) {
   const std::vector<std::string> argv = {program, argument};

@@ -48,6 +48,12 @@ std::string MissingAreaLine(const std::string& directory) {
 
 void ShowMissingArea(const std::string& directory) { host::ConsoleWriteLine(MissingAreaLine(directory)); }
 
+void ShowMissingDescriptionReaders() {
+  for (const std::string& program : host::TakeMissingDescriptionReaders())
+    host::ConsoleWriteLine("Uploads that need '" + program + "' are listed without their FILE_ID.DIZ: install " +
+                           program + ".");
+}
+
 void ShowFileReason(const host::FileError& error, bool with_drive) {
   if (error.UnmappedDrive != 0) {
     if (with_drive)

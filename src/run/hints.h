@@ -34,6 +34,12 @@ void ShowComSpecHint(HintsShown& hints);
 std::string MissingAreaLine(const std::string& directory);
 void ShowMissingArea(const std::string& directory);
 
+// With USEDIZ, after an area's progress line: for each of the host's
+// archivers that an upload of the area needed and that is not installed,
+// once per run, that such uploads are listed without their description
+// and the Debian package (of the program's name) to install.
+void ShowMissingDescriptionReaders();
+
 // Right after a message about a file the host refused: the reason, as
 // "  host file '" + host path + "': " + the system's text, or for a drive
 // that is not mapped "  drive D: is not mapped in VELLUMEX_DRIVES"; nothing

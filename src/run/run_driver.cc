@@ -285,6 +285,7 @@ void ProcessArea(RunState& run) {
   // Found gone only once its line had begun: its missing line comes after.
   if (area.WentOffLine)
     ShowAndLog(run, 1, MissingAreaLine(MissingAreaShown(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1))));
+  if (run.Settings.UseDiz) ShowMissingDescriptionReaders();
 
   if (run.Settings.DebugInfo) ShowDebugLines(run.Listing, run.Files.DirCount);
 }

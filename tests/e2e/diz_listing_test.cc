@@ -203,6 +203,44 @@ TEST_F(DizListingRun, OutsideArchiversStayOffTheConsole) {
   EXPECT_TRUE(std::filesystem::is_empty(tree.Path("tmp")));
 }
 
+// An upload that needs an archiver the host lacks is listed as
+// undescribed, and the console says so once per program and run, after the
+// progress line of the first area that needed it.
+TEST_F(DizListingRun, AMissingArchiverIsNamedOnce) {
+  tree.Write("src/FILE_ID.DIZ", "Inside an ARJ\r\n");
+  ASSERT_TRUE(RunArchiver(tree, "src", "arj", {"a", tree.Path("FILES/UP/OLD.ARJ"), "FILE_ID.DIZ"}));
+  ASSERT_TRUE(RunArchiver(tree, "src", "arj", {"a", tree.Path("FILES/UP/NEW.ARJ"), "FILE_ID.DIZ"}));
+  tree.MakeDir("FILES/MORE");
+  ASSERT_TRUE(RunArchiver(tree, "src", "arj", {"a", tree.Path("FILES/MORE/LAST.ARJ"), "FILE_ID.DIZ"}));
+  tree.Write("FILES/MORE/FILES.BBS", "LAST.ARJ\r\n");
+  for (const char* name : {"UP/OLD.ARJ", "UP/NEW.ARJ", "MORE/LAST.ARJ"})
+    tree.SetTime(std::string("FILES/") + name, UtcSeconds(1989, 6, 1, 12));
+  tree.Write("VELLUMEX.CFG", ListingConfig("USEDIZ\r\nLOGFILE C:\\LISTS\\RUN.LOG\r\n",
+                                           "AREA C:\\FILES\\UP Uploads\r\nAREA C:\\FILES\\MORE More\r\n"));
+  const std::string kNamed = "Uploads that need 'arj' are listed without their FILE_ID.DIZ: install arj.\n";
+  RunOptions options = Options();
+  options.Env["PATH"] = tree.Path("no-programs");
+  const RunResult result = RunProgram({}, options);
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  const std::size_t progress = result.Output.find("PROCESSING: C:\\Files\\Up\\ ");
+  ASSERT_NE(progress, std::string::npos) << result.Output;
+  const std::size_t named = result.Output.find(kNamed);
+  EXPECT_EQ(named, result.Output.find('\n', progress) + 1) << result.Output;
+  EXPECT_EQ(named, result.Output.rfind(kNamed));
+  const std::string log = tree.Read("LISTS/Run.Log");
+  EXPECT_NE(log.find("PROCESSING: C:\\Files\\More\\ "), std::string::npos);
+  EXPECT_EQ(log.find("Uploads that need"), std::string::npos);
+  EXPECT_NE(Master().find("OLD.ARJ      " + Size("OLD.ARJ") + " 06-01-89  Orphan\r\n"), std::string::npos) << Master();
+  EXPECT_NE(Master().find("LAST.ARJ     "), std::string::npos);
+  EXPECT_NE(Master().find(" No description given at upload\r\n"), std::string::npos);
+
+  // With the archiver there, nothing is said and the uploads are described.
+  const RunResult found = Run();
+  ASSERT_EQ(found.ExitCode, 0) << found.Output;
+  EXPECT_EQ(found.Output.find("Uploads that need"), std::string::npos) << found.Output;
+  EXPECT_NE(Master().find("OLD.ARJ      " + Size("OLD.ARJ") + " 06-01-89  Inside an ARJ\r\n"), std::string::npos);
+}
+
 // Without the keyword the archives' contents change nothing: the lists are
 // those of the same tree with plain files of the same sizes and dates.
 TEST_F(DizListingRun, WithoutTheKeywordNothingIsRead) {
