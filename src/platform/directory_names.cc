@@ -97,6 +97,7 @@ void Load(DirectoryReading* reading) {
   DIR* handle = opendir(reading->HostDir.c_str());
   if (handle == nullptr) {
     reading->OpenError = errno;
+    reading->HostFailed = HostFailedToRead(errno);
     NoteUnreadInput(errno, reading->HostDir);
     return;
   }
@@ -120,7 +121,10 @@ void Load(DirectoryReading* reading) {
     reading->Names.append(name, slot.Length + 1u);  // with its NUL, for the host calls
     keyed.push_back({KeyOf(name, slot.Length), slot});
   }
-  if (errno != 0) NoteUnreadInput(errno, reading->HostDir);
+  if (errno != 0) {
+    reading->HostFailed = HostFailedToRead(errno);
+    NoteUnreadInput(errno, reading->HostDir);
+  }
   closedir(handle);
 
   const char* names = reading->Names.data();
@@ -205,6 +209,14 @@ std::shared_ptr<const DirectoryReading> ReadNames(const std::string& host_dir) {
       reading->Ready = true;
     }
     reading->Loaded.notify_all();
+    // What the host failed to read is read again when next asked for: the
+    // failure is told once, to the schedule that met it, and a later
+    // schedule must not take the directory for empty or missing.
+    if (reading->HostFailed) {
+      std::lock_guard<std::mutex> hold(shared.Lock);
+      const auto kept = shared.Readings.find(host_dir);
+      if (kept != shared.Readings.end() && kept->second == reading) shared.Readings.erase(kept);
+    }
   } else {
     std::unique_lock<std::mutex> hold(reading->Lock);
     reading->Loaded.wait(hold, [&reading] { return reading->Ready; });

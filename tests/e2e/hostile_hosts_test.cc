@@ -261,6 +261,33 @@ TEST_F(HostileHostTest, AHostOutOfDescriptorsNeverListsAnAreaAsEmpty) {
   EXPECT_GT(refused, 0);
 }
 
+// A directory the host failed to read once (a disk error, made here by
+// strace at the run's first open of it) while a schedule that is skipped
+// looked for its missing area: the next schedule reads it again and lists
+// the area beside it, not as missing.
+TEST_F(HostileHostTest, ADirectoryTheHostFailedToReadIsReadAgainByTheNextSchedule) {
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+  tree.Write("VELLUMEX.CFG", "SKIPMISSING\r\nNOSPACECHECK\r\nBOXTYPE 1\r\n"
+                             "SCHED GONE\r\nOUTFILE C:\\LISTS\\GONE.LST\r\nAREA C:\\FILES\\GONE Gone\r\n"
+                             "SCHED LISTED\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nAREA C:\\FILES\\A Files\r\n");
+  tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
+  RunOptions options = Options();
+  options.Program = strace;
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const RunResult result =
+      RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("FILES"), "-e", "trace=openat", "-e",
+                  "inject=openat:error=EIO:when=1", "--", VELLUMEX_BINARY},
+                 options);
+  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  EXPECT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
+  EXPECT_EQ(result.Output.find("'C:\\Files\\A' is missing"), std::string::npos) << result.Output;
+  const std::string list = tree.Read("LISTS/Allfiles.Lst");
+  EXPECT_NE(list.find("\r\nONE.TXT "), std::string::npos) << list;
+  EXPECT_NE(list.find("\r\nTWO.TXT "), std::string::npos) << list;
+  EXPECT_FALSE(tree.Exists("LISTS/Gone.Lst"));
+}
+
 // A page that takes most of a small file system's room: its areas wait in
 // a second hidden file until the contents list before them is written, and
 // are given back as they are copied, so the page is still made whole.
