@@ -339,10 +339,6 @@ TEST_F(SkipMissingRun, TheOffLineAreaInTheNewFilesListAndThePage) {
             "<h2>BESIDE THE CDS</h2>\n<p class=\"none\">No files in this area</p>\n");
 }
 
-// Plain SKIPMISSING and a schedule whose areas are all missing (the FILES
-// tree of that disk not mounted): the schedule is skipped with its line,
-// its outputs stay as the earlier night left them, and the other schedules
-// run. The line reaches the log once the log is open.
 // An area that names a plain file passed the directory test: with
 // SKIPMISSING too it is an area without files when its turn comes, not a
 // missing one, and the run has nothing to warn of.
@@ -402,6 +398,10 @@ TEST_F(SkipMissingRun, ADiscDrivesRootWithoutItsDirectoryIsMissing) {
   }
 }
 
+// Plain SKIPMISSING and a schedule whose areas are all missing (the FILES
+// tree of that disk not mounted): the schedule is skipped with its line,
+// its outputs stay as the earlier night left them, and the other schedules
+// run. The line reaches the log once the log is open.
 TEST_F(SkipMissingRun, AScheduleOfMissingAreasKeepsItsPreviousOutputs) {
   for (const char* path : {"LISTS/Early.Lst", "LISTS/Gone.Lst", "LISTS/Gonenew.Lst", "LISTS/Gone.Htm",
                            "LISTS/Gone.Zip", "LISTS/Gonenew.Zip"})
