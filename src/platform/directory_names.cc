@@ -97,7 +97,7 @@ void Load(DirectoryReading* reading) {
   DIR* handle = opendir(reading->HostDir.c_str());
   if (handle == nullptr) {
     reading->OpenError = errno;
-    reading->HostFailed = HostFailedToRead(errno);
+    if (HostFailedToRead(errno)) reading->HostError = errno;
     NoteUnreadInput(errno, reading->HostDir);
     return;
   }
@@ -122,7 +122,7 @@ void Load(DirectoryReading* reading) {
     keyed.push_back({KeyOf(name, slot.Length), slot});
   }
   if (errno != 0) {
-    reading->HostFailed = HostFailedToRead(errno);
+    if (HostFailedToRead(errno)) reading->HostError = errno;
     NoteUnreadInput(errno, reading->HostDir);
   }
   closedir(handle);
@@ -212,7 +212,7 @@ std::shared_ptr<const DirectoryReading> ReadNames(const std::string& host_dir) {
     // What the host failed to read is read again when next asked for: the
     // failure is told once, to the schedule that met it, and a later
     // schedule must not take the directory for empty or missing.
-    if (reading->HostFailed) {
+    if (reading->HostError != 0) {
       std::lock_guard<std::mutex> hold(shared.Lock);
       const auto kept = shared.Readings.find(host_dir);
       if (kept != shared.Readings.end() && kept->second == reading) shared.Readings.erase(kept);
@@ -220,6 +220,9 @@ std::shared_ptr<const DirectoryReading> ReadNames(const std::string& host_dir) {
   } else {
     std::unique_lock<std::mutex> hold(reading->Lock);
     reading->Loaded.wait(hold, [&reading] { return reading->Ready; });
+    // Each reader of a failed reading tells it: the one that loaded it may
+    // have been reading for no input.
+    if (reading->HostError != 0) NoteUnreadInput(reading->HostError, reading->HostDir);
   }
   return reading;
 }

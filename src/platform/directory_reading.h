@@ -36,7 +36,7 @@ struct DirectoryReading {
   std::string HostDir;
   bool Readable = false;  // the directory could be opened
   int OpenError = 0;      // the host's error when it could not
-  bool HostFailed = false;  // the host failed to read it (no descriptor, memory, a disk error): never kept
+  int HostError = 0;  // why the host failed to read it (no descriptor, memory, a disk error): never kept
   std::uint64_t Device = 0, Inode = 0;  // the directory itself, whatever path led to it
   std::string Names;      // every host name, each ending in a NUL
   std::vector<NameSlot> Slots;

@@ -372,6 +372,18 @@ std::string HostErrorText(int code);
 // it lacks what it holds. False when there was none.
 bool TakeUnreadInput(FileError* error);
 
+// While one lives, what the calling thread fails to read is not kept for
+// TakeUnreadInput: the activity log and the outputs are no inputs of the
+// lists (each output is read for its own name too). A directory
+// the host failed to read is read again (and kept then) by the input that
+// needs it.
+struct NoInputRead {
+  NoInputRead();
+  ~NoInputRead();
+  NoInputRead(const NoInputRead&) = delete;
+  NoInputRead& operator=(const NoInputRead&) = delete;
+};
+
 // A text file open for reading: lines end at CR LF, a lone CR or a lone LF;
 // Ctrl-Z (byte 26) ends the text. Read through a buffer. A text whose bytes
 // up to its first Ctrl-Z read as UTF-8 (ReadsAsUtf8) is converted to CP437

@@ -288,6 +288,8 @@ void PlanDirectorySearches(const std::vector<std::string>& area_directories,
                            const std::vector<std::string>& output_paths,
                            const std::vector<AreaPreparation>& preparations) {
   internal::MainThreadPlan& plan = internal::ThePlan();
+  // Only marked here: the outputs are no inputs of the lists.
+  const NoInputRead not_an_input;
   for (const std::string& output : output_paths) {
     std::string host_path;
     if (!output.empty() && ResolveForCreate(output, &host_path)) internal::MarkOutputDirectory(host_path);

@@ -28,6 +28,9 @@ UnreadInput& Record() {
   return record;
 }
 
+// The NoInputRead scopes alive on this thread.
+thread_local int t_no_input_reads = 0;
+
 }  // namespace
 
 namespace internal {
@@ -37,7 +40,7 @@ bool HostFailedToRead(int code) {
 }
 
 void NoteUnreadInput(int code, const std::string& host_path) {
-  if (!HostFailedToRead(code)) return;
+  if (!HostFailedToRead(code) || t_no_input_reads > 0) return;
   UnreadInput& record = Record();
   std::lock_guard<std::mutex> hold(record.Lock);
   if (record.Seen) return;
@@ -46,7 +49,7 @@ void NoteUnreadInput(int code, const std::string& host_path) {
 }
 
 void NoteUnreadInput(int code, int handle) {
-  if (!HostFailedToRead(code)) return;
+  if (!HostFailedToRead(code) || t_no_input_reads > 0) return;
   char link[64];
   char target[PATH_MAX];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
@@ -55,6 +58,9 @@ void NoteUnreadInput(int code, int handle) {
 }
 
 }  // namespace internal
+
+NoInputRead::NoInputRead() { ++t_no_input_reads; }
+NoInputRead::~NoInputRead() { --t_no_input_reads; }
 
 bool TakeUnreadInput(FileError* error) {
   UnreadInput& record = Record();

@@ -96,7 +96,12 @@ void OpenActivityLog(RunState& run) {
   run.Settings.LogFile = ProperCase(ExpandPath(run.Settings.LogFile));
   const bool refused = OutputNameRefused(run.Settings.LogFile);
   std::lock_guard<std::mutex> hold(log.Writers);
-  if (!refused && host::AppendText(run.Settings.LogFile, &log.File)) {
+  bool opened = false;
+  if (!refused) {
+    const host::NoInputRead not_an_input;
+    opened = host::AppendText(run.Settings.LogFile, &log.File);
+  }
+  if (opened) {
     log.State = LogState::Open;
     log.Path = run.Settings.LogFile;
     WriteLogLine(log, "");
@@ -126,7 +131,9 @@ std::string ActivityLogPath(const RunState& run) {
 
 bool IsTheActivityLog(const RunState& run, const std::string& path) {
   const std::string log_path = ActivityLogPath(run);
-  return !log_path.empty() && host::SameFile(path, log_path);
+  if (log_path.empty()) return false;
+  const host::NoInputRead not_an_input;
+  return host::SameFile(path, log_path);
 }
 
 void RefuseTheActivityLog(RunState& run, const std::string& path, const std::string& message) {

@@ -288,6 +288,33 @@ TEST_F(HostileHostTest, ADirectoryTheHostFailedToReadIsReadAgainByTheNextSchedul
   EXPECT_FALSE(tree.Exists("LISTS/Gone.Lst"));
 }
 
+// The log is no input of the lists: a disk error reading its directory
+// (made here by strace) leaves the log appended to under the name it is
+// given, and the new lists replace the previous ones.
+TEST_F(HostileHostTest, ALogDirectoryTheDiskCannotReadStopsNoList) {
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+  Configure("LOGFILE C:\\LOGS\\RUN.LOG\r\n");
+  tree.Write("LOGS/Run.Log", "old log\r\n");
+  tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
+  RunOptions options = Options();
+  options.Program = strace;
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const RunResult result =
+      RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("LOGS"), "-e", "trace=getdents64", "-e",
+                  "inject=getdents64:error=EIO", "--", VELLUMEX_BINARY},
+                 options);
+  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  EXPECT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
+  const std::string list = tree.Read("LISTS/Allfiles.Lst");
+  EXPECT_NE(list.find("\r\nONE.TXT "), std::string::npos) << list;
+  EXPECT_NE(list.find("\r\nTWO.TXT "), std::string::npos) << list;
+  EXPECT_EQ(tree.Read("LOGS/Run.Log").rfind("old log\r\n\r\n", 0), 0u);
+  EXPECT_NE(tree.Read("LOGS/Run.Log").find("* BEGIN Vellumex"), std::string::npos);
+  EXPECT_EQ(tree.Entries("LOGS"), std::vector<std::string>({"Run.Log"}));
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+}
+
 // A page that takes most of a small file system's room: its areas wait in
 // a second hidden file until the contents list before them is written, and
 // are given back as they are copied, so the page is still made whole.
