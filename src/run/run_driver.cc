@@ -110,6 +110,15 @@ void PublishOutputs(RunState& run) {
   for (const ScheduleOutput& output : outputs) host::AwaitTextWrite(output.File);
 }
 
+// What the host failed to read in a schedule that is over (its archiving
+// too) is no part of the next schedule's lists. What it failed to read
+// before the first schedule (the count of the schedules) is the first
+// schedule's.
+void ForgetUnreadInputs() {
+  host::FileError earlier;
+  host::TakeUnreadInput(&earlier);
+}
+
 }  // namespace
 
 int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
@@ -156,11 +165,7 @@ int RunVellumex(RunState& run, const std::vector<std::string>& arguments) {
 void RunSchedule(RunState& run) {
   RunSettings& settings = run.Settings;
 
-  // The schedule's defaults, totals and title centring; what the host
-  // failed to read before (an earlier schedule's archiving) is no part of
-  // this schedule's lists.
-  host::FileError earlier;
-  host::TakeUnreadInput(&earlier);
+  // The schedule's defaults, totals and title centring.
   ResetScheduleSettings(settings);
   run.Counts = Totals();
   run.Titles = TitleCentring();
@@ -198,6 +203,7 @@ void RunSchedule(RunState& run) {
   if (EveryAreaMissing(run.Areas)) {
     ShowAndLog(run, 1, kEveryAreaMissing);
     run.WarningsSeen = true;
+    ForgetUnreadInputs();
     return;
   }
 
@@ -233,6 +239,7 @@ void RunSchedule(RunState& run) {
     WritePageTrailer(*run.Lists.Page, run.Counts.TotalFiles, run.Counts.TotalBytes, settings.VersionText);
   PublishOutputs(run);
   if (settings.Archive) ArchiveLists(run);
+  ForgetUnreadInputs();
 }
 
 void ProcessEveryArea(RunState& run) {

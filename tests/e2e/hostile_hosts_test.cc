@@ -288,6 +288,41 @@ TEST_F(HostileHostTest, ADirectoryTheHostFailedToReadIsReadAgainByTheNextSchedul
   EXPECT_FALSE(tree.Exists("LISTS/Gone.Lst"));
 }
 
+// A disk error (made here by strace at one read after another of the
+// configuration, which is longer than one read) while the schedules are
+// counted or read: a run either makes the lists of both schedules or ends
+// with exit code 1, never with 0 and a schedule left out.
+TEST_F(HostileHostTest, AConfigurationTheDiskFailsToReadLeavesNoScheduleOutQuietly) {
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+  tree.Write("FILES/B/THREE.TXT", std::string(100, 'x'));
+  tree.Write("FILES/B/FILES.BBS", "THREE.TXT Third\r\n");
+  std::string remarks;
+  for (int line = 0; line < 1200; ++line) remarks += ";" + std::string(70, 'x') + "\r\n";
+  tree.Write("VELLUMEX.CFG", "BOXTYPE 1\r\nNOSPACECHECK\r\n"
+                             "SCHED ONE\r\nOUTFILE C:\\LISTS\\ONE.LST\r\nAREA C:\\FILES\\A First\r\n" +
+                                 remarks + "SCHED TWO\r\nOUTFILE C:\\LISTS\\TWO.LST\r\nAREA C:\\FILES\\B Second\r\n");
+  RunOptions options = Options();
+  options.Program = strace;
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
+  for (int failing = 1; failing <= 16; ++failing) {
+    fs::remove(tree.Path("LISTS/One.Lst"));
+    fs::remove(tree.Path("LISTS/Two.Lst"));
+    const RunResult result =
+        RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("VELLUMEX.CFG"), "-e", "trace=read", "-e",
+                    "inject=read:error=EIO:when=" + std::to_string(failing), "--", VELLUMEX_BINARY},
+                   options);
+    if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+    if (result.ExitCode != 0) {
+      EXPECT_EQ(result.ExitCode, 1) << failing << "\n" << result.Output << result.Errors;
+      continue;
+    }
+    ASSERT_TRUE(tree.Exists("LISTS/Two.Lst")) << failing << "\n" << result.Output;
+    EXPECT_NE(tree.Read("LISTS/One.Lst").find("\r\nTWO.TXT "), std::string::npos) << failing;
+    EXPECT_NE(tree.Read("LISTS/Two.Lst").find("\r\nTHREE.TXT "), std::string::npos) << failing;
+  }
+}
+
 // The log is no input of the lists: a disk error reading its directory
 // (made here by strace) leaves the log appended to under the name it is
 // given, and the new lists replace the previous ones.
