@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/host.h"
@@ -12,11 +13,15 @@ namespace host {
 
 namespace {
 
-// `opened` is the file's descriptor, or -1 when it could not be opened.
-long ReadBlockOf(int opened, std::int64_t offset, std::size_t count, std::string* bytes) {
+// `opened` is the file's descriptor, or -1 when it could not be opened;
+// `input` when what the host fails to read of it is kept for
+// TakeUnreadInput.
+long ReadBlockOf(int opened, const std::string& host_path, bool input, std::int64_t offset, std::size_t count,
+                 std::string* bytes) {
   if (opened < 0) return -1;
   bytes->resize(count);
   const std::size_t got = internal::ReadAllAt(opened, &(*bytes)[0], count, offset);
+  if (input && got < count) internal::NoteUnreadInput(errno, host_path);
   close(opened);
   bytes->resize(got);
   return static_cast<long>(got);
@@ -29,14 +34,14 @@ long ReadFileBlock(const std::string& dos_path, std::int64_t offset, std::size_t
   bytes->clear();
   std::string host_path;
   if (offset < 0 || !ResolveExisting(dos_path, &host_path)) return -1;
-  return ReadBlockOf(internal::OpenRegularForReading(host_path), offset, count, bytes);
+  return ReadBlockOf(internal::OpenRegularForReading(host_path), host_path, true, offset, count, bytes);
 }
 
 long ReadBackBlock(const std::string& dos_path, std::int64_t offset, std::size_t count, std::string* bytes) {
   bytes->clear();
   std::string host_path;
   if (offset < 0 || !ResolveExisting(dos_path, &host_path)) return -1;
-  return ReadBlockOf(internal::OpenOfType(host_path, O_RDONLY, S_IFREG), offset, count, bytes);
+  return ReadBlockOf(internal::OpenOfType(host_path, O_RDONLY, S_IFREG), host_path, false, offset, count, bytes);
 }
 
 bool CanOpenForReading(const std::string& dos_path) {

@@ -22,6 +22,7 @@
 #include "comspec/unpacked_archive.h"
 #include "e2e/outputs_fixture.h"
 #include "support/archivers.h"
+#include "support/opus_area_file.h"
 #include "support/test_mount.h"
 
 namespace {
@@ -321,6 +322,36 @@ TEST_F(HostileHostTest, AConfigurationTheDiskFailsToReadLeavesNoScheduleOutQuiet
     EXPECT_NE(tree.Read("LISTS/One.Lst").find("\r\nTWO.TXT "), std::string::npos) << failing;
     EXPECT_NE(tree.Read("LISTS/Two.Lst").find("\r\nTHREE.TXT "), std::string::npos) << failing;
   }
+}
+
+// An Opus area file the disk fails to read once it is open (made here by
+// strace): its area is not left out of lists that replace the previous
+// ones.
+TEST_F(HostileHostTest, AnOpusAreaFileTheDiskFailsToReadStopsTheRun) {
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+  tree.Write("FILES/B/THREE.TXT", std::string(100, 'x'));
+  tree.Write("FILES/B/FILES.BBS", "THREE.TXT Third\r\n");
+  tree.Write("OPUS/SYSTEM.BBS", "");
+  tree.Write("OPUS/SYSTEM1.BBS", OpusAreaFile("C:\\FILES\\A\\"));
+  tree.Write("OPUS/SYSTEM2.BBS", OpusAreaFile("C:\\FILES\\B\\"));
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nNOSPACECHECK\r\nSYSTEMBBS C:\\OPUS\r\n");
+  tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
+  RunOptions options = Options();
+  options.Program = strace;
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const RunResult result =
+      RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("OPUS/SYSTEM1.BBS"), "-e", "trace=pread64", "-e",
+                  "inject=pread64:error=EIO", "--", VELLUMEX_BINARY},
+                 options);
+  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  EXPECT_EQ(result.ExitCode, 1) << result.Output << result.Errors;
+  EXPECT_NE(result.Output.find("The Host could not Read a File the Lists need: the previous lists stay.\n  host file '" +
+                               tree.Path("OPUS/SYSTEM1.BBS") + "': Input/output error\n"),
+            std::string::npos)
+      << result.Output;
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous master list\r\n");
+  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
 }
 
 // The log is no input of the lists: a disk error reading its directory
