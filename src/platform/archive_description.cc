@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -232,6 +233,7 @@ bool ReadArchiveDescription(const std::string& dos_path, std::string* bytes) {
   std::string head(kHeadBytes, '\0');
   const std::size_t wanted = st.st_size > 0 ? std::min(head.size(), static_cast<std::size_t>(st.st_size)) : 0;
   head.resize(internal::ReadAllAt(handle, &head[0], wanted, 0));
+  if (head.size() < wanted) internal::NoteUnreadInput(errno, host_path);
   const std::size_t got = head.size();
   const bool whole = static_cast<std::int64_t>(got) == static_cast<std::int64_t>(st.st_size);
 

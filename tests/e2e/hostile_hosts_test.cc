@@ -354,6 +354,33 @@ TEST_F(HostileHostTest, AnOpusAreaFileTheDiskFailsToReadStopsTheRun) {
   EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
 }
 
+// An upload whose description USEDIZ reads, which the disk fails to read
+// once it is open (made here by strace): it is not listed without its
+// description in lists that replace the previous ones.
+TEST_F(HostileHostTest, AnUploadTheDiskFailsToReadUnderUsedizStopsTheRun) {
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
+  tree.Write("src/FILE_ID.DIZ", "The kit's own description\r\n");
+  ASSERT_TRUE(RunArchiver(tree, "src", "zip", {"-q", tree.Path("FILES/A/KIT.ZIP"), "FILE_ID.DIZ"}));
+  tree.Write("FILES/A/FILES.BBS", "ONE.TXT First\r\nTWO.TXT Second\r\nKIT.ZIP\r\n");
+  Configure("USEDIZ\r\n");
+  tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
+  RunOptions options = Options();
+  options.Program = strace;
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const RunResult result =
+      RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("FILES/A/KIT.ZIP"), "-e", "trace=pread64", "-e",
+                  "inject=pread64:error=EIO", "--", VELLUMEX_BINARY},
+                 options);
+  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  EXPECT_EQ(result.ExitCode, 1) << result.Output << result.Errors;
+  EXPECT_NE(result.Output.find("The Host could not Read a File the Lists need: the previous lists stay.\n  host file '" +
+                               tree.Path("FILES/A/KIT.ZIP") + "': Input/output error\n"),
+            std::string::npos)
+      << result.Output;
+  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous master list\r\n");
+}
+
 // The log is no input of the lists: a disk error reading its directory
 // (made here by strace) leaves the log appended to under the name it is
 // given, and the new lists replace the previous ones.
