@@ -108,9 +108,12 @@ void Load(DirectoryReading* reading) {
     reading->Inode = static_cast<std::uint64_t>(st.st_ino);
   }
   std::vector<KeyedSlot> keyed;
-  // readdir leaves errno as it was at the end, and sets it when it fails.
-  errno = 0;
-  while (const dirent* entry = readdir(handle)) {
+  // readdir leaves errno as it was at the end, and sets it when it fails;
+  // cleared before each call, as what the loop does between them may set it.
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(handle);
+    if (entry == nullptr) break;
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     NameSlot slot;
