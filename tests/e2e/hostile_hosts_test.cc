@@ -267,20 +267,13 @@ TEST_F(HostileHostTest, AHostOutOfDescriptorsNeverListsAnAreaAsEmpty) {
 // looked for its missing area: the next schedule reads it again and lists
 // the area beside it, not as missing.
 TEST_F(HostileHostTest, ADirectoryTheHostFailedToReadIsReadAgainByTheNextSchedule) {
-  const std::string strace = FindOnPath("strace");
-  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
   tree.Write("VELLUMEX.CFG", "SKIPMISSING\r\nNOSPACECHECK\r\nBOXTYPE 1\r\n"
                              "SCHED GONE\r\nOUTFILE C:\\LISTS\\GONE.LST\r\nAREA C:\\FILES\\GONE Gone\r\n"
                              "SCHED LISTED\r\nOUTFILE C:\\LISTS\\ALLFILES.LST\r\nAREA C:\\FILES\\A Files\r\n");
   tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
-  RunOptions options = Options();
-  options.Program = strace;
-  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
-  const RunResult result =
-      RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("FILES"), "-e", "trace=openat", "-e",
-                  "inject=openat:error=EIO:when=1", "--", VELLUMEX_BINARY},
-                 options);
-  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  const DiskErrorRun run = RunWithDiskError(tree.Path("FILES"), "openat", "1", Options());
+  if (!run.Traced) GTEST_SKIP() << run.Why;
+  const RunResult& result = run.Result;
   EXPECT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
   EXPECT_EQ(result.Output.find("'C:\\Files\\A' is missing"), std::string::npos) << result.Output;
   const std::string list = tree.Read("LISTS/Allfiles.Lst");
@@ -294,8 +287,6 @@ TEST_F(HostileHostTest, ADirectoryTheHostFailedToReadIsReadAgainByTheNextSchedul
 // counted or read: a run either makes the lists of both schedules or ends
 // with exit code 1, never with 0 and a schedule left out.
 TEST_F(HostileHostTest, AConfigurationTheDiskFailsToReadLeavesNoScheduleOutQuietly) {
-  const std::string strace = FindOnPath("strace");
-  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
   tree.Write("FILES/B/THREE.TXT", std::string(100, 'x'));
   tree.Write("FILES/B/FILES.BBS", "THREE.TXT Third\r\n");
   std::string remarks;
@@ -303,17 +294,12 @@ TEST_F(HostileHostTest, AConfigurationTheDiskFailsToReadLeavesNoScheduleOutQuiet
   tree.Write("VELLUMEX.CFG", "BOXTYPE 1\r\nNOSPACECHECK\r\n"
                              "SCHED ONE\r\nOUTFILE C:\\LISTS\\ONE.LST\r\nAREA C:\\FILES\\A First\r\n" +
                                  remarks + "SCHED TWO\r\nOUTFILE C:\\LISTS\\TWO.LST\r\nAREA C:\\FILES\\B Second\r\n");
-  RunOptions options = Options();
-  options.Program = strace;
-  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
   for (int failing = 1; failing <= 16; ++failing) {
     fs::remove(tree.Path("LISTS/One.Lst"));
     fs::remove(tree.Path("LISTS/Two.Lst"));
-    const RunResult result =
-        RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("VELLUMEX.CFG"), "-e", "trace=read", "-e",
-                    "inject=read:error=EIO:when=" + std::to_string(failing), "--", VELLUMEX_BINARY},
-                   options);
-    if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+    const DiskErrorRun run = RunWithDiskError(tree.Path("VELLUMEX.CFG"), "read", std::to_string(failing), Options());
+    if (!run.Traced) GTEST_SKIP() << run.Why;
+    const RunResult& result = run.Result;
     if (result.ExitCode != 0) {
       EXPECT_EQ(result.ExitCode, 1) << failing << "\n" << result.Output << result.Errors;
       continue;
@@ -328,8 +314,6 @@ TEST_F(HostileHostTest, AConfigurationTheDiskFailsToReadLeavesNoScheduleOutQuiet
 // strace): its area is not left out of lists that replace the previous
 // ones.
 TEST_F(HostileHostTest, AnOpusAreaFileTheDiskFailsToReadStopsTheRun) {
-  const std::string strace = FindOnPath("strace");
-  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
   tree.Write("FILES/B/THREE.TXT", std::string(100, 'x'));
   tree.Write("FILES/B/FILES.BBS", "THREE.TXT Third\r\n");
   tree.Write("OPUS/SYSTEM.BBS", "");
@@ -337,14 +321,9 @@ TEST_F(HostileHostTest, AnOpusAreaFileTheDiskFailsToReadStopsTheRun) {
   tree.Write("OPUS/SYSTEM2.BBS", OpusAreaFile("C:\\FILES\\B\\"));
   tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nNOSPACECHECK\r\nSYSTEMBBS C:\\OPUS\r\n");
   tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
-  RunOptions options = Options();
-  options.Program = strace;
-  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
-  const RunResult result =
-      RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("OPUS/SYSTEM1.BBS"), "-e", "trace=pread64", "-e",
-                  "inject=pread64:error=EIO", "--", VELLUMEX_BINARY},
-                 options);
-  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  const DiskErrorRun run = RunWithDiskError(tree.Path("OPUS/SYSTEM1.BBS"), "pread64", "", Options());
+  if (!run.Traced) GTEST_SKIP() << run.Why;
+  const RunResult& result = run.Result;
   EXPECT_EQ(result.ExitCode, 1) << result.Output << result.Errors;
   EXPECT_NE(result.Output.find("The Host could not Read a File the Lists need: the previous lists stay.\n  host file '" +
                                tree.Path("OPUS/SYSTEM1.BBS") + "': Input/output error\n"),
@@ -358,21 +337,14 @@ TEST_F(HostileHostTest, AnOpusAreaFileTheDiskFailsToReadStopsTheRun) {
 // once it is open (made here by strace): it is not listed without its
 // description in lists that replace the previous ones.
 TEST_F(HostileHostTest, AnUploadTheDiskFailsToReadUnderUsedizStopsTheRun) {
-  const std::string strace = FindOnPath("strace");
-  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
   tree.Write("src/FILE_ID.DIZ", "The kit's own description\r\n");
   ASSERT_TRUE(RunArchiver(tree, "src", "zip", {"-q", tree.Path("FILES/A/KIT.ZIP"), "FILE_ID.DIZ"}));
   tree.Write("FILES/A/FILES.BBS", "ONE.TXT First\r\nTWO.TXT Second\r\nKIT.ZIP\r\n");
   Configure("USEDIZ\r\n");
   tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
-  RunOptions options = Options();
-  options.Program = strace;
-  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
-  const RunResult result =
-      RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("FILES/A/KIT.ZIP"), "-e", "trace=pread64", "-e",
-                  "inject=pread64:error=EIO", "--", VELLUMEX_BINARY},
-                 options);
-  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  const DiskErrorRun run = RunWithDiskError(tree.Path("FILES/A/KIT.ZIP"), "pread64", "", Options());
+  if (!run.Traced) GTEST_SKIP() << run.Why;
+  const RunResult& result = run.Result;
   EXPECT_EQ(result.ExitCode, 1) << result.Output << result.Errors;
   EXPECT_NE(result.Output.find("The Host could not Read a File the Lists need: the previous lists stay.\n  host file '" +
                                tree.Path("FILES/A/KIT.ZIP") + "': Input/output error\n"),
@@ -385,19 +357,12 @@ TEST_F(HostileHostTest, AnUploadTheDiskFailsToReadUnderUsedizStopsTheRun) {
 // (made here by strace) leaves the log appended to under the name it is
 // given, and the new lists replace the previous ones.
 TEST_F(HostileHostTest, ALogDirectoryTheDiskCannotReadStopsNoList) {
-  const std::string strace = FindOnPath("strace");
-  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
   Configure("LOGFILE C:\\LOGS\\RUN.LOG\r\n");
   tree.Write("LOGS/Run.Log", "old log\r\n");
   tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
-  RunOptions options = Options();
-  options.Program = strace;
-  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
-  const RunResult result =
-      RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("LOGS"), "-e", "trace=getdents64", "-e",
-                  "inject=getdents64:error=EIO", "--", VELLUMEX_BINARY},
-                 options);
-  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  const DiskErrorRun run = RunWithDiskError(tree.Path("LOGS"), "getdents64", "", Options());
+  if (!run.Traced) GTEST_SKIP() << run.Why;
+  const RunResult& result = run.Result;
   EXPECT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
   const std::string list = tree.Read("LISTS/Allfiles.Lst");
   EXPECT_NE(list.find("\r\nONE.TXT "), std::string::npos) << list;

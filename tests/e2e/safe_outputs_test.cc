@@ -407,18 +407,12 @@ TEST_F(SafeOutputsTest, WithoutSwapsOrRenamesThatKeepAnEntryTheOutputsAreReplace
 // disk error reading it (made here by strace) is no file the lists lack,
 // and the new page replaces it.
 TEST_F(SafeOutputsTest, APreviousPageTheDiskCannotReadIsReplaced) {
-  const std::string strace = FindOnPath("strace");
-  if (strace.empty()) GTEST_SKIP() << "strace (Debian package strace) is not installed";
   tree.MakeDir("WEB");
   Configure("HTMLFILE C:\\WEB\\ALLFILES.HTM\r\n");
   ASSERT_EQ(Run().ExitCode, 0);
-  RunOptions options = Options(kNextDay);
-  options.Program = strace;
-  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
-  const RunResult result = RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", tree.Path("WEB/Allfiles.Htm"), "-e",
-                                       "trace=openat", "-e", "inject=openat:error=EIO", "--", VELLUMEX_BINARY},
-                                      options);
-  if (result.Errors.find("ptrace") != std::string::npos) GTEST_SKIP() << "strace cannot trace here: " << result.Errors;
+  const DiskErrorRun run = RunWithDiskError(tree.Path("WEB/Allfiles.Htm"), "openat", "", Options(kNextDay));
+  if (!run.Traced) GTEST_SKIP() << run.Why;
+  const RunResult& result = run.Result;
   EXPECT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
   EXPECT_NE(ReadHostFile(tree.Path("WEB/Allfiles.Htm")).find("on Sunday, December 3, 1989"), std::string::npos);
   EXPECT_EQ(Hidden("WEB"), std::vector<std::string>());

@@ -110,6 +110,26 @@ int WaitForProgram(int pid) {
   return -1;
 }
 
+DiskErrorRun RunWithDiskError(const std::string& host_path, const std::string& call, const std::string& when,
+                              RunOptions options) {
+  DiskErrorRun run;
+  const std::string strace = FindOnPath("strace");
+  if (strace.empty()) {
+    run.Why = "strace (Debian package strace) is not installed";
+    return run;
+  }
+  const std::string program = options.Program;
+  options.Program = strace;
+  // The sanitizer build's leak check cannot run under a tracer.
+  options.Env["ASAN_OPTIONS"] = "detect_leaks=0";
+  run.Result = RunProgram({"-f", "-qq", "-o", "/dev/null", "-P", host_path, "-e", "trace=" + call, "-e",
+                           "inject=" + call + ":error=EIO" + (when.empty() ? "" : ":when=" + when), "--", program},
+                          options);
+  run.Traced = run.Result.Errors.find("ptrace") == std::string::npos;
+  if (!run.Traced) run.Why = "strace cannot trace here: " + run.Result.Errors;
+  return run;
+}
+
 bool WaitUntil(const std::function<bool()>& done) {
   for (int tick = 0; tick < 3000; ++tick) {
     if (done()) return true;

@@ -41,6 +41,18 @@ int StartProgram(const std::vector<std::string>& args, const RunOptions& options
 // Waits for a started program: its exit status, or 128 + the signal.
 int WaitForProgram(int pid);
 
+// A run under strace with the host's `call` on one path failing as a disk
+// error would (EIO), at every such call or only at the `when`-th one
+// ("" for every one). Traced is false, with Why, where strace is not
+// installed or cannot trace here.
+struct DiskErrorRun {
+  bool Traced = false;
+  std::string Why;
+  RunResult Result;
+};
+DiskErrorRun RunWithDiskError(const std::string& host_path, const std::string& call, const std::string& when,
+                              RunOptions options);
+
 // Asks `done` every 10 ms until it holds, for at most 30 seconds: whether
 // it came to hold (a started program got to where the test waits for it).
 bool WaitUntil(const std::function<bool()>& done);
