@@ -53,6 +53,19 @@ class HostileHostTest : public OutputsRun {
   }
 
   // A shell script of the test's own, on the PATH of the runs.
+  // A run that a disk error on `host_path` stopped: exit code 1, the
+  // message and its reason line, the previous master list whole and no
+  // hidden file left.
+  void ExpectStoppedByDiskError(const RunResult& result, const std::string& host_path) {
+    EXPECT_EQ(result.ExitCode, 1) << result.Output << result.Errors;
+    EXPECT_NE(result.Output.find("The Host could not Read a File the Lists need: the previous lists stay.\n"
+                                 "  host file '" + host_path + "': Input/output error\n"),
+              std::string::npos)
+        << result.Output;
+    EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous master list\r\n");
+    EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+  }
+
   void Program(const std::string& name, const std::string& body) {
     tree.Write("bin/" + name, "#!/bin/sh\n" + body);
     chmod(tree.Path("bin/" + name).c_str(), 0755);
@@ -323,14 +336,7 @@ TEST_F(HostileHostTest, AnOpusAreaFileTheDiskFailsToReadStopsTheRun) {
   tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
   const DiskErrorRun run = RunWithDiskError(tree.Path("OPUS/SYSTEM1.BBS"), "pread64", "", Options());
   if (!run.Traced) GTEST_SKIP() << run.Why;
-  const RunResult& result = run.Result;
-  EXPECT_EQ(result.ExitCode, 1) << result.Output << result.Errors;
-  EXPECT_NE(result.Output.find("The Host could not Read a File the Lists need: the previous lists stay.\n  host file '" +
-                               tree.Path("OPUS/SYSTEM1.BBS") + "': Input/output error\n"),
-            std::string::npos)
-      << result.Output;
-  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous master list\r\n");
-  EXPECT_EQ(Hidden("LISTS"), std::vector<std::string>());
+  ExpectStoppedByDiskError(run.Result, tree.Path("OPUS/SYSTEM1.BBS"));
 }
 
 // An upload whose description USEDIZ reads, which the disk fails to read
@@ -344,13 +350,7 @@ TEST_F(HostileHostTest, AnUploadTheDiskFailsToReadUnderUsedizStopsTheRun) {
   tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
   const DiskErrorRun run = RunWithDiskError(tree.Path("FILES/A/KIT.ZIP"), "pread64", "", Options());
   if (!run.Traced) GTEST_SKIP() << run.Why;
-  const RunResult& result = run.Result;
-  EXPECT_EQ(result.ExitCode, 1) << result.Output << result.Errors;
-  EXPECT_NE(result.Output.find("The Host could not Read a File the Lists need: the previous lists stay.\n  host file '" +
-                               tree.Path("FILES/A/KIT.ZIP") + "': Input/output error\n"),
-            std::string::npos)
-      << result.Output;
-  EXPECT_EQ(tree.Read("LISTS/Allfiles.Lst"), "previous master list\r\n");
+  ExpectStoppedByDiskError(run.Result, tree.Path("FILES/A/KIT.ZIP"));
 }
 
 // The log is no input of the lists: a disk error reading its directory
