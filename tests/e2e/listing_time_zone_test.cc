@@ -32,55 +32,29 @@ class TimeZoneRun : public ListingRun {
 
 TEST_F(TimeZoneRun, TheClockAndTheFilesAreDatedInTheZoneHoweverTzNamesIt) {
   if (access("/usr/share/zoneinfo/Europe/Berlin", R_OK) != 0) GTEST_SKIP() << "no time zone database";
-  const std::string master = CrLfLines({
-      kSingleTop,
-      "\xB3    Master List of ALL files in system on Sunday, March 29, 2026 at 00:30    \xB3",
-      kSingleEmpty,
-      "\xB3    Files marked with * following the FileDate are less than  1 days old.    \xB3",
-      kSingleBottom,
-      "",
-      "\xDA" + std::string(8, '\xC4') + "\xBF",
-      "\xB3  ZONE  \xB3",
-      "\xC0" + std::string(8, '\xC4') + "\xD9",
-      "",
-      "A.ZIP        " "      1" " 03-28-26" "  " "Dated in Berlin",
-      "B.ZIP        " "      2" " 03-29-26" "* " "Dated in Berlin",
-      "C.ZIP        " "      3" " 03-29-26" "* " "Dated in Berlin",
-      "D.ZIP        " "      4" " 03-29-26" "* " "Dated in Berlin",
-      "E.ZIP        " "      5" " 03-30-26" "* " "Dated in Berlin",
-      "",
-      "> Total of 5 files (15 bytes) in this Area",
-      "",
-      kSingleTop,
-      "\xB3 Total number of files =     5             Total number of bytes =        15 \xB3",
-      kSingleEmpty,
-      kSingleTrailer,
-      kSingleBottom,
-  });
-  const std::string new_files = CrLfLines({
-      kSingleTop,
-      "\xB3    Master List of NEW files in system on Sunday, March 29, 2026 at 00:30    \xB3",
-      kSingleEmpty,
-      "\xB3     This listing only contains the files that are less than  1 days old.    \xB3",
-      kSingleBottom,
-      "",
-      "\xDA" + std::string(8, '\xC4') + "\xBF",
-      "\xB3  ZONE  \xB3",
-      "\xC0" + std::string(8, '\xC4') + "\xD9",
-      "",
-      "B.ZIP        " "      2" " 03-29-26" "  " "Dated in Berlin",
-      "C.ZIP        " "      3" " 03-29-26" "  " "Dated in Berlin",
-      "D.ZIP        " "      4" " 03-29-26" "  " "Dated in Berlin",
-      "E.ZIP        " "      5" " 03-30-26" "  " "Dated in Berlin",
-      "",
-      "> Total of 4 NEW files (14 bytes) in this Area",
-      "",
-      kSingleTop,
-      "\xB3 Total number of files =     4             Total number of bytes =        14 \xB3",
-      kSingleEmpty,
-      kSingleTrailer,
-      kSingleBottom,
-  });
+  const std::string master = CrLfBlocks(
+      {{kSingleTop, "\xB3    Master List of ALL files in system on Sunday, March 29, 2026 at 00:30    \xB3", kSingleEmpty,
+        "\xB3    Files marked with * following the FileDate are less than  1 days old.    \xB3", kSingleBottom},
+       Heading("ZONE"),
+       {"",
+        "A.ZIP        " "      1" " 03-28-26" "  " "Dated in Berlin",
+        "B.ZIP        " "      2" " 03-29-26" "* " "Dated in Berlin",
+        "C.ZIP        " "      3" " 03-29-26" "* " "Dated in Berlin",
+        "D.ZIP        " "      4" " 03-29-26" "* " "Dated in Berlin",
+        "E.ZIP        " "      5" " 03-30-26" "* " "Dated in Berlin",
+        "", "> Total of 5 files (15 bytes) in this Area"},
+       Trailer("    5", "       15")});
+  const std::string new_files = CrLfBlocks(
+      {{kSingleTop, "\xB3    Master List of NEW files in system on Sunday, March 29, 2026 at 00:30    \xB3", kSingleEmpty,
+        "\xB3     This listing only contains the files that are less than  1 days old.    \xB3", kSingleBottom},
+       Heading("ZONE"),
+       {"",
+        "B.ZIP        " "      2" " 03-29-26" "  " "Dated in Berlin",
+        "C.ZIP        " "      3" " 03-29-26" "  " "Dated in Berlin",
+        "D.ZIP        " "      4" " 03-29-26" "  " "Dated in Berlin",
+        "E.ZIP        " "      5" " 03-30-26" "  " "Dated in Berlin",
+        "", "> Total of 4 NEW files (14 bytes) in this Area"},
+       Trailer("    4", "       14")});
   for (const char* zone :
        {"Europe/Berlin", ":Europe/Berlin", ":/usr/share/zoneinfo/Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
     SCOPED_TRACE(zone);
