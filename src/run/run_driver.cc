@@ -85,6 +85,14 @@ std::vector<ScheduleOutput> ScheduleOutputs(RunState& run) {
   return outputs;
 }
 
+// Ends the run when the host failed to read a file this schedule read (a
+// configuration cut short, an area's directory taken for missing or empty):
+// its message, the file and the host's reason.
+void StopIfAnInputWasUnread() {
+  host::FileError unread;
+  if (host::TakeUnreadInput(&unread)) FatalFileError(kUnreadInput, unread);
+}
+
 // Puts the schedule's finished outputs in place of the previous ones,
 // together: only once all of them are on the disk (their syncs, started as
 // each was finished, run side by side), and all of them or none. A sync or
@@ -94,8 +102,7 @@ void PublishOutputs(RunState& run) {
   // Lists made without a file the host could not read (no descriptor or
   // memory left, a disk error) would show its area as empty: they never
   // replace the previous ones.
-  host::FileError unread;
-  if (host::TakeUnreadInput(&unread)) FatalFileError(kUnreadInput, unread);
+  StopIfAnInputWasUnread();
   const std::vector<ScheduleOutput> outputs = ScheduleOutputs(run);
   std::vector<host::TextWriter*> files;
   for (const ScheduleOutput& output : outputs) {
@@ -182,7 +189,10 @@ void RunSchedule(RunState& run) {
   ChooseBoxStyle(settings.BoxType, run.Box);
 
   // Something to list: AREA statements or the Opus area files.
-  if (run.Areas.AreaCount == 0 && !settings.SystemBbs) FatalError(kNoAreas, 1);
+  if (run.Areas.AreaCount == 0 && !settings.SystemBbs) {
+    StopIfAnInputWasUnread();
+    FatalError(kNoAreas, 1);
+  }
   if (settings.SystemBbs) CheckSystemBbs(run);
 
   // The list names and their archives.
@@ -201,6 +211,7 @@ void RunSchedule(RunState& run) {
   // Lists of nothing but missing areas would replace good ones: the
   // previous outputs stay and the next schedule runs.
   if (EveryAreaMissing(run.Areas)) {
+    StopIfAnInputWasUnread();
     ShowAndLog(run, 1, kEveryAreaMissing);
     run.WarningsSeen = true;
     ForgetUnreadInputs();
