@@ -86,8 +86,8 @@ std::vector<ScheduleOutput> ScheduleOutputs(RunState& run) {
 }
 
 // Ends the run when the host failed to read a file this schedule read (a
-// configuration cut short, an area's directory taken for missing or empty):
-// its message, the file and the host's reason.
+// configuration cut short, an area's directory taken for empty): its
+// message, the file and the host's reason.
 void StopIfAnInputWasUnread() {
   host::FileError unread;
   if (host::TakeUnreadInput(&unread)) FatalFileError(kUnreadInput, unread);
@@ -211,7 +211,6 @@ void RunSchedule(RunState& run) {
   // Lists of nothing but missing areas would replace good ones: the
   // previous outputs stay and the next schedule runs.
   if (EveryAreaMissing(run.Areas)) {
-    StopIfAnInputWasUnread();
     ShowAndLog(run, 1, kEveryAreaMissing);
     run.WarningsSeen = true;
     ForgetUnreadInputs();

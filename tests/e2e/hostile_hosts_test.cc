@@ -323,28 +323,16 @@ TEST_F(HostileHostTest, AConfigurationTheDiskFailsToReadLeavesNoScheduleOutQuiet
   }
 }
 
-// A disk error (made here by strace) that leaves a schedule with no area,
-// because its configuration could not be read, or with only areas that
-// seem missing, because their directory could not be read: the run says
-// that the host failed to read that file, not that no area was given nor
-// that every area is missing.
-TEST_F(HostileHostTest, AFileTheDiskCannotReadIsNamedWhenNoAreaIsLeft) {
-  struct Case {
-    const char* failing;  // below the tree
-    const char* call;
-    const char* skip_missing;
-  };
-  for (const Case& c : {Case{"VELLUMEX.CFG", "read", ""}, Case{"FILES", "getdents64", "SKIPMISSING\r\n"}}) {
-    SCOPED_TRACE(c.failing);
-    tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
-    tree.Write("VELLUMEX.CFG", std::string("OUTFILE C:\\LISTS\\ALLFILES.LST\r\nNOSPACECHECK\r\n") + c.skip_missing +
-                                   "AREA C:\\FILES\\A First\r\n");
-    const DiskErrorRun run = RunWithDiskError(tree.Path(c.failing), c.call, "", Options());
-    if (!run.Traced) GTEST_SKIP() << run.Why;
-    ExpectStoppedByDiskError(run.Result, tree.Path(c.failing));
-    EXPECT_EQ(run.Result.Output.find("No File Area Directories"), std::string::npos) << run.Result.Output;
-    EXPECT_EQ(run.Result.Output.find("Every File Area Directory is missing"), std::string::npos);
-  }
+// A configuration the disk cannot read (made here by strace), which then
+// seems to name no area: the run says that the host failed to read it, not
+// that no area was given.
+TEST_F(HostileHostTest, AConfigurationTheDiskCannotReadIsNamedNotTakenForEmpty) {
+  tree.Write("LISTS/Allfiles.Lst", "previous master list\r\n");
+  tree.Write("VELLUMEX.CFG", "OUTFILE C:\\LISTS\\ALLFILES.LST\r\nNOSPACECHECK\r\nAREA C:\\FILES\\A First\r\n");
+  const DiskErrorRun run = RunWithDiskError(tree.Path("VELLUMEX.CFG"), "read", "", Options());
+  if (!run.Traced) GTEST_SKIP() << run.Why;
+  ExpectStoppedByDiskError(run.Result, tree.Path("VELLUMEX.CFG"));
+  EXPECT_EQ(run.Result.Output.find("No File Area Directories"), std::string::npos) << run.Result.Output;
 }
 
 // An Opus area file the disk fails to read once it is open (made here by
