@@ -52,24 +52,27 @@ bool AreaDirectoryExists(const std::string& path) {
   return host::DirectoryOrFileExists(path);
 }
 
-std::string MissingAreaShown(const std::string& directory) {
-  if (!directory.empty() && directory.back() == ':') return directory + "\\";
-  return directory;
+namespace {
+
+// An area's directory as it is tested: without a backslash at its end.
+std::string TestedDirectory(const std::string& path) {
+  if (!path.empty() && path.back() == '\\') return path.substr(0, path.size() - 1);
+  return path;
 }
 
+}  // namespace
+
 bool AreaGoneSinceChecked(RunState& run, const std::string& expanded_path) {
-  std::string tested = expanded_path;
-  if (!tested.empty() && tested.back() == '\\') tested.pop_back();
+  const std::string tested = TestedDirectory(expanded_path);
   if (tested.empty() || !MayBeMissing(run.Settings, tested)) return false;
   if (!host::DirectoryIsGone(tested)) return false;
-  ShowMissingArea(MissingAreaShown(ProperCase(tested)));
+  ShowMissingArea(ProperCase(tested));
   run.WarningsSeen = true;
   return true;
 }
 
 bool AreaGoneWhileRead(RunState& run) {
-  std::string tested = run.Area.AreaDirectory.str();
-  if (!tested.empty() && tested.back() == '\\') tested.pop_back();
+  const std::string tested = TestedDirectory(run.Area.AreaDirectory.str());
   if (tested.empty() || !MayBeMissing(run.Settings, tested)) return false;
   if (!host::DirectoryIsGoneNow(tested)) return false;
   run.WarningsSeen = true;
@@ -77,8 +80,7 @@ bool AreaGoneWhileRead(RunState& run) {
 }
 
 bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source) {
-  std::string tested = expanded_path;
-  if (!tested.empty() && tested.back() == '\\') tested.pop_back();
+  const std::string tested = TestedDirectory(expanded_path);
   // A drive's root passes untested, unless SKIPMISSING covers it: then its
   // drive must be mapped to a directory that is there (a disc's mount point
   // that is made while the disc is in).
@@ -88,7 +90,7 @@ bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const s
     return false;
   const std::string shown = ProperCase(tested);
   if (may_be_missing) {
-    ShowMissingArea(MissingAreaShown(shown));
+    ShowMissingArea(shown);
     run.WarningsSeen = true;
     return true;
   }

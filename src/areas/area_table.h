@@ -62,10 +62,6 @@ bool AreaDirectoryExists(const std::string& path);
 // configuration line is read) and the drive hint after it.
 bool CheckAreaDirectory(RunState& run, const std::string& expanded_path, const std::string& source);
 
-// The directory of an area (without its trailing backslash) as its missing
-// line shows it: a drive's root keeps its backslash.
-std::string MissingAreaShown(const std::string& directory);
-
 // An area that passed its test but is gone when it is listed (a disc taken
 // out meanwhile): when SKIPMISSING covers it, it is shown as listed empty
 // (the result is then true), as a missing one was at the start.

@@ -43,7 +43,9 @@ void ShowComSpecHint(HintsShown& hints) {
 }
 
 std::string MissingAreaLine(const std::string& directory) {
-  return CutToTextLimit("Area Directory '" + directory + "' is missing: listed as empty.");
+  // A drive's root keeps its backslash.
+  const bool root = !directory.empty() && directory.back() == ':';
+  return CutToTextLimit("Area Directory '" + directory + (root ? "\\" : "") + "' is missing: listed as empty.");
 }
 
 void ShowMissingArea(const std::string& directory) { host::ConsoleWriteLine(MissingAreaLine(directory)); }

@@ -29,8 +29,9 @@ std::string TakeDriveHint(HintsShown& hints, const std::string& dos_path);
 void ShowComSpecHint(HintsShown& hints);
 
 // With SKIPMISSING, in place of the "Invalid Directory" message of an area
-// whose directory (expanded and proper-cased) does not exist; the log gets
-// the same line before the area's progress line.
+// whose directory (expanded and proper-cased, without a backslash at its
+// end; a drive's root is shown with it) does not exist; the log gets the
+// same line before the area's progress line.
 std::string MissingAreaLine(const std::string& directory);
 void ShowMissingArea(const std::string& directory);
 

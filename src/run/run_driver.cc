@@ -57,6 +57,12 @@ void PreparePage(RunSettings& settings) {
   if (settings.NewFile && SameOutputName(settings.HtmlFile, settings.NewFileName)) FatalError(kPageSameAsNew, 1);
 }
 
+// The missing line of the area being listed: its directory without the
+// backslash at its end.
+std::string AreaMissingLine(const AreaWork& area) {
+  return MissingAreaLine(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1));
+}
+
 std::string Figure(std::int64_t value) { return RightAligned(NumberText(value), 3); }
 
 // The DEBUG-INFO lines of an area's counters, and an empty line.
@@ -288,7 +294,7 @@ void ProcessArea(RunState& run) {
 
   // The console showed this line while the configuration was read.
   if (area.OffLine)
-    LogOnly(run, MissingAreaLine(MissingAreaShown(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1))));
+    LogOnly(run, AreaMissingLine(area));
   ShowAndLog(run, 0, "PROCESSING: ");
   WriteAreaHeading(run);
   ListFilesBbs(run);
@@ -301,7 +307,7 @@ void ProcessArea(RunState& run) {
              area.AreaDirectory + " " + area.ProgressDots + " " + ProgressFigures(counts.AreaFiles, counts.AreaBytes));
   // Found gone only once its line had begun: its missing line comes after.
   if (area.WentOffLine)
-    ShowAndLog(run, 1, MissingAreaLine(MissingAreaShown(area.AreaDirectory.str().substr(0, area.AreaDirectory.size() - 1))));
+    ShowAndLog(run, 1, AreaMissingLine(area));
   if (run.Settings.UseDiz) ShowMissingDescriptionReaders();
 
   if (run.Settings.DebugInfo) ShowDebugLines(run.Listing, run.Files.DirCount);
