@@ -93,12 +93,19 @@ void SortByKey(std::vector<KeyedSlot>* keyed) {
   }
 }
 
+// The host failed `reading` with `code`: kept for the run to ask for when
+// it says the host could not read it (no descriptor or memory, a disk
+// error), which also keeps the reading out of the cache.
+void NoteFailedReading(DirectoryReading* reading, int code) {
+  if (HostFailedToRead(code)) reading->HostError = code;
+  NoteUnreadInput(code, reading->HostDir);
+}
+
 void Load(DirectoryReading* reading) {
   DIR* handle = opendir(reading->HostDir.c_str());
   if (handle == nullptr) {
     reading->OpenError = errno;
-    if (HostFailedToRead(errno)) reading->HostError = errno;
-    NoteUnreadInput(errno, reading->HostDir);
+    NoteFailedReading(reading, errno);
     return;
   }
   reading->Readable = true;
@@ -124,10 +131,7 @@ void Load(DirectoryReading* reading) {
     reading->Names.append(name, slot.Length + 1u);  // with its NUL, for the host calls
     keyed.push_back({KeyOf(name, slot.Length), slot});
   }
-  if (errno != 0) {
-    if (HostFailedToRead(errno)) reading->HostError = errno;
-    NoteUnreadInput(errno, reading->HostDir);
-  }
+  if (errno != 0) NoteFailedReading(reading, errno);
   closedir(handle);
 
   const char* names = reading->Names.data();
